@@ -1,0 +1,56 @@
+# make run   - set up this machine, build and start the program
+# make test  - set up this machine, build and run every test
+# make asan  - the same tests built with AddressSanitizer + UndefinedBehaviorSanitizer
+#
+# Set-up means: the Debian packages below are installed when missing (as root
+# with apt-get; otherwise the exact command is printed and make stops).
+
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc)
+
+PACKAGES := cmake ninja-build g++ make python3 libgtest-dev googletest \
+            qt6-base-dev fonts-ipafont-gothic xvfb xauth rsync
+
+.PHONY: all deps build test run asan clean
+
+all: build
+
+deps:
+	@missing=""; \
+	for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "Installing:$$missing"; \
+	    apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing; \
+	  else \
+	    echo "Missing Debian packages. Please run:"; \
+	    echo "  sudo apt-get install -y$$missing"; \
+	    exit 1; \
+	  fi; \
+	fi
+
+$(BUILD)/build.ninja: | deps
+	cmake --preset default -B $(BUILD)
+
+build: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+run: build
+	@if [ -x $(BUILD)/src/ui/Pikorem ]; then $(BUILD)/src/ui/Pikorem; \
+	else echo "The window program is not built yet."; fi
+
+$(ASAN_BUILD)/build.ninja: | deps
+	cmake --preset asan -B $(ASAN_BUILD)
+
+asan: deps $(ASAN_BUILD)/build.ninja
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,54 @@
+// The backup run behind the main window: search phase, destination mapping and
+// copy phase. Works with any run monitor and file services; the window forwards
+// its handlers (R2Click, N2Click, ...) here.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/file_tree.h"
+
+namespace pikorem {
+
+class FileServices;
+class ParamModel;
+class RunMonitor;
+
+class BackupEngine {
+ public:
+  BackupEngine(ParamModel& params, FileServices& fs, RunMonitor& monitor);
+
+  // A whole run: search phase then copy phase. Returns false, doing nothing,
+  // when a run is already in progress (a nested start request is refused).
+  bool R2Click();
+
+  // The search phase alone (fills the found list, copies nothing); refused like
+  // R2Click while a run is in progress.
+  bool SearchOnly();
+
+  bool Running() const { return running_; }
+
+  // The copy phase over the monitor's found list.
+  void CopyFiles();
+
+  // Destination mapping; all parameters are read at the moment of the call.
+  std::string MakeDestPath(const std::string& source) const;   // before normalisation
+  std::string NormalDestPath(const std::string& source) const; // "\\" -> "\"
+  std::string GetTypeFolder(const std::string& source) const;
+  static std::string GetDriveFolder(const std::string& drive);
+
+  // Failed copies ("コピー失敗!!" lines) of the last copy phase.
+  int FailedCopies() const { return failed_copies_; }
+
+  TFileInfo& FileInfo() { return file_info_; }
+
+ private:
+  ParamModel& params_;
+  FileServices& fs_;
+  RunMonitor& monitor_;
+  TFileInfo file_info_;
+  bool running_ = false;
+  int failed_copies_ = 0;
+};
+
+}  // namespace pikorem

@@ -1,0 +1,48 @@
+// What the engine reports to, and is steered by: the main window, the console
+// runner or a test's recording monitor. Every call is made on the engine's thread.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace pikorem {
+
+class RunMonitor {
+ public:
+  virtual ~RunMonitor() = default;
+
+  // Replaces the status text (shown when messages are next handled).
+  virtual void ShowStatus(const std::string& text) = 0;
+  // Handles pending user input; the stop command sets the stop flag in here.
+  // Called very often, so it must be cheap when nothing is pending.
+  virtual void PumpMessages() = 0;
+
+  // Set by the stop command, cleared when a run starts.
+  virtual bool StopFlag() const = 0;
+  virtual void SetStopFlag(bool value) = 0;
+
+  // The found list.
+  virtual void ClearFound() = 0;
+  virtual void AddFound(const std::string& path) = 0;
+  virtual std::size_t FoundCount() const = 0;
+  virtual std::string FoundAt(std::size_t index) const = 0;
+
+  // The result log.
+  virtual void ClearLog() = 0;
+  virtual void AddLog(const std::string& line) = 0;
+
+  // The progress bar.
+  virtual void SetProgressMax(int value) = 0;
+  virtual void SetProgressMin(int value) = 0;
+  virtual void SetProgressPosition(int value) = 0;
+  virtual void StepProgress() = 0;
+
+  // The one-line extension display.
+  virtual void ShowExtensions(const std::string& text) = 0;
+  // Sets the screen cursor to the default one.
+  virtual void ResetCursor() = 0;
+  // Enabled state of the start, parameters and stop commands.
+  virtual void SetCommandState(bool start, bool parameters, bool stop) = 0;
+};
+
+}  // namespace pikorem

@@ -1,0 +1,76 @@
+// The parameter model: the live values that the parameters dialog shows and
+// edits, the committed extension lists, the settings file that persists them and
+// the two queries the engine asks (the extension filter and the type folder).
+// Toolkit-free: the dialog binds its controls to these values.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace pikorem {
+
+class FileServices;
+
+// The nine categories, in table order; slot 8 is category 99 ("Others").
+inline constexpr int kCategoryCount = 9;
+
+struct Category {
+  int number;                 // 1..8, 99
+  const char* key;            // key in every section of the settings file
+  const char* default_exts;   // default extension list
+  const char* default_folder; // default type folder
+};
+
+extern const std::array<Category, kCategoryCount> kCategories;
+
+class ParamModel {
+ public:
+  // The destination starts as the process's working directory at this moment.
+  explicit ParamModel(FileServices& fs);
+
+  // --- Live values (what the dialog's controls show, saved or not). Slots 0..8.
+  std::array<bool, kCategoryCount> enabled{};           // CheckBox1..8, CheckBox99
+  std::array<std::string, kCategoryCount> ext_edit{};   // ImageEdit .. OtherEdit
+  std::array<std::string, kCategoryCount> folder{};     // FolderName1..9
+  std::string source_dir;                               // SourceDir
+  int policy = -1;                                      // SameFile index, -1 = none
+
+  // Committed extension lists, indexed by category number (1..8 and 99 used).
+  std::array<std::string, 100> ext_list{};
+
+  // The destination: the current directory of the directory list.
+  const std::string& destination() const { return destination_; }
+  // Makes `path` current (also the process's working directory) and keeps the
+  // folder in the system's form; false (nothing changed) when that fails.
+  bool SetDestination(const std::string& path);
+
+  // The settings file (a system path).
+  const std::string& settings_file() const { return settings_file_; }
+  void set_settings_file(const std::string& path) { settings_file_ = path; }
+
+  // Reads the settings file into the live values and ext_list. Throws Error
+  // when not even "C:\" can be made the destination (loading stops there).
+  void LoadParams();
+
+  // Writes the live values to the settings file, committing the extension
+  // lists. Throws Error("<file> に書き込めません") at the first failed write.
+  void SaveParams();
+
+  // The extension filter text of the enabled categories.
+  std::string GetExtList() const;
+
+  // The type folder for an extension with its dot ('.JPG') or empty.
+  std::string GetFolderName(const std::string& ext) const;
+
+  FileServices& fs() const { return fs_; }
+
+ private:
+  FileServices& fs_;
+  std::string destination_;
+  std::string settings_file_;
+};
+
+// The settings file of a program: its executable path with the extension ".Ini".
+std::string SettingsFileFor(const std::string& executable_path);
+
+}  // namespace pikorem

@@ -1,0 +1,23 @@
+// The system's multi-byte code page, as far as the path helpers need it: which
+// bytes start a double-byte character. UTF-8 and single-byte code pages have no
+// lead bytes that matter here (UTF-8 bytes never collide with ASCII).
+#pragma once
+
+namespace pikorem {
+
+enum class CodePage { kSingleByte, kShiftJis };
+
+// The code page the helpers use now. Starts as DetectSystemCodePage().
+CodePage ActiveCodePage();
+
+// Sets the code page the helpers use (start-up, tests).
+void SetActiveCodePage(CodePage code_page);
+
+// The code page of the running system: Shift-JIS when the system code page is
+// CP932 (Windows) or the locale's codeset is Shift-JIS (POSIX), else single-byte.
+CodePage DetectSystemCodePage();
+
+// True when `byte` starts a double-byte character in `code_page`.
+bool IsLeadByte(CodePage code_page, unsigned char byte);
+
+}  // namespace pikorem

@@ -1,0 +1,116 @@
+// The operating-system services that the parameters and the engine use: directory
+// search, attributes, file times, folders, copying and profile (INI) files.
+// Paths are drive paths in the system's code page ('C:\My Documents'). One
+// implementation per platform, chosen by the build: file_services_posix.cc maps
+// drive letters to host folders; file_services_windows.cc calls Win32.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pikorem {
+
+// Attribute bits, as Win32 defines them.
+inline constexpr std::uint32_t kAttrReadOnly = 0x01;
+inline constexpr std::uint32_t kAttrHidden = 0x02;
+inline constexpr std::uint32_t kAttrSystem = 0x04;
+inline constexpr std::uint32_t kAttrDirectory = 0x10;
+inline constexpr std::uint32_t kAttrArchive = 0x20;
+// What the attribute query returns when a path cannot be queried.
+inline constexpr std::uint32_t kAttrInvalid = 0xFFFFFFFF;
+
+// One entry of a directory search.
+struct DirEntry {
+  std::string name;         // the long name, "." and ".." included
+  std::uint32_t attr = 0;   // attribute bits
+  std::int32_t time = 0;    // last-write time, local, DOS date-time
+};
+
+// An open directory search; closed when destroyed.
+class DirSearch {
+ public:
+  virtual ~DirSearch() = default;
+  // Fills `entry` with the next entry and returns true; false when none is left.
+  virtual bool Next(DirEntry& entry) = 0;
+};
+
+class FileServices {
+ public:
+  virtual ~FileServices() = default;
+
+  // Reads what the platform keeps in the settings file (POSIX: the drive map of
+  // section Drives); does nothing where nothing is kept.
+  virtual void ApplySettings(const std::string& settings_file) = 0;
+
+  // Searches Dir + "\*.*" with every attribute; entries in the file system's
+  // order, "." and ".." among them. A folder that cannot be searched gives a
+  // search with no entries (never null).
+  virtual std::unique_ptr<DirSearch> Search(const std::string& dir) = 0;
+
+  // The attribute bits of `path`; kAttrInvalid when it cannot be queried.
+  virtual std::uint32_t Attributes(const std::string& path) = 0;
+
+  // True when the attribute query succeeds and has the directory bit.
+  bool FolderExists(const std::string& path);
+
+  // True when `path` names an entry that is not a folder.
+  virtual bool FileExists(const std::string& path) = 0;
+
+  // Last-write time as a local DOS date-time; -1 when missing, a folder, or
+  // outside 1980..2107.
+  virtual std::int32_t FileAge(const std::string& path) = 0;
+
+  // Creates `path` with its missing parents, parents first; one trailing '\' is
+  // ignored; a path shorter than 3 bytes, an existing folder or one ending in ':'
+  // counts as present. Stops at the first folder it cannot make; returns false then.
+  virtual bool CreateFolders(const std::string& path) = 0;
+
+  // Makes `path` the process's working directory; false on failure.
+  virtual bool SetCurrentDir(const std::string& path) = 0;
+
+  // The working directory in the system's form: no final '\' except at a drive
+  // root ('C:\'). Empty when it has no drive form.
+  virtual std::string CurrentDir() = 0;
+
+  // Copies contents, permission bits and last-write time of `source` to
+  // `target`, replacing an existing target unless it is read-only or hidden.
+  // On failure the previous target is untouched and no temporary file is left.
+  virtual bool CopyFile(const std::string& source, const std::string& target) = 0;
+
+  // Makes the file system holding `path` durable (everything written so far
+  // reaches the device); false on failure.
+  virtual bool Sync(const std::string& path) = 0;
+
+  // The value of `section`/`key` in profile file `file`, trimmed, at most 2047
+  // bytes; `fallback` only when the file, section or key is missing.
+  virtual std::string ReadProfileString(const std::string& file, const std::string& section,
+                                        const std::string& key, const std::string& fallback) = 0;
+
+  // Stores key=value in place, adding the key, section or file as needed, and
+  // keeps everything else. False on failure (and for a value holding CR or LF).
+  virtual bool WriteProfileString(const std::string& file, const std::string& section,
+                                  const std::string& key, const std::string& value) = 0;
+
+  // The drives that exist, as 'C:' .. 'Z:', in letter order.
+  virtual std::vector<std::string> Drives() = 0;
+
+  // The system path of the running executable ('C:\Tools\Pikorem.exe').
+  virtual std::string ExecutablePath() = 0;
+
+  // The current local date and time as a DOS date-time.
+  virtual std::int32_t Now() = 0;
+
+  // Native path <-> system path. On Windows both are the identity; on POSIX a
+  // host path becomes the drive path of the longest mapped folder holding it
+  // (empty when none does), and a drive path becomes its host path (empty for
+  // network paths and unmapped letters).
+  virtual std::string FromNativePath(const std::string& native) = 0;
+  virtual std::string ToNativePath(const std::string& path) = 0;
+};
+
+// A new instance of this platform's file services.
+std::unique_ptr<FileServices> NewFileServices();
+
+}  // namespace pikorem
