@@ -55,6 +55,12 @@ class FileServices {
   // True when the attribute query succeeds and has the directory bit.
   bool FolderExists(const std::string& path);
 
+  // The identity of the folder (or folder link's target) `path`: its volume and
+  // its file number there. False when it cannot be queried. Two paths with the
+  // same identity are the same folder (used to stop at folder link loops).
+  virtual bool FolderIdentity(const std::string& path, std::uint64_t& volume,
+                              std::uint64_t& file_id) = 0;
+
   // True when `path` names an entry that is not a folder.
   virtual bool FileExists(const std::string& path) = 0;
 
