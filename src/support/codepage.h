@@ -3,6 +3,8 @@
 // lead bytes that matter here (UTF-8 bytes never collide with ASCII).
 #pragma once
 
+#include <string_view>
+
 namespace pikorem {
 
 enum class CodePage { kSingleByte, kShiftJis };
@@ -16,6 +18,10 @@ void SetActiveCodePage(CodePage code_page);
 // The code page of the running system: Shift-JIS when the system code page is
 // CP932 (Windows) or the locale's codeset is Shift-JIS (POSIX), else single-byte.
 CodePage DetectSystemCodePage();
+
+// The code page of a POSIX locale codeset name: Shift-JIS for "SHIFT_JIS",
+// "SHIFT-JIS", "SJIS", "CP932" and "WINDOWS-31J" (any case), else single-byte.
+CodePage CodePageOfCodeset(std::string_view codeset);
 
 // True when `byte` starts a double-byte character in `code_page`.
 bool IsLeadByte(CodePage code_page, unsigned char byte);
