@@ -1,0 +1,173 @@
+#include "support/drive_map.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "support/codepage.h"
+
+namespace pikorem {
+namespace {
+
+int LetterIndex(char letter) {
+  if (letter >= 'A' && letter <= 'Z') return letter - 'A';
+  if (letter >= 'a' && letter <= 'z') return letter - 'a';
+  return -1;
+}
+
+// Splits `path` at every separator byte in `separators` that is not the trail
+// byte of a double-byte character.
+std::vector<std::string_view> SplitNames(std::string_view path, std::string_view separators) {
+  const CodePage code_page = ActiveCodePage();
+  std::vector<std::string_view> names;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(path[i]);
+    if (IsLeadByte(code_page, byte) && i + 1 < path.size()) {
+      ++i;
+    } else if (separators.find(path[i]) != std::string_view::npos) {
+      names.push_back(path.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  names.push_back(path.substr(start));
+  return names;
+}
+
+// Drops empty names and "." and resolves ".." by name, never above the root.
+std::vector<std::string_view> Resolve(const std::vector<std::string_view>& names) {
+  std::vector<std::string_view> resolved;
+  for (std::string_view name : names) {
+    if (name.empty() || name == ".") continue;
+    if (name == "..") {
+      if (!resolved.empty()) resolved.pop_back();
+      continue;
+    }
+    resolved.push_back(name);
+  }
+  return resolved;
+}
+
+bool HoldsBackslash(std::string_view name) { return SplitNames(name, "\\").size() > 1; }
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return home;
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+      found->pw_dir != nullptr && found->pw_dir[0] == '/') {
+    return found->pw_dir;
+  }
+  return {};
+}
+
+}  // namespace
+
+DriveMap DriveMap::Defaults() {
+  DriveMap map;
+  map.Set('C', HomeFolder());
+  map.Set('Z', "/");
+  return map;
+}
+
+bool DriveMap::Set(char letter, std::string_view host_folder) {
+  const int index = LetterIndex(letter);
+  if (index < 0 || host_folder.empty() || host_folder[0] != '/') return false;
+  std::string folder;
+  for (std::string_view name : Resolve(SplitNames(host_folder, "/"))) {
+    if (HoldsBackslash(name)) return false;
+    folder += '/';
+    folder += name;
+  }
+  folders_[static_cast<std::size_t>(index)] = folder.empty() ? "/" : folder;
+  return true;
+}
+
+const std::string& DriveMap::Folder(char letter) const {
+  static const std::string kNone;
+  const int index = LetterIndex(letter);
+  return index < 0 ? kNone : folders_[static_cast<std::size_t>(index)];
+}
+
+std::string DriveMap::Letters() const {
+  std::string letters;
+  for (std::size_t i = 0; i < folders_.size(); ++i) {
+    if (!folders_[i].empty()) letters += static_cast<char>('A' + i);
+  }
+  return letters;
+}
+
+std::string DriveMap::ToHost(std::string_view path, std::string* last_name) const {
+  if (last_name != nullptr) last_name->clear();
+  if (path.empty()) return {};
+  const bool drive = path.size() >= 2 && path[1] == ':' && LetterIndex(path[0]) >= 0;
+  if (!drive) {
+    if (path[0] == '\\') return {};  // a network path, or one relative to the current drive
+    std::vector<std::string_view> names = SplitNames(path, "\\/");
+    std::string host;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (i > 0) host += '/';
+      host += names[i];
+    }
+    if (last_name != nullptr) {
+      for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (!it->empty()) {
+          *last_name = std::string(*it);
+          break;
+        }
+      }
+    }
+    return host;
+  }
+  const std::string& folder = Folder(path[0]);
+  if (folder.empty()) return {};
+  const std::string_view rest = path.substr(2);
+  const std::vector<std::string_view> names = Resolve(SplitNames(rest, "\\/"));
+  std::string host = folder;
+  for (std::string_view name : names) {
+    if (host.back() != '/') host += '/';
+    host += name;
+  }
+  if (!names.empty()) {
+    const std::vector<std::string_view> raw = SplitNames(rest, "\\/");
+    if (raw.back().empty()) host += '/';  // "C:\file.txt\" names no file, as on Windows
+    if (last_name != nullptr) *last_name = std::string(names.back());
+  }
+  return host;
+}
+
+std::string DriveMap::FromHost(std::string_view host) const {
+  if (host.empty() || host[0] != '/') return {};
+  const std::vector<std::string_view> names = Resolve(SplitNames(host, "/"));
+  for (std::string_view name : names) {
+    if (HoldsBackslash(name)) return {};
+  }
+  int best = -1;
+  std::size_t best_depth = 0;
+  for (std::size_t i = 0; i < folders_.size(); ++i) {
+    if (folders_[i].empty()) continue;
+    const std::vector<std::string_view> folder = Resolve(SplitNames(folders_[i], "/"));
+    if (folder.size() > names.size()) continue;
+    bool holds = true;
+    for (std::size_t k = 0; k < folder.size() && holds; ++k) holds = folder[k] == names[k];
+    if (holds && (best < 0 || folder.size() > best_depth)) {
+      best = static_cast<int>(i);
+      best_depth = folder.size();
+    }
+  }
+  if (best < 0) return {};
+  std::string path;
+  path += static_cast<char>('A' + best);
+  path += ":\\";
+  for (std::size_t k = best_depth; k < names.size(); ++k) {
+    if (k > best_depth) path += '\\';
+    path += names[k];
+  }
+  return path;
+}
+
+}  // namespace pikorem

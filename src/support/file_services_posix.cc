@@ -1,0 +1,272 @@
+// The file services on POSIX systems: drive paths go through the drive map,
+// attributes and times are derived from stat, copies and profile writes go
+// through a temporary file renamed over the target.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <ctime>
+#include <vector>
+
+#ifdef __APPLE__
+#include <mach-o/dyld.h>
+#endif
+
+#include "support/dos_time.h"
+#include "support/drive_map.h"
+#include "support/file_services.h"
+#include "support/posix_files.h"
+#include "support/profile_file.h"
+#include "support/text.h"
+
+namespace pikorem {
+namespace {
+
+constexpr char kDrivesSection[] = "Drives";
+
+std::uint32_t AttributesOf(const struct stat& st, std::string_view name) {
+  std::uint32_t attr = S_ISDIR(st.st_mode) ? kAttrDirectory : kAttrArchive;
+  if ((st.st_mode & S_IWUSR) == 0) attr |= kAttrReadOnly;
+  if (!name.empty() && name.front() == '.' && name != "." && name != "..") attr |= kAttrHidden;
+  return attr;
+}
+
+// stat, or for a link that leads nowhere the link itself (a directory search
+// lists it, so the other queries see it too).
+bool StatEntry(const std::string& host, struct stat& st) {
+  return ::stat(host.c_str(), &st) == 0 || ::lstat(host.c_str(), &st) == 0;
+}
+
+std::string WorkingFolder() {
+  std::vector<char> buffer(PATH_MAX);
+  for (;;) {
+    if (::getcwd(buffer.data(), buffer.size()) != nullptr) return buffer.data();
+    if (errno != ERANGE) return {};
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+class PosixDirSearch final : public DirSearch {
+ public:
+  PosixDirSearch(DIR* dir, LocalDosClock& clock) : dir_(dir), clock_(clock) {}
+  ~PosixDirSearch() override {
+    if (dir_ != nullptr) ::closedir(dir_);
+  }
+  PosixDirSearch(const PosixDirSearch&) = delete;
+  PosixDirSearch& operator=(const PosixDirSearch&) = delete;
+
+  bool Next(DirEntry& entry) override {
+    if (dir_ == nullptr) return false;
+    const int fd = ::dirfd(dir_);
+    while (const dirent* found = ::readdir(dir_)) {
+      struct stat st {};
+      if (::fstatat(fd, found->d_name, &st, 0) != 0 &&
+          ::fstatat(fd, found->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        continue;  // gone since it was listed
+      }
+      entry.name = found->d_name;
+      entry.attr = AttributesOf(st, entry.name);
+      entry.time = clock_.ToDos(ModTimeOf(st));
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  DIR* dir_;
+  LocalDosClock& clock_;
+};
+
+class PosixFileServices final : public FileServices {
+ public:
+  void ApplySettings(const std::string& settings_file) override {
+    // The file is found through the map in force; its section then replaces it.
+    DriveMap map = DriveMap::Defaults();
+    std::string text;
+    const std::string host = Host(settings_file);
+    if (!host.empty() && ReadWholeFile(host, text) == ReadResult::kRead) {
+      for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const auto folder = ReadProfileValue(text, kDrivesSection, std::string(1, letter));
+        if (folder && !folder->empty()) map.Set(letter, *folder);
+      }
+    }
+    map_ = map;
+  }
+
+  std::unique_ptr<DirSearch> Search(const std::string& dir) override {
+    const std::string host = Host(dir);
+    DIR* handle = host.empty() ? nullptr : ::opendir(host.c_str());
+    return std::make_unique<PosixDirSearch>(handle, clock_);
+  }
+
+  std::uint32_t Attributes(const std::string& path) override {
+    std::string name;
+    const std::string host = Host(path, &name);
+    struct stat st {};
+    if (host.empty() || !StatEntry(host, st)) return kAttrInvalid;
+    return AttributesOf(st, name);
+  }
+
+  bool FolderIdentity(const std::string& path, std::uint64_t& volume,
+                      std::uint64_t& file_id) override {
+    const std::string host = Host(path);
+    struct stat st {};
+    if (host.empty() || ::stat(host.c_str(), &st) != 0) return false;
+    volume = static_cast<std::uint64_t>(st.st_dev);
+    file_id = static_cast<std::uint64_t>(st.st_ino);
+    return true;
+  }
+
+  bool FileExists(const std::string& path) override {
+    const std::string host = Host(path);
+    struct stat st {};
+    return !host.empty() && StatEntry(host, st) && !S_ISDIR(st.st_mode);
+  }
+
+  std::int32_t FileAge(const std::string& path) override {
+    const std::string host = Host(path);
+    struct stat st {};
+    if (host.empty() || !StatEntry(host, st) || S_ISDIR(st.st_mode)) return -1;
+    return clock_.ToDos(ModTimeOf(st));
+  }
+
+  bool CreateFolders(const std::string& path) override {
+    std::string dir = path;
+    if (!dir.empty() && LastDelimiter("\\/", dir) == dir.size() && dir.size() > 1) dir.pop_back();
+    if (dir.size() < 3 || FolderExists(dir) || dir.back() == ':') return true;
+    const std::size_t parent_end = LastDelimiter("\\/:", dir);
+    if (parent_end == dir.size()) return true;  // a second final separator: as Windows, present
+    if (parent_end > 0 && !CreateFolders(dir.substr(0, parent_end))) return false;
+    const std::string host = Host(dir);
+    if (host.empty()) return false;
+    if (::mkdir(host.c_str(), 0777) == 0) return true;
+    struct stat st {};
+    return errno == EEXIST && ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  }
+
+  bool SetCurrentDir(const std::string& path) override {
+    const std::string host = Host(path);
+    return !host.empty() && ::chdir(host.c_str()) == 0;
+  }
+
+  std::string CurrentDir() override {
+    const std::string host = WorkingFolder();
+    return host.empty() ? std::string() : map_.FromHost(host);
+  }
+
+  bool CopyFile(const std::string& source, const std::string& target) override {
+    const std::string from = Host(source);
+    std::string name;
+    const std::string to = Host(target, &name);
+    if (from.empty() || to.empty()) return false;
+    struct stat st {};
+    if (::stat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (::stat(to.c_str(), &st) == 0) {
+      // An existing target may be replaced unless it is a folder, read-only or hidden.
+      if ((AttributesOf(st, name) & (kAttrDirectory | kAttrReadOnly | kAttrHidden)) != 0) {
+        return false;
+      }
+    } else if (errno != ENOENT) {
+      return false;
+    }
+    return CopyWholeFile(from, to);
+  }
+
+  bool Sync(const std::string& path) override {
+    const std::string host = Host(path);
+    return !host.empty() && SyncFileSystem(host);
+  }
+
+  std::string ReadProfileString(const std::string& file, const std::string& section,
+                                const std::string& key, const std::string& fallback) override {
+    const std::string host = Host(file);
+    std::string text;
+    if (host.empty() || ReadWholeFile(host, text) != ReadResult::kRead) return fallback;
+    return ReadProfileValue(text, section, key).value_or(fallback);
+  }
+
+  bool WriteProfileString(const std::string& file, const std::string& section,
+                          const std::string& key, const std::string& value) override {
+    if (!CanStoreProfileValue(section, key, value)) return false;
+    std::string host = Host(file);
+    if (host.empty()) return false;
+    struct stat st {};
+    if (::lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+      // Write through a link to the file it names, so the link stays.
+      char* real = ::realpath(host.c_str(), nullptr);
+      if (real == nullptr) return false;
+      host = real;
+      std::free(real);
+    }
+    if (::stat(host.c_str(), &st) == 0) {
+      // As on Windows, a read-only file is not written, whoever asks.
+      if (S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0) return false;
+    }
+    std::string text;
+    if (ReadWholeFile(host, text) == ReadResult::kFailed) return false;
+    const std::string updated = WriteProfileValue(text, section, key, value);
+    if (updated == text) return true;
+    return ReplaceWholeFile(host, updated);
+  }
+
+  std::vector<std::string> Drives() override {
+    std::vector<std::string> drives;
+    for (char letter : map_.Letters()) drives.push_back(std::string(1, letter) + ":");
+    return drives;
+  }
+
+  std::string ExecutablePath() override {
+#ifdef __APPLE__
+    std::uint32_t size = 0;
+    _NSGetExecutablePath(nullptr, &size);
+    std::vector<char> buffer(size + 1);
+    if (_NSGetExecutablePath(buffer.data(), &size) != 0) return {};
+    return FromNativePath(buffer.data());
+#else
+    std::vector<char> buffer(PATH_MAX);
+    for (;;) {
+      const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+      if (n < 0) return {};
+      if (static_cast<std::size_t>(n) < buffer.size()) {
+        return FromNativePath(std::string(buffer.data(), static_cast<std::size_t>(n)));
+      }
+      buffer.resize(buffer.size() * 2);
+    }
+#endif
+  }
+
+  std::int32_t Now() override { return clock_.ToDos(std::time(nullptr)); }
+
+  std::string FromNativePath(const std::string& native) override {
+    if (native.empty()) return {};
+    if (native.front() == '/') return map_.FromHost(native);
+    const std::string cwd = WorkingFolder();
+    return cwd.empty() ? std::string() : map_.FromHost(cwd + "/" + native);
+  }
+
+  std::string ToNativePath(const std::string& path) override { return Host(path); }
+
+ private:
+  // The host path of a system path; a path that starts with a single '\' is
+  // taken on the drive of the working directory.
+  std::string Host(const std::string& path, std::string* last_name = nullptr) {
+    if (path.size() >= 1 && path[0] == '\\' && (path.size() == 1 || path[1] != '\\')) {
+      const std::string cwd = CurrentDir();
+      if (cwd.size() < 2) return {};
+      return map_.ToHost(cwd.substr(0, 2) + path, last_name);
+    }
+    return map_.ToHost(path, last_name);
+  }
+
+  DriveMap map_ = DriveMap::Defaults();
+  LocalDosClock clock_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileServices> NewFileServices() { return std::make_unique<PosixFileServices>(); }
+
+}  // namespace pikorem
