@@ -1,0 +1,107 @@
+#include "cli/console_monitor.h"
+
+#include "cli/progress_line.h"
+#include "cli/stop_signal.h"
+#include "cli/terminal.h"
+#include "support/codepage.h"
+
+namespace pikorem::cli {
+
+namespace {
+
+// The terminal is redrawn at most this often.
+constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
+// Message pumps between two looks at the clock while the engine compares
+// extensions (millions of calls, no status changes).
+constexpr std::uint32_t kPumpsPerClockCheck = 4096;
+
+}  // namespace
+
+ConsoleMonitor::ConsoleMonitor(FoundList& found, std::FILE* out, std::FILE* err, bool show_progress)
+    : found_(found),
+      out_(out),
+      err_(err),
+      show_progress_(show_progress),
+      out_is_terminal_(show_progress && IsTerminal(out)) {}
+
+void ConsoleMonitor::ShowStatus(const std::string& text) {
+  status_ = text;
+  if (show_progress_) RedrawWhenDue();
+}
+
+void ConsoleMonitor::PumpMessages() {
+  if (StopRequested()) stop_ = true;
+  if (show_progress_ && ++pumps_ % kPumpsPerClockCheck == 0) RedrawWhenDue();
+}
+
+bool ConsoleMonitor::StopFlag() const {
+  // A request that came before the run cleared the flag still counts.
+  return stop_ || StopRequested();
+}
+
+void ConsoleMonitor::AddLog(const std::string& line) {
+  BeforeOutput();
+  std::fwrite(line.data(), 1, line.size(), out_);
+  std::fputc('\n', out_);
+}
+
+void ConsoleMonitor::SetProgressMax(int value) {
+  copying_ = true;
+  maximum_ = value;
+  copy_start_ = Clock::now();
+}
+
+void ConsoleMonitor::SetProgressPosition(int value) {
+  position_ = value;
+  if (value == 0) copy_start_ = Clock::now();
+}
+
+void ConsoleMonitor::RedrawWhenDue() {
+  const Clock::time_point now = Clock::now();
+  if (now - last_draw_ >= kRedrawInterval) Redraw(now);
+}
+
+void ConsoleMonitor::Redraw(Clock::time_point now) {
+  last_draw_ = now;
+  // Log lines written since the last drawing appear above the progress line.
+  if (out_is_terminal_) std::fflush(out_);
+  ProgressState state;
+  state.status = status_;
+  state.copying = copying_;
+  state.position = position_;
+  state.maximum = maximum_;
+  state.elapsed_seconds = std::chrono::duration<double>(now - copy_start_).count();
+  state.found = found_.Count();
+  const std::string text = FormatProgress(state);
+  const std::size_t head = text.size() - status_.size();
+  const std::size_t columns = TerminalColumns(err_);
+  const CodePage code_page = ActiveCodePage();
+  const std::string fitted = FitToColumns(text, head, columns > 1 ? columns - 1 : 1, code_page);
+  const std::size_t width = DisplayWidth(fitted, code_page);
+  line_.assign("\r");
+  line_ += fitted;
+  if (width < drawn_columns_) line_.append(drawn_columns_ - width, ' ');
+  std::fwrite(line_.data(), 1, line_.size(), err_);
+  std::fflush(err_);
+  drawn_columns_ = std::max(width, std::size_t{1});
+}
+
+void ConsoleMonitor::ClearProgressLine() {
+  if (drawn_columns_ == 0) return;
+  line_.assign("\r");
+  line_.append(drawn_columns_, ' ');
+  line_ += '\r';
+  std::fwrite(line_.data(), 1, line_.size(), err_);
+  std::fflush(err_);
+  drawn_columns_ = 0;
+}
+
+void ConsoleMonitor::ShowFinalStatus() {
+  ClearProgressLine();
+  std::fflush(out_);
+  std::fwrite(status_.data(), 1, status_.size(), err_);
+  std::fputc('\n', err_);
+  std::fflush(err_);
+}
+
+}  // namespace pikorem::cli

@@ -1,0 +1,80 @@
+// The run monitor of the console runner: result-log lines go to standard output
+// as they are added, statuses to standard error (a one-line progress display on
+// a terminal, and the final status at the end), and Ctrl+C / SIGTERM become the
+// stop flag.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "cli/found_list.h"
+#include "engine/run_monitor.h"
+
+namespace pikorem::cli {
+
+class ConsoleMonitor : public RunMonitor {
+ public:
+  // `show_progress`: draw the progress line on `err` (a terminal).
+  ConsoleMonitor(FoundList& found, std::FILE* out, std::FILE* err, bool show_progress);
+
+  void ShowStatus(const std::string& text) override;
+  void PumpMessages() override;
+  bool StopFlag() const override;
+  void SetStopFlag(bool value) override { stop_ = value; }
+
+  void ClearFound() override { found_.Clear(); }
+  void AddFound(const std::string& path) override { found_.Add(path); }
+  std::size_t FoundCount() const override { return found_.Count(); }
+  std::string FoundAt(std::size_t index) const override { return found_.At(index); }
+
+  void ClearLog() override {}
+  void AddLog(const std::string& line) override;
+
+  void SetProgressMax(int value) override;
+  void SetProgressMin(int) override {}
+  void SetProgressPosition(int value) override;
+  void StepProgress() override { ++position_; }
+
+  void ShowExtensions(const std::string&) override {}
+  void ResetCursor() override {}
+  void SetCommandState(bool, bool, bool) override {}
+
+  // Called before a line goes to standard output: when that is the terminal
+  // the progress line is on, the progress line makes way for it.
+  void BeforeOutput() {
+    if (out_is_terminal_) ClearProgressLine();
+  }
+  void ClearProgressLine();
+  // Clears the progress line and writes the last status on a line of its own.
+  void ShowFinalStatus();
+
+  const std::string& status() const { return status_; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  void RedrawWhenDue();
+  void Redraw(Clock::time_point now);
+
+  FoundList& found_;
+  std::FILE* out_;
+  std::FILE* err_;
+  const bool show_progress_;
+  const bool out_is_terminal_;
+  bool stop_ = false;
+  std::string status_;
+
+  bool copying_ = false;
+  long long maximum_ = 0;
+  long long position_ = 0;
+  Clock::time_point copy_start_{};
+
+  std::uint32_t pumps_ = 0;
+  Clock::time_point last_draw_{};
+  std::size_t drawn_columns_ = 0;  // width of the line on screen; 0 when none
+  std::string line_;               // reused for drawing
+};
+
+}  // namespace pikorem::cli

@@ -1,0 +1,59 @@
+// The console runner's found list. A copying run keeps every entry, packed into
+// one byte arena, so a million paths cost their bytes plus an offset each. A dry
+// run prints each entry as it is found and keeps only the count: nothing reads
+// the list back without a copy phase.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pikorem::cli {
+
+class FoundList {
+ public:
+  virtual ~FoundList() = default;
+  virtual void Clear() = 0;
+  virtual void Add(std::string_view path) = 0;
+  virtual std::size_t Count() const = 0;
+  virtual std::string At(std::size_t index) const = 0;
+};
+
+// Keeps the entries: one arena for the bytes, one offset per entry.
+class StoredFoundList : public FoundList {
+ public:
+  void Clear() override;
+  void Add(std::string_view path) override;
+  std::size_t Count() const override { return ends_.size(); }
+  std::string At(std::size_t index) const override;
+
+ private:
+  std::vector<char> bytes_;
+  std::vector<std::size_t> ends_;  // end of entry i in bytes_
+};
+
+// Prints "<entry>\t<destination>\n" for each entry and keeps only the count.
+class PrintedFoundList : public FoundList {
+ public:
+  using Destination = std::function<std::string(const std::string& entry)>;
+  // `before_write` runs before each line (the monitor clears its progress line).
+  PrintedFoundList(std::FILE* out, Destination destination, std::function<void()> before_write);
+
+  void Clear() override { count_ = 0; }
+  void Add(std::string_view path) override;
+  std::size_t Count() const override { return count_; }
+  // Entries are not kept; reading one back is a fault of the caller.
+  std::string At(std::size_t index) const override;
+
+ private:
+  std::FILE* out_;
+  Destination destination_;
+  std::function<void()> before_write_;
+  std::size_t count_ = 0;
+  std::string line_;  // reused, so printing allocates nothing per entry
+};
+
+}  // namespace pikorem::cli

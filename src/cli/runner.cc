@@ -1,0 +1,133 @@
+#include "cli/runner.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string_view>
+
+#include "cli/console_monitor.h"
+#include "cli/found_list.h"
+#include "cli/help_text.h"
+#include "cli/options.h"
+#include "cli/settings_file.h"
+#include "cli/stop_signal.h"
+#include "cli/terminal.h"
+#include "engine/backup_engine.h"
+#include "params/params.h"
+#include "support/error.h"
+#include "support/file_services.h"
+#include "support/system_text.h"
+
+namespace pikorem::cli {
+
+namespace {
+
+// Result lines of a large run are written in big blocks.
+constexpr std::size_t kOutputBufferSize = 1 << 20;
+
+void PrintError(std::string_view message) {
+  std::fflush(stdout);
+  std::fputs("pikorem-cli: ", stderr);
+  std::fwrite(message.data(), 1, message.size(), stderr);
+  std::fputc('\n', stderr);
+}
+
+// The destination named in the settings file does not exist: loading will
+// fall back to "C:\" as the window does, which a scheduled run must not do
+// without a word.
+bool DestinationMissing(FileServices& fs, const std::string& settings) {
+  const std::string dir = fs.ReadProfileString(settings, "Dest", "Dir", "C:\\");
+  return !dir.empty() && !fs.FolderExists(dir);
+}
+
+int RunBackup(const Options& options) {
+  std::unique_ptr<FileServices> fs = NewFileServices();
+
+  SettingsLocation location;
+  if (options.ini) {
+    const std::string error = LocateNamedSettings(*options.ini, *fs, location);
+    if (!error.empty()) {
+      PrintError(error);
+      return kExitError;
+    }
+  } else {
+    location = DefaultSettings(*fs);
+  }
+  fs->ApplySettings(location.path);
+  const std::string settings = CurrentSystemPath(location, *fs);
+
+  ParamModel params(*fs);
+  params.set_settings_file(settings);
+  const bool destination_missing = DestinationMissing(*fs, settings);
+  try {
+    params.LoadParams();
+  } catch (const Error& error) {
+    PrintError(SystemText("設定を読み込めません (cannot load the settings): ") + error.what());
+    return kExitError;
+  }
+  if (destination_missing) {
+    PrintError(SystemText("警告: 保存先フォルダがないため次に保存します (warning: the "
+                          "destination folder in the settings does not exist; backing up "
+                          "to): ") +
+               params.destination());
+  }
+
+  const bool show_progress = IsTerminal(stderr);
+  BackupEngine* engine = nullptr;
+  ConsoleMonitor* monitor = nullptr;
+  std::unique_ptr<FoundList> found;
+  if (options.dry_run) {
+    found = std::make_unique<PrintedFoundList>(
+        stdout, [&engine](const std::string& entry) { return engine->NormalDestPath(entry); },
+        [&monitor] { monitor->BeforeOutput(); });
+  } else {
+    found = std::make_unique<StoredFoundList>();
+  }
+  ConsoleMonitor console(*found, stdout, stderr, show_progress);
+  monitor = &console;
+  BackupEngine backup(params, *fs, console);
+  engine = &backup;
+
+  InstallStopSignals();
+  if (options.dry_run) {
+    backup.SearchOnly();
+  } else {
+    backup.R2Click();
+  }
+  console.ShowFinalStatus();
+
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    PrintError(SystemText("標準出力に書き込めません (cannot write to standard output)"));
+    return kExitError;
+  }
+  if (console.StopFlag()) return kExitStopped;
+  if (!options.dry_run && backup.FailedCopies() > 0) return kExitCopyFailed;
+  return kExitOk;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args) {
+  const ParseResult parsed = ParseOptions(args);
+  if (!parsed.error.empty()) {
+    PrintError(parsed.error);
+    const std::string hint = Utf8ToSystem(UsageHint());
+    std::fwrite(hint.data(), 1, hint.size(), stderr);
+    return kExitError;
+  }
+  if (parsed.options.help) {
+    const std::string help = Utf8ToSystem(HelpText());
+    std::fwrite(help.data(), 1, help.size(), stdout);
+    return std::fflush(stdout) == 0 ? kExitOk : kExitError;
+  }
+  static char buffer[kOutputBufferSize];
+  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+  try {
+    return RunBackup(parsed.options);
+  } catch (const std::exception& error) {
+    PrintError(SystemText("エラーのため中断しました (stopped by an error): ") + error.what());
+    return kExitError;
+  }
+}
+
+}  // namespace pikorem::cli

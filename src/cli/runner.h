@@ -1,0 +1,19 @@
+// pikorem-cli as a function: arguments in, exit status out.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace pikorem::cli {
+
+enum ExitStatus : int {
+  kExitOk = 0,          // finished, no copy failed
+  kExitCopyFailed = 1,  // finished, at least one copy failed
+  kExitError = 2,       // bad arguments, settings file, or an error that ended the run
+  kExitStopped = 3,     // stopped by Ctrl+C or SIGTERM
+};
+
+// `args` are the arguments after the program name.
+int RunCli(const std::vector<std::string>& args);
+
+}  // namespace pikorem::cli

@@ -1,0 +1,32 @@
+// Which settings file the console runner loads: the one named with --ini, or
+// Pikorem.Ini beside the executable.
+#pragma once
+
+#include <string>
+
+namespace pikorem {
+class FileServices;
+}
+
+namespace pikorem::cli {
+
+struct SettingsLocation {
+  std::string path;  // system path under the drive map in force when found
+  std::string host;  // the same file as a host path; empty when it has none
+};
+
+// The file named with --ini: a drive path ('E:\Sets\Pikorem.Ini') or a host path
+// (absolute, or relative to the working folder). Returns an error message, in
+// which case `location` is unset, when the file does not exist or cannot be read.
+std::string LocateNamedSettings(const std::string& argument, FileServices& fs,
+                                SettingsLocation& location);
+
+// Pikorem.Ini in the executable's folder (it need not exist).
+SettingsLocation DefaultSettings(FileServices& fs);
+
+// The system path of the settings file under the drive map in force now. The
+// file's own Drives section may have moved the letter it was found under, and
+// it must still be the same file that is loaded and saved.
+std::string CurrentSystemPath(const SettingsLocation& location, FileServices& fs);
+
+}  // namespace pikorem::cli

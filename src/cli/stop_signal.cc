@@ -1,0 +1,41 @@
+#include "cli/stop_signal.h"
+
+namespace pikorem::cli {
+
+volatile std::sig_atomic_t g_stop_requested = 0;
+
+namespace {
+
+void OnStopSignal(int sig) {
+  if (g_stop_requested != 0) {
+    // Second request: fall back to the default action (terminate).
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+    return;
+  }
+  g_stop_requested = 1;
+#if defined(_WIN32)
+  // The C runtime resets the handler before calling it; keep listening.
+  std::signal(sig, OnStopSignal);
+#endif
+}
+
+}  // namespace
+
+void InstallStopSignals() {
+#if defined(_WIN32)
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+#else
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  // Restart interrupted system calls: a copy in progress must not fail merely
+  // because the user asked to stop; the run stops before the next file.
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+#endif
+}
+
+}  // namespace pikorem::cli

@@ -1,0 +1,50 @@
+// A sandbox with a settings file for a typical console run: pictures enabled,
+// two source folders with one picture each, destination E:\Backup.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/cli_process.h"
+#include "common/sandbox.h"
+
+namespace pikorem::testing {
+
+class CliFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Set("Source", "Image", "On");
+    Set("Source", "Dir", "C:\\One, C:\\Two");
+    Set("Dest", "Dir", "E:\\Backup");
+    Set("Dest", "Same", "3");  // overwrite
+    box_.MakeDir("E:\\Backup");
+    box_.WriteFile("C:\\One\\a.jpg", "one");
+    box_.WriteFile("C:\\One\\notes.txt", "not a picture");
+    box_.WriteFile("C:\\Two\\b.JPG", "two");
+  }
+
+  void Set(const std::string& section, const std::string& key, const std::string& value) {
+    ASSERT_TRUE(box_.fs().WriteProfileString(box_.SettingsFile(), section, key, value));
+  }
+
+  // The settings file as a host path.
+  std::string Ini() const { return box_.Host(box_.SettingsFile()); }
+
+  CliResult Run(std::vector<std::string> args) {
+    CliOptions options;
+    options.args = std::move(args);
+    return RunCli(options);
+  }
+
+  CliResult RunWithIni(std::vector<std::string> more = {}) {
+    std::vector<std::string> args = {"--ini", Ini()};
+    args.insert(args.end(), more.begin(), more.end());
+    return Run(args);
+  }
+
+  Sandbox box_;
+};
+
+}  // namespace pikorem::testing

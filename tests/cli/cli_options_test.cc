@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "cli/options.h"
+
+namespace pikorem::cli {
+namespace {
+
+struct OptionsCase {
+  std::vector<std::string> args;
+  bool valid;
+  bool help;
+  bool dry_run;
+  const char* ini;  // nullptr: none
+};
+
+class CliOptions : public ::testing::TestWithParam<OptionsCase> {};
+
+TEST_P(CliOptions, ParsesOrRefuses) {
+  const OptionsCase& c = GetParam();
+  const ParseResult result = ParseOptions(c.args);
+  ASSERT_EQ(result.error.empty(), c.valid) << result.error;
+  if (!c.valid) return;
+  EXPECT_EQ(result.options.help, c.help);
+  EXPECT_EQ(result.options.dry_run, c.dry_run);
+  ASSERT_EQ(result.options.ini.has_value(), c.ini != nullptr);
+  if (c.ini) {
+    EXPECT_EQ(*result.options.ini, c.ini);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CliOptions,
+    ::testing::Values(OptionsCase{{}, true, false, false, nullptr},
+                      OptionsCase{{"--dry-run"}, true, false, true, nullptr},
+                      OptionsCase{{"--ini", "a b.Ini", "--dry-run"}, true, false, true, "a b.Ini"},
+                      OptionsCase{{"--ini=E:\\x.Ini"}, true, false, false, "E:\\x.Ini"},
+                      // A file name that looks like an option is still the file.
+                      OptionsCase{{"--ini", "--dry-run"}, true, false, false, "--dry-run"},
+                      OptionsCase{{"-h"}, true, true, false, nullptr},
+                      OptionsCase{{"--help", "--dry-run"}, true, true, true, nullptr},
+                      OptionsCase{{"--ini"}, false, false, false, nullptr},
+                      OptionsCase{{"--ini="}, false, false, false, nullptr},
+                      OptionsCase{{"--ini", ""}, false, false, false, nullptr},
+                      OptionsCase{{"--ini", "a", "--ini", "b"}, false, false, false, nullptr},
+                      OptionsCase{{"--dryrun"}, false, false, false, nullptr},
+                      OptionsCase{{"-"}, false, false, false, nullptr},
+                      OptionsCase{{"Pikorem.Ini"}, false, false, false, nullptr}));
+
+}  // namespace
+}  // namespace pikorem::cli

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "cli/cli_fixture.h"
+
+namespace pikorem::testing {
+namespace {
+
+const std::string kCopiedA = "E:\\Backup\\ImageDir\\CDrive\\One\\a.jpg";
+const std::string kCopiedB = "E:\\Backup\\ImageDir\\CDrive\\Two\\b.JPG";
+
+class CliRun : public CliFixture {};
+
+TEST_F(CliRun, PrintsEachResultLineAndTheFinalStatus) {
+  const CliResult r = RunWithIni();
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, kCopiedA + " :コピーOK\n" + kCopiedB + " :コピーOK\n");
+  EXPECT_EQ(r.err, "コピー終了!!\n");
+  EXPECT_EQ(box_.ReadFile(kCopiedA), "one");
+  EXPECT_EQ(box_.ReadFile(kCopiedB), "two");
+
+  // Again under "overwrite when newer": the copies kept the sources' times,
+  // so nothing is copied and nothing is logged.
+  Set("Dest", "Same", "2");
+  const CliResult again = RunWithIni();
+  EXPECT_EQ(again.exit_code, 0) << again.err;
+  EXPECT_EQ(again.out, "");
+  EXPECT_EQ(again.err, "コピー終了!!\n");
+
+  // "Do not copy" logs the existing targets.
+  Set("Dest", "Same", "1");
+  const CliResult kept = RunWithIni();
+  EXPECT_EQ(kept.exit_code, 0) << kept.err;
+  EXPECT_EQ(kept.out, kCopiedA + " :コピーしない\n" + kCopiedB + " :コピーしない\n");
+}
+
+TEST_F(CliRun, FailedCopyExitsWithOne) {
+  box_.MakeDir(kCopiedB);  // a folder in the way of the second copy
+  const CliResult r = RunWithIni();
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_EQ(r.out, kCopiedA + " :コピーOK\n" + kCopiedB + " :コピー失敗!!\n");
+  EXPECT_EQ(r.err, "コピー終了!!\n");
+}
+
+TEST_F(CliRun, DryRunPrintsEntriesWithDestinationsAndCopiesNothing) {
+  const CliResult r = RunWithIni({"--dry-run"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "C:\\One\\a.jpg\t" + kCopiedA + "\nC:\\Two\\b.JPG\t" + kCopiedB + "\n");
+  EXPECT_EQ(r.err, "検索終了!!\n");
+  EXPECT_FALSE(box_.Exists("E:\\Backup\\ImageDir"));
+}
+
+TEST_F(CliRun, DryRunShowsNormalisedDestinations) {
+  // An empty type folder and an extension-less file found through an empty
+  // filter item: the doubled separators are gone from what is shown.
+  Set("Folder", "Image", "");
+  Set("Source", "Others", "On");
+  Set("Ext", "Others", ",.pas");
+  Set("Source", "Dir", "C:\\Two");
+  box_.MakeDir("C:\\Two\\sub.d");  // a dot: not matched by the empty item
+  box_.WriteFile("C:\\Two\\sub.d\\README", "r");
+  const CliResult r = RunWithIni({"--dry-run"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  std::vector<std::string> lines = r.OutLines();
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "C:\\Two <dir>\tE:\\Backup\\CDrive\\Two <dir>",
+                       "C:\\Two\\b.JPG\tE:\\Backup\\CDrive\\Two\\b.JPG",
+                       "C:\\Two\\sub.d\\README\tE:\\Backup\\CDrive\\Two\\sub.d\\README",
+                   }));
+}
+
+// Each way of naming the settings file reaches the same file.
+struct IniForm {
+  const char* name;
+  std::function<CliOptions(const Sandbox&, const std::string& ini)> make;
+};
+
+class CliIniForms : public CliFixture, public ::testing::WithParamInterface<IniForm> {};
+
+TEST_P(CliIniForms, LoadsTheNamedFile) {
+  const CliResult r = RunCli(GetParam().make(box_, Ini()));
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, kCopiedA + " :コピーOK\n" + kCopiedB + " :コピーOK\n");
+}
+
+std::string DrivePathUnderDefaultMap(const std::string& host) {
+  // Z: is the root of the host file system until the settings file says more.
+  std::string path = "Z:" + host;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, CliIniForms,
+    ::testing::Values(
+        IniForm{"AbsoluteHostPath",
+                [](const Sandbox&, const std::string& ini) {
+                  return CliOptions{{"--ini", ini}, "", "", "", false};
+                }},
+        IniForm{"RelativeHostPath",
+                [](const Sandbox& box, const std::string&) {
+                  return CliOptions{{"--ini", "c/Pikorem.Ini"}, "", box.root(), "", false};
+                }},
+        IniForm{"EqualsForm",
+                [](const Sandbox&, const std::string& ini) {
+                  return CliOptions{{"--ini=" + ini}, "", "", "", false};
+                }},
+        IniForm{"DrivePath",
+                [](const Sandbox&, const std::string& ini) {
+                  return CliOptions{{"--ini", DrivePathUnderDefaultMap(ini)}, "", "", "", false};
+                }}),
+    [](const ::testing::TestParamInfo<IniForm>& info) { return info.param.name; });
+
+TEST_F(CliRun, UsesPikoremIniBesideTheExecutable) {
+  namespace fs = std::filesystem;
+  const fs::path bin = fs::path(box_.root()) / "bin";
+  fs::create_directories(bin);
+  fs::copy_file(PIKOREM_CLI_PATH, bin / "pikorem-cli");
+  fs::permissions(bin / "pikorem-cli", fs::perms::owner_all);
+  CliOptions options;
+  options.program = (bin / "pikorem-cli").string();
+  options.home = (fs::path(box_.root()) / "home").string();
+  fs::create_directories(options.home);
+
+  // No settings file there: the defaults (nothing enabled), a run that copies nothing.
+  CliResult r = RunCli(options);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "コピー終了!!\n");
+
+  fs::copy_file(Ini(), bin / "Pikorem.Ini");
+  r = RunCli(options);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, kCopiedA + " :コピーOK\n" + kCopiedB + " :コピーOK\n");
+}
+
+TEST_F(CliRun, MissingDestinationIsReportedBeforeFallingBack) {
+  Set("Dest", "Dir", "E:\\Unplugged");
+  const CliResult r = RunWithIni();
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  const std::vector<std::string> err = r.ErrLines();
+  ASSERT_EQ(err.size(), 2u) << r.err;
+  EXPECT_NE(err[0].find("C:\\"), std::string::npos) << err[0];
+  EXPECT_EQ(err[1], "コピー終了!!");
+  EXPECT_EQ(r.out,
+            "C:\\ImageDir\\CDrive\\One\\a.jpg :コピーOK\n"
+            "C:\\ImageDir\\CDrive\\Two\\b.JPG :コピーOK\n");
+}
+
+// Usage and settings errors end with status 2, a message, and no backup.
+struct ErrorCase {
+  const char* name;
+  std::function<std::vector<std::string>(const Sandbox&, const std::string& ini)> args;
+};
+
+class CliErrors : public CliFixture, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(CliErrors, ExitTwoWithMessageAndNoCopy) {
+  const CliResult r = Run(GetParam().args(box_, Ini()));
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("pikorem-cli: "), std::string::npos) << r.err;
+  EXPECT_FALSE(box_.Exists("E:\\Backup\\ImageDir"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CliErrors,
+    ::testing::Values(
+        ErrorCase{"MissingIni",
+                  [](const Sandbox& box, const std::string&) {
+                    return std::vector<std::string>{"--ini", box.root() + "/c/Pikorem.ini.bak"};
+                  }},
+        ErrorCase{"IniIsAFolder",
+                  [](const Sandbox& box, const std::string&) {
+                    return std::vector<std::string>{"--ini", box.root() + "/c"};
+                  }},
+        ErrorCase{"UnmappedDrive",
+                  [](const Sandbox&, const std::string&) {
+                    return std::vector<std::string>{"--ini", "Q:\\Pikorem.Ini"};
+                  }},
+        ErrorCase{
+            "IniWithoutFile",
+            [](const Sandbox&, const std::string&) { return std::vector<std::string>{"--ini"}; }},
+        ErrorCase{"UnknownOption",
+                  [](const Sandbox&, const std::string& ini) {
+                    return std::vector<std::string>{"--ini", ini, "--force"};
+                  }},
+        ErrorCase{
+            "StrayArgument",
+            [](const Sandbox&, const std::string& ini) { return std::vector<std::string>{ini}; }}),
+    [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
+
+TEST_F(CliRun, SettingsThatCannotBeLoadedExitTwo) {
+  // Neither the destination nor the fallback "C:\" can be made current.
+  Set("Dest", "Dir", "E:\\Unplugged");
+  Set("Drives", "C", box_.root() + "/no-such-folder");
+  const CliResult r = RunWithIni();
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("pikorem-cli: "), std::string::npos) << r.err;
+}
+
+TEST(CliHelp, ExplainsOptionsAndExitStatusInBothLanguages) {
+  CliOptions options;
+  options.args = {"--help"};
+  const CliResult r = RunCli(options);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  for (const char* text : {"--ini", "--dry-run", "Pikorem.Ini", "終了コード", "Exit status", "中止",
+                           "stopped", "SIGTERM"}) {
+    EXPECT_NE(r.out.find(text), std::string::npos) << text;
+  }
+}
+
+}  // namespace
+}  // namespace pikorem::testing

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "cli/cli_fixture.h"
+
+namespace pikorem::testing {
+namespace {
+
+// The part of the last line after its last carriage return: what a terminal
+// shows once the progress line has been redrawn over.
+std::string LastShownLine(const CliResult& r) {
+  const std::vector<std::string> lines = r.ErrLines();
+  if (lines.empty()) return "";
+  const std::string& last = lines.back();
+  const std::size_t cr = last.rfind('\r');
+  return cr == std::string::npos ? last : last.substr(cr + 1);
+}
+
+class CliStop : public CliFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    CliFixture::SetUp();
+    // Enough files that the run is still busy long after its first status.
+    for (int d = 0; d < 60; ++d) {
+      for (int f = 0; f < 50; ++f) {
+        box_.WriteFile("C:\\Big\\d" + std::to_string(d) + "\\f" + std::to_string(f) + ".jpg", "x");
+      }
+    }
+    Set("Source", "Dir", "C:\\Big");
+  }
+};
+
+TEST_P(CliStop, SignalStopsTheRunWithStatusThree) {
+  CliOptions options;
+  options.args = {"--ini", Ini()};
+  options.stderr_on_terminal = true;
+  CliProcess process(options);
+  // On a terminal the progress line appears with the first status.
+  ASSERT_TRUE(process.WaitForErr("Tree created:"));
+  process.Signal(GetParam());
+  const CliResult r = process.Finish();
+  EXPECT_EQ(r.exit_code, 3) << r.err;
+  EXPECT_EQ(LastShownLine(r), "中止しました!!") << r.err;
+  EXPECT_NE(r.err.find("検索中 "), std::string::npos) << r.err;
+  EXPECT_LT(r.OutLines().size(), 3000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CliStop, ::testing::Values(SIGTERM, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == SIGTERM ? "Term" : "Interrupt";
+                         });
+
+}  // namespace
+}  // namespace pikorem::testing
