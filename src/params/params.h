@@ -15,10 +15,10 @@ class FileServices;
 inline constexpr int kCategoryCount = 9;
 
 struct Category {
-  int number;                 // 1..8, 99
-  const char* key;            // key in every section of the settings file
-  const char* default_exts;   // default extension list
-  const char* default_folder; // default type folder
+  int number;                  // 1..8, 99
+  const char* key;             // key in every section of the settings file
+  const char* default_exts;    // default extension list
+  const char* default_folder;  // default type folder
 };
 
 extern const std::array<Category, kCategoryCount> kCategories;
@@ -29,11 +29,11 @@ class ParamModel {
   explicit ParamModel(FileServices& fs);
 
   // --- Live values (what the dialog's controls show, saved or not). Slots 0..8.
-  std::array<bool, kCategoryCount> enabled{};           // CheckBox1..8, CheckBox99
-  std::array<std::string, kCategoryCount> ext_edit{};   // ImageEdit .. OtherEdit
-  std::array<std::string, kCategoryCount> folder{};     // FolderName1..9
-  std::string source_dir;                               // SourceDir
-  int policy = -1;                                      // SameFile index, -1 = none
+  std::array<bool, kCategoryCount> enabled{};          // CheckBox1..8, CheckBox99
+  std::array<std::string, kCategoryCount> ext_edit{};  // ImageEdit .. OtherEdit
+  std::array<std::string, kCategoryCount> folder{};    // FolderName1..9
+  std::string source_dir;                              // SourceDir
+  int policy = -1;                                     // SameFile index, -1 = none
 
   // Committed extension lists, indexed by category number (1..8 and 99 used).
   std::array<std::string, 100> ext_list{};
@@ -50,6 +50,8 @@ class ParamModel {
 
   // Reads the settings file into the live values and ext_list. Throws Error
   // when not even "C:\" can be made the destination (loading stops there).
+  // What the file services keep from the settings file (the drive map) is
+  // applied by the caller beforehand (FileServices::ApplySettings).
   void LoadParams();
 
   // Writes the live values to the settings file, committing the extension

@@ -1,0 +1,153 @@
+#include "params/params.h"
+
+#include <cstddef>
+#include <string>
+
+#include "support/error.h"
+#include "support/file_services.h"
+#include "support/text.h"
+
+namespace pikorem {
+
+const std::array<Category, kCategoryCount> kCategories = {{
+    {1, "Image", ".jpg,.jpeg,.gif,.bmp,.tif", "ImageDir"},
+    {2, "Animation", ".rm,.avi,.wmv,.mpg,.mpeg", "AnimationDir"},
+    {3, "Music", ".wav,.mp3,.wma", "MusicDir"},
+    {4, "Excel", ".xls", "ExcelDir"},
+    {5, "Word", ".doc", "WordDir"},
+    {6, "PowerPoint", ".ppt", "PowerPointDir"},
+    {7, "Access", ".mdb", "AccessDir"},
+    {8, "Acrobat", ".pdf", "AcrobatDir"},
+    {99, "Others", ".pas", "OthersDir"},
+}};
+
+namespace {
+
+constexpr char kSource[] = "Source";
+constexpr char kDest[] = "Dest";
+constexpr char kFolder[] = "Folder";
+constexpr char kExt[] = "Ext";
+constexpr char kDir[] = "Dir";
+constexpr char kSame[] = "Same";
+constexpr char kOn[] = "On";
+constexpr char kOff[] = "Off";
+constexpr char kDriveRoot[] = "C:\\";
+
+// The policy index and its text in the settings file ("1".."4").
+constexpr std::array<const char*, 4> kPolicyTexts = {"1", "2", "3", "4"};
+
+}  // namespace
+
+ParamModel::ParamModel(FileServices& fs) : fs_(fs), destination_(fs.CurrentDir()) {
+  // Until loaded, the type-folder edits show their own names.
+  for (std::size_t i = 0; i < kCategoryCount; ++i) {
+    folder[i] = "FolderName" + std::to_string(i + 1);
+  }
+}
+
+bool ParamModel::SetDestination(const std::string& path) {
+  if (path.empty() || AsciiUpper(path) == AsciiUpper(destination_)) return true;
+  if (!fs_.SetCurrentDir(path)) return false;
+  std::string current = fs_.CurrentDir();
+  // A folder that could be made current but has no drive form is still the one
+  // the user named.
+  destination_ = current.empty() ? path : std::move(current);
+  return true;
+}
+
+void ParamModel::LoadParams() {
+  const std::string& file = settings_file_;
+  auto read = [&](const char* section, const std::string& key, const std::string& fallback) {
+    return fs_.ReadProfileString(file, section, key, fallback);
+  };
+
+  enabled.fill(false);
+  for (std::size_t i = 0; i < kCategoryCount; ++i) {
+    enabled[i] = read(kSource, kCategories[i].key, kOff) == kOn;
+  }
+
+  source_dir = read(kSource, kDir, "C:\\My Documents");
+
+  const std::string dest = read(kDest, kDir, kDriveRoot);
+  if (!SetDestination(dest) && !SetDestination(kDriveRoot)) {
+    const std::string named = dest == kDriveRoot ? "" : dest + " も ";
+    throw Error("保存先フォルダ " + named + kDriveRoot + " を開けません");
+  }
+
+  const std::string same = read(kDest, kSame, "1");
+
+  for (std::string& name : folder) name.clear();
+  for (std::size_t i = 0; i < kCategoryCount; ++i) {
+    folder[i] = read(kFolder, kCategories[i].key, kCategories[i].default_folder);
+  }
+
+  for (std::size_t index = 0; index < kPolicyTexts.size(); ++index) {
+    if (same == kPolicyTexts[index]) policy = static_cast<int>(index);
+  }
+
+  for (std::size_t i = 0; i < kCategoryCount; ++i) {
+    ext_list[kCategories[i].number] = read(kExt, kCategories[i].key, kCategories[i].default_exts);
+  }
+  for (std::size_t i = 0; i < kCategoryCount; ++i) {
+    ext_edit[i] = ext_list[kCategories[i].number];
+  }
+}
+
+void ParamModel::SaveParams() {
+  const std::string& file = settings_file_;
+  auto write = [&](const char* section, const std::string& key, const std::string& value) {
+    if (!fs_.WriteProfileString(file, section, key, value)) {
+      throw Error(file + " に書き込めません");
+    }
+  };
+
+  for (std::size_t i = 0; i < kCategoryCount; ++i) {
+    write(kSource, kCategories[i].key, enabled[i] ? kOn : kOff);
+  }
+  write(kSource, kDir, source_dir);
+  write(kDest, kDir, destination_);
+  const bool selected = policy >= 0 && policy < static_cast<int>(kPolicyTexts.size());
+  write(kDest, kSame, selected ? kPolicyTexts[static_cast<std::size_t>(policy)] : "");
+  for (std::size_t i = 0; i < kCategoryCount; ++i) {
+    write(kFolder, kCategories[i].key, folder[i]);
+  }
+  // Only now do edited lists of categories 1 to 8 take effect.
+  for (std::size_t i = 0; i < kCategoryCount; ++i) {
+    ext_list[kCategories[i].number] = ext_edit[i];
+  }
+  for (std::size_t i = 0; i < kCategoryCount; ++i) {
+    write(kExt, kCategories[i].key, ext_list[kCategories[i].number]);
+  }
+}
+
+std::string ParamModel::GetExtList() const {
+  std::string text;
+  if (enabled[0]) text = ext_list[1];
+  for (std::size_t i = 1; i < kCategoryCount - 1; ++i) {
+    if (enabled[i]) text += "," + ext_list[kCategories[i].number];
+  }
+  // "Others" takes effect unsaved: its live edit, not its committed list.
+  if (enabled[kCategoryCount - 1]) text += "," + ext_edit[kCategoryCount - 1];
+  return text;
+}
+
+std::string ParamModel::GetFolderName(const std::string& ext) const {
+  std::string name = ext;
+  if (const std::size_t dot = name.find('.'); dot != std::string::npos) name.erase(dot, 1);
+
+  const std::string upper_ext = AsciiUpper(ext);
+  // No early exit: a later category that also holds the extension wins.
+  for (std::size_t i = 0; i < kCategoryCount - 1; ++i) {
+    if (PosOf(upper_ext, AsciiUpper(ext_list[kCategories[i].number])) > 0) name = folder[i];
+  }
+  if (PosOf(upper_ext, AsciiUpper(ext_edit[kCategoryCount - 1])) > 0) {
+    name = folder[kCategoryCount - 1];
+  }
+  return name;
+}
+
+std::string SettingsFileFor(const std::string& executable_path) {
+  return SwapExt(executable_path, ".Ini");
+}
+
+}  // namespace pikorem
