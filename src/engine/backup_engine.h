@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/file_tree.h"
 
@@ -28,12 +29,15 @@ class BackupEngine {
 
   bool Running() const { return running_; }
 
-  // The copy phase over the monitor's found list.
+  // The copy phase over the monitor's found list. Before its final status it
+  // makes every destination it wrote to durable; a destination that cannot be
+  // made durable is logged as "<destination> :コピー失敗!!" and counted as a
+  // failed copy.
   void CopyFiles();
 
   // Destination mapping; all parameters are read at the moment of the call.
-  std::string MakeDestPath(const std::string& source) const;   // before normalisation
-  std::string NormalDestPath(const std::string& source) const; // "\\" -> "\"
+  std::string MakeDestPath(const std::string& source) const;    // before normalisation
+  std::string NormalDestPath(const std::string& source) const;  // "\\" -> "\"
   std::string GetTypeFolder(const std::string& source) const;
   static std::string GetDriveFolder(const std::string& drive);
 
@@ -43,12 +47,23 @@ class BackupEngine {
   TFileInfo& FileInfo() { return file_info_; }
 
  private:
+  // Steps 1 to 7 of a run: the search phase that fills the found list.
+  void SearchPhase();
+  // Matches one source folder's listing against the filter and fills the found list.
+  void FilterEntries(const PathList& entries, const std::vector<std::string>& filter);
+  // Copies `source` to `target` and logs the outcome.
+  void CopyOne(const std::string& source, const std::string& target);
+  // The copy phase's last step; runs however the loop ended.
+  void FinishCopy();
+
   ParamModel& params_;
   FileServices& fs_;
   RunMonitor& monitor_;
   TFileInfo file_info_;
   bool running_ = false;
   int failed_copies_ = 0;
+  // Destination folders written to in this copy phase (to be made durable).
+  std::vector<std::string> written_destinations_;
 };
 
 }  // namespace pikorem

@@ -1,11 +1,19 @@
 // TFileInfo: a source folder recorded as a tree of directory entries, and its
 // listing as full paths (folders with the suffix " <dir>").
+//
+// A tree may hold a million nodes, so a node is kept small: its name sits in one
+// allocation of its own (length and bytes), and only a node with children has a
+// child list.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
+
+#include "engine/path_list.h"
 
 namespace pikorem {
 
@@ -15,31 +23,47 @@ class RunMonitor;
 class TFileInfo {
  public:
   TFileInfo() = default;
-  TFileInfo(std::string name, std::int32_t time, std::uint32_t attr);
+  TFileInfo(std::string_view name, std::int32_t time, std::uint32_t attr);
   virtual ~TFileInfo();
   TFileInfo(const TFileInfo&) = delete;
   TFileInfo& operator=(const TFileInfo&) = delete;
 
-  std::string Name;
+  // The entry's name as the directory search gave it; for the root, the whole
+  // folder path passed to CreateTree.
+  std::string_view Name() const;
+  void SetName(std::string_view name);
+
+  // Last-write time as a DOS date-time (for the root: when the tree was made).
   std::int32_t Time = 0;
+  // Attribute bits as the directory search gave them (0 for the root).
   std::uint32_t Attr = 0;
 
   // Makes this node the root of a new tree for `path` and scans it.
   void CreateTree(const std::string& path, FileServices& fs, RunMonitor& monitor);
-  // Adds the entries of folder `dir` below this node, recursively.
+  // Adds the entries of folder `dir` below this node, recursively. Folder links
+  // are followed, except one that leads back to a folder on the path being
+  // scanned: it is recorded but not entered, so link loops end.
   void Scan(const std::string& dir, FileServices& fs, RunMonitor& monitor);
   // Appends and returns a new child.
-  TFileInfo* AddChild(std::string name, std::int32_t time, std::uint32_t attr);
+  TFileInfo* AddChild(std::string_view name, std::int32_t time, std::uint32_t attr);
   // The number of children (0 when there are none).
   int ChildCount() const;
   TFileInfo* Child(int index) const;
   // Clears `list` and fills it with the pre-order listing of the tree.
-  void MakeList(std::vector<std::string>& list, FileServices& fs, RunMonitor& monitor);
-  // The recursive step of MakeList.
-  void ListNode(const std::string& prefix, std::vector<std::string>& list, FileServices& fs,
-                RunMonitor& monitor);
+  void MakeList(PathList& list, FileServices& fs, RunMonitor& monitor);
+  // The recursive step of MakeList: this node and its subtree below `prefix`.
+  void ListNode(const std::string& prefix, PathList& list, FileServices& fs, RunMonitor& monitor);
 
  private:
+  // Volume and file number of a folder on the path being scanned.
+  using FolderId = std::pair<std::uint64_t, std::uint64_t>;
+
+  void ScanFolder(const std::string& dir, std::vector<FolderId>& on_path, FileServices& fs,
+                  RunMonitor& monitor);
+  // Lists this node with `path` holding the prefix; `path` is restored on return.
+  void ListInto(std::string& path, PathList& list, FileServices& fs, RunMonitor& monitor);
+
+  std::unique_ptr<char[]> name_;  // a 32-bit length followed by the bytes
   std::unique_ptr<std::vector<std::unique_ptr<TFileInfo>>> children_;
 };
 

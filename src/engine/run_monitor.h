@@ -43,6 +43,9 @@ class RunMonitor {
   virtual void ResetCursor() = 0;
   // Enabled state of the start, parameters and stop commands.
   virtual void SetCommandState(bool start, bool parameters, bool stop) = 0;
+  // Gives the input focus to the found list (between the search and the copy
+  // phase); monitors without a window have nothing to do.
+  virtual void FocusFoundList() {}
 };
 
 }  // namespace pikorem

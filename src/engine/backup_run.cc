@@ -1,0 +1,113 @@
+// The backup run: the search phase over every source folder, then the copy phase.
+#include <string>
+#include <vector>
+
+#include "engine/backup_engine.h"
+#include "engine/engine_texts.h"
+#include "engine/ext_match.h"
+#include "engine/path_list.h"
+#include "engine/run_monitor.h"
+#include "params/params.h"
+#include "support/file_services.h"
+#include "support/text.h"
+
+namespace pikorem {
+
+namespace {
+
+// Marks the engine busy for the life of a run, however the run ends, so that a
+// start request arriving inside the run's message pump is refused, and a later
+// one is not.
+class RunningScope {
+ public:
+  explicit RunningScope(bool& running) : running_(running) { running_ = true; }
+  ~RunningScope() { running_ = false; }
+  RunningScope(const RunningScope&) = delete;
+  RunningScope& operator=(const RunningScope&) = delete;
+
+ private:
+  bool& running_;
+};
+
+}  // namespace
+
+BackupEngine::BackupEngine(ParamModel& params, FileServices& fs, RunMonitor& monitor)
+    : params_(params), fs_(fs), monitor_(monitor) {}
+
+bool BackupEngine::R2Click() {
+  if (running_) return false;
+  RunningScope scope(running_);
+  SearchPhase();
+  CopyFiles();
+  monitor_.SetCommandState(true, true, false);
+  return true;
+}
+
+bool BackupEngine::SearchOnly() {
+  if (running_) return false;
+  RunningScope scope(running_);
+  SearchPhase();
+  monitor_.SetCommandState(true, true, false);
+  return true;
+}
+
+void BackupEngine::SearchPhase() {
+  monitor_.SetCommandState(false, false, true);
+  monitor_.SetStopFlag(false);
+  {
+    PathList entries;
+    std::vector<std::string> sources;
+    std::vector<std::string> filter;
+    try {
+      monitor_.ClearFound();
+      monitor_.ClearLog();
+      monitor_.SetProgressPosition(0);
+      CommaToList(params_.source_dir, sources);
+      // The stop flag is not consulted between source folders: after a stop each
+      // remaining folder still gives its own entry, which still goes through the
+      // filter.
+      for (const std::string& item : sources) {
+        const std::string folder = ReplaceAll(TrimBlanks(item), "|", " ");
+        if (folder.empty() || !fs_.FolderExists(folder)) continue;
+        file_info_.CreateTree(folder, fs_, monitor_);
+        file_info_.MakeList(entries, fs_, monitor_);
+        std::string ext_text = params_.GetExtList();
+        if (!ext_text.empty() && ext_text[0] == ',') ext_text.erase(0, 1);
+        monitor_.ShowExtensions(ext_text);
+        SplitCommaText(ext_text, filter);
+        FilterEntries(entries, filter);
+      }
+    } catch (...) {
+      monitor_.ResetCursor();
+      monitor_.ShowStatus(engine_texts::kSearchFinished);
+      throw;
+    }
+    monitor_.ResetCursor();
+    monitor_.ShowStatus(engine_texts::kSearchFinished);
+  }
+  monitor_.FocusFoundList();
+}
+
+void BackupEngine::FilterEntries(const PathList& entries, const std::vector<std::string>& filter) {
+  // The same comparisons (and pumps) as upper-casing and trimming anew for every
+  // pair, done once per item and once per entry.
+  std::vector<std::string> items;
+  items.reserve(filter.size());
+  for (const std::string& item : filter) items.push_back(TrimBlanks(AsciiUpper(item)));
+  std::string ext;
+  std::string found;
+  const std::size_t count = entries.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view entry = entries[i];
+    UpperExtOf(entry, ext);
+    for (const std::string& item : items) {
+      if (ext == item) {
+        found.assign(entry);
+        monitor_.AddFound(found);
+      }
+      monitor_.PumpMessages();
+    }
+  }
+}
+
+}  // namespace pikorem

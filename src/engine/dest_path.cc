@@ -1,0 +1,42 @@
+// Destination mapping: destination folder, type folder, drive folder, then the
+// source path below its drive.
+#include "engine/backup_engine.h"
+#include "params/params.h"
+#include "support/text.h"
+
+namespace pikorem {
+
+std::string BackupEngine::GetDriveFolder(const std::string& drive) {
+  std::string d = DriveOf(drive);
+  // The folders "CDrive" .. "ZDrive"; A:, B:, network shares and texts without a
+  // drive stay as they are.
+  if (d.size() == 2 && d[1] == ':') {
+    const char letter = AsciiUpper(d)[0];
+    if (letter >= 'C' && letter <= 'Z') return std::string(1, letter) + "Drive";
+  }
+  return d;
+}
+
+std::string BackupEngine::GetTypeFolder(const std::string& source) const {
+  return params_.GetFolderName(ExtOf(source));
+}
+
+std::string BackupEngine::MakeDestPath(const std::string& source) const {
+  const std::string drive = DriveOf(source);
+  // The whole rest of the source below its drive root is kept: cutting it short
+  // would merge different sources into one target. Only the separator after the
+  // drive is dropped, so a path without a drive keeps every name.
+  std::size_t rest = drive.size();
+  if (rest < source.size() && source[rest] == '\\') ++rest;
+  std::string dest = WithBackslash(params_.destination());
+  dest += WithBackslash(GetTypeFolder(source));
+  dest += WithBackslash(GetDriveFolder(drive));
+  dest.append(source, rest, std::string::npos);
+  return dest;
+}
+
+std::string BackupEngine::NormalDestPath(const std::string& source) const {
+  return ReplaceAll(MakeDestPath(source), "\\\\", "\\");
+}
+
+}  // namespace pikorem

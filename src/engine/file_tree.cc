@@ -1,0 +1,136 @@
+#include "engine/file_tree.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/engine_texts.h"
+#include "engine/run_monitor.h"
+#include "support/file_services.h"
+
+namespace pikorem {
+
+namespace {
+
+std::uint32_t StoredLength(const char* stored) {
+  std::uint32_t length;
+  std::memcpy(&length, stored, sizeof length);
+  return length;
+}
+
+}  // namespace
+
+TFileInfo::TFileInfo(std::string_view name, std::int32_t time, std::uint32_t attr)
+    : Time(time), Attr(attr) {
+  SetName(name);
+}
+
+TFileInfo::~TFileInfo() = default;
+
+std::string_view TFileInfo::Name() const {
+  if (!name_) return {};
+  return {name_.get() + sizeof(std::uint32_t), StoredLength(name_.get())};
+}
+
+void TFileInfo::SetName(std::string_view name) {
+  if (name.empty()) {
+    name_.reset();
+    return;
+  }
+  const auto length = static_cast<std::uint32_t>(name.size());
+  auto stored = std::make_unique_for_overwrite<char[]>(sizeof length + name.size());
+  std::memcpy(stored.get(), &length, sizeof length);
+  std::memcpy(stored.get() + sizeof length, name.data(), name.size());
+  name_ = std::move(stored);
+}
+
+TFileInfo* TFileInfo::AddChild(std::string_view name, std::int32_t time, std::uint32_t attr) {
+  if (!children_) children_ = std::make_unique<std::vector<std::unique_ptr<TFileInfo>>>();
+  children_->push_back(std::make_unique<TFileInfo>(name, time, attr));
+  return children_->back().get();
+}
+
+int TFileInfo::ChildCount() const { return children_ ? static_cast<int>(children_->size()) : 0; }
+
+TFileInfo* TFileInfo::Child(int index) const { return (*children_)[index].get(); }
+
+void TFileInfo::CreateTree(const std::string& path, FileServices& fs, RunMonitor& monitor) {
+  children_.reset();
+  SetName(path);
+  Time = fs.Now();
+  Scan(path, fs, monitor);
+  monitor.ShowStatus(engine_texts::kTreeCreated);
+}
+
+void TFileInfo::Scan(const std::string& dir, FileServices& fs, RunMonitor& monitor) {
+  std::vector<FolderId> on_path;
+  FolderId id;
+  if (fs.FolderIdentity(dir, id.first, id.second)) on_path.push_back(id);
+  ScanFolder(dir, on_path, fs, monitor);
+}
+
+void TFileInfo::ScanFolder(const std::string& dir, std::vector<FolderId>& on_path, FileServices& fs,
+                           RunMonitor& monitor) {
+  // The status is the same for every entry of this folder; build it once.
+  const std::string status = engine_texts::kTreeCreatedPrefix + dir;
+  std::unique_ptr<DirSearch> search = fs.Search(dir);
+  DirEntry entry;
+  std::string child_dir;
+  while (!monitor.StopFlag() && search->Next(entry)) {
+    if (entry.name == "." || entry.name == "..") continue;
+    TFileInfo* child = AddChild(entry.name, entry.time, entry.attr);
+    if (entry.attr & kAttrDirectory) {
+      child_dir.assign(dir).append(1, '\\').append(entry.name);
+      FolderId id;
+      if (!fs.FolderIdentity(child_dir, id.first, id.second)) {
+        // Nothing to compare with; such a folder cannot be searched either.
+        child->ScanFolder(child_dir, on_path, fs, monitor);
+      } else if (std::find(on_path.begin(), on_path.end(), id) == on_path.end()) {
+        on_path.push_back(id);
+        child->ScanFolder(child_dir, on_path, fs, monitor);
+        on_path.pop_back();
+      }
+      // else: a link back to a folder on this path; entering it would never end.
+    }
+    monitor.ShowStatus(status);
+    monitor.PumpMessages();
+  }
+}
+
+void TFileInfo::MakeList(PathList& list, FileServices& fs, RunMonitor& monitor) {
+  monitor.ShowStatus(engine_texts::kSearching);
+  list.Clear();
+  std::string path;
+  path.reserve(1024);
+  ListInto(path, list, fs, monitor);
+}
+
+void TFileInfo::ListNode(const std::string& prefix, PathList& list, FileServices& fs,
+                         RunMonitor& monitor) {
+  std::string path = prefix;
+  ListInto(path, list, fs, monitor);
+}
+
+void TFileInfo::ListInto(std::string& path, PathList& list, FileServices& fs, RunMonitor& monitor) {
+  const std::size_t prefix_length = path.size();
+  path.append(Name());
+  // The attributes are asked afresh: an entry that vanished since the scan
+  // cannot be queried, has every bit set and is listed as a folder.
+  if (fs.Attributes(path) & kAttrDirectory) {
+    list.Add(path, engine_texts::kDirSuffix);
+    monitor.ShowStatus(path);
+    monitor.PumpMessages();
+  } else {
+    list.Add(path);
+  }
+  if (children_) {
+    path.push_back('\\');
+    const std::size_t count = children_->size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (monitor.StopFlag()) break;
+      (*children_)[i]->ListInto(path, list, fs, monitor);
+    }
+  }
+  path.resize(prefix_length);
+}
+
+}  // namespace pikorem

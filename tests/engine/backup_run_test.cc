@@ -1,0 +1,270 @@
+// The whole run: search phase over the source folders, then the copy phase.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/engine_fixture.h"
+
+namespace pikorem::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class BackupRunTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    UseDestination("E:\\Backup");
+    params.policy = 2;
+  }
+  Lines Sorted(Lines lines) {
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  }
+};
+
+TEST_F(BackupRunTest, TypicalRun) {
+  box.MakeDir("E:\\Backup");
+  LoadSettings("[Source]\nImage=On\nDir=C:\\My Documents\n[Dest]\nDir=E:\\Backup\nSame=2\n");
+  box.WriteFile("C:\\My Documents\\trip.JPG", "holiday", kBaseTime);
+  ASSERT_TRUE(engine.R2Click());
+
+  EXPECT_EQ(monitor.ArgsOf("ShowStatus"),
+            (Lines{"Tree created:C:\\My Documents", "Tree created!!", "ファイルの検索中!!",
+                   "C:\\My Documents", "検索終了!!", "1/1  C:\\My Documents\\trip.JPG コピー中",
+                   "コピー終了!!"}));
+  EXPECT_EQ(monitor.extensions, ".jpg,.jpeg,.gif,.bmp,.tif");
+  EXPECT_EQ(monitor.found, Lines{"C:\\My Documents\\trip.JPG"});
+  EXPECT_EQ(monitor.log, Lines{"E:\\Backup\\ImageDir\\CDrive\\My Documents\\trip.JPG :コピーOK"});
+  EXPECT_EQ(box.ReadFile("E:\\Backup\\ImageDir\\CDrive\\My Documents\\trip.JPG"), "holiday");
+  EXPECT_EQ(box.ModTime("E:\\Backup\\ImageDir\\CDrive\\My Documents\\trip.JPG"), kBaseTime);
+  EXPECT_EQ(monitor.progress_max, 1);
+  EXPECT_EQ(monitor.progress_position, 1);
+  EXPECT_EQ(engine.FailedCopies(), 0);
+
+  // The frame of the run, in order.
+  const Lines frame =
+      monitor.CallsWithout({"ShowStatus", "PumpMessages", "AddFound", "AddLog", "ShowExtensions",
+                            "StepProgress", "SetProgressMax", "SetProgressMin"});
+  EXPECT_EQ(frame, (Lines{"SetCommandState:001", "SetStopFlag:0", "ClearFound", "ClearLog",
+                          "SetProgressPosition:0", "ResetCursor", "FocusFoundList",
+                          "SetProgressPosition:0", "ResetCursor", "SetCommandState:110"}));
+  EXPECT_FALSE(engine.Running());
+
+  // A second run with policy 1 finds nothing newer: nothing copied, nothing logged.
+  params.policy = 1;
+  ASSERT_TRUE(engine.R2Click());
+  EXPECT_TRUE(monitor.log.empty());
+  EXPECT_EQ(monitor.found, Lines{"C:\\My Documents\\trip.JPG"});
+}
+
+TEST_F(BackupRunTest, ExtensionsMatchExactlyInAnyCase) {
+  for (const char* name : {"a.jpg", "b.JPG", "c.Jpg", "d.jpgx", "e.jp", "f.gif", "g"}) {
+    box.WriteFile(std::string("C:\\Src\\") + name, "x");
+  }
+  params.source_dir = "C:\\Src";
+  EnableOnly({8});
+  params.ext_edit[8] = ".JPG";
+  ASSERT_TRUE(engine.SearchOnly());
+  EXPECT_EQ(Sorted(monitor.found), (Lines{"C:\\Src\\a.jpg", "C:\\Src\\b.JPG", "C:\\Src\\c.Jpg"}));
+  EXPECT_EQ(monitor.extensions, ".JPG");  // the leading comma is removed
+  EXPECT_TRUE(monitor.log.empty());
+  EXPECT_EQ(monitor.CountOf("SetCommandState:110"), 1u);
+}
+
+TEST_F(BackupRunTest, EmptyFilterItemFindsBareNamesAndFolders) {
+  box.WriteFile("C:\\Src\\README", "r");
+  box.WriteFile("C:\\Src\\song.WAV", "s");
+  box.WriteFile("C:\\Src\\a.jpg", "a");
+  box.MakeDir("C:\\Src\\sub");
+  box.MakeDir("C:\\Src\\v1.0");
+  params.source_dir = "C:\\Src";
+  EnableOnly({0, 1, 2});
+  params.ext_list[1] = "";
+  params.ext_list[2] = "";
+  ASSERT_TRUE(engine.R2Click());
+  EXPECT_EQ(monitor.extensions, ",.wav,.mp3,.wma");
+  EXPECT_EQ(Sorted(monitor.found),
+            (Lines{"C:\\Src <dir>", "C:\\Src\\README", "C:\\Src\\song.WAV", "C:\\Src\\sub <dir>"}));
+  // Folder entries are mapped like files and fail to copy.
+  EXPECT_EQ(Sorted(monitor.log), (Lines{"E:\\Backup\\CDrive\\Src <dir> :コピー失敗!!",
+                                        "E:\\Backup\\CDrive\\Src\\README :コピーOK",
+                                        "E:\\Backup\\CDrive\\Src\\sub <dir> :コピー失敗!!",
+                                        "E:\\Backup\\MusicDir\\CDrive\\Src\\song.WAV :コピーOK"}));
+  EXPECT_EQ(engine.FailedCopies(), 2);
+}
+
+TEST_F(BackupRunTest, DuplicatesAreKept) {
+  box.WriteFile("C:\\A\\a.jpg", "a");
+  box.WriteFile("C:\\A\\B\\b.gif", "b");
+  params.source_dir = "C:\\A, C:\\A\\B";
+  EnableOnly({8});
+  params.ext_edit[8] = ".gif .jpg , .GIF";
+  params.policy = 3;
+  ASSERT_TRUE(engine.R2Click());
+  // b.gif: below both sources, and its extension twice in the filter.
+  EXPECT_EQ(std::count(monitor.found.begin(), monitor.found.end(), "C:\\A\\B\\b.gif"), 4);
+  EXPECT_EQ(std::count(monitor.found.begin(), monitor.found.end(), "C:\\A\\a.jpg"), 1);
+  EXPECT_EQ(monitor.log.size(), 5u);
+  // ".gif" is in the pictures list and in "Others": the latter wins.
+  EXPECT_TRUE(box.Exists("E:\\Backup\\OthersDir\\CDrive\\A\\B\\b_3.gif"));
+}
+
+TEST_F(BackupRunTest, SourceTextRules) {
+  box.WriteFile("C:\\Data Files\\d.jpg", "d");
+  box.WriteFile("C:\\S1\\s1.jpg", "1");
+  box.WriteFile("C:\\S3\\cut.jpg", "3");
+  box.WriteFile("C:\\S3xyz\\s3.jpg", "3");
+  box.WriteFile("C:\\S2\\s2.jpg", "2");
+  // A long source list is searched to its end: no folder is dropped or looked up
+  // under a cut name ('C:\S3xyz' reaches past byte 255 after the first comma).
+  const std::string filler = "C:\\" + std::string(240, 'x') + ",";
+  params.source_dir = " C:\\Data|Files ,C:\\S1," + filler + "C:\\S3xyz,C:\\S2, C:\\Missing";
+  ASSERT_EQ(params.source_dir.find(',') + 1 + 255, params.source_dir.find("C:\\S3xyz") + 5);
+  EnableOnly({0});
+  ASSERT_TRUE(engine.SearchOnly());
+  EXPECT_EQ(Sorted(monitor.found), (Lines{"C:\\Data Files\\d.jpg", "C:\\S1\\s1.jpg",
+                                          "C:\\S2\\s2.jpg", "C:\\S3xyz\\s3.jpg"}));
+}
+
+TEST_F(BackupRunTest, NoSourceFolderCopiesNothing) {
+  params.source_dir = "C:\\Missing,, ";
+  monitor.extensions = "before";
+  ASSERT_TRUE(engine.R2Click());
+  EXPECT_EQ(monitor.ArgsOf("ShowStatus"), (Lines{"検索終了!!", "コピー終了!!"}));
+  EXPECT_EQ(monitor.extensions, "before");
+  EXPECT_TRUE(monitor.found.empty());
+  EXPECT_TRUE(monitor.log.empty());
+}
+
+TEST_F(BackupRunTest, RootWithBackslashMapsCleanly) {
+  box.WriteFile("D:\\x.jpg", "x");
+  params.source_dir = "D:\\";
+  EnableOnly({0});
+  ASSERT_TRUE(engine.R2Click());
+  EXPECT_EQ(monitor.found, Lines{"D:\\\\x.jpg"});
+  EXPECT_EQ(monitor.log, Lines{"E:\\Backup\\ImageDir\\DDrive\\x.jpg :コピーOK"});
+}
+
+TEST_F(BackupRunTest, PumpsAfterEveryComparison) {
+  box.WriteFile("C:\\Src\\a.jpg", "a");
+  box.WriteFile("C:\\Src\\S\\b.gif", "b");
+  params.source_dir = "C:\\Src";
+  EnableOnly({8});
+  params.ext_edit[8] = ".jpg,.gif,.bmp";
+  ASSERT_TRUE(engine.SearchOnly());
+  // Scan: 3 entries; listing: 2 folders; filter: 4 entries x 3 items.
+  EXPECT_EQ(monitor.pumps, 3 + 2 + 12);
+}
+
+TEST_F(BackupRunTest, FilterIsReadAnewForEachSourceFolder) {
+  box.WriteFile("C:\\S1\\a.jpg", "a");
+  box.WriteFile("C:\\S2\\b.jpg", "b");
+  box.WriteFile("C:\\S2\\c.gif", "c");
+  params.source_dir = "C:\\S1,C:\\S2";
+  EnableOnly({8});
+  params.ext_edit[8] = ".jpg";
+  monitor.on_pump = [&](int) {
+    if (!monitor.found.empty()) params.ext_edit[8] = ".gif";
+  };
+  ASSERT_TRUE(engine.SearchOnly());
+  EXPECT_EQ(monitor.found, (Lines{"C:\\S1\\a.jpg", "C:\\S2\\c.gif"}));
+  EXPECT_EQ(monitor.ArgsOf("ShowExtensions"), (Lines{".jpg", ".gif"}));
+}
+
+TEST_F(BackupRunTest, StopDuringScanOfFirstOfTwoFolders) {
+  box.WriteFile("C:\\S1\\a.jpg", "a");
+  box.WriteFile("C:\\S1\\b.jpg", "b");
+  box.WriteFile("C:\\S2\\c.jpg", "c");
+  params.source_dir = "C:\\S1,C:\\S2";
+  EnableOnly({0, 1});
+  params.ext_list[2] = "";  // an empty item: folder entries without a dot are found
+  monitor.on_pump = [&](int pump) {
+    if (pump == 1) monitor.stop = true;
+  };
+  ASSERT_TRUE(engine.R2Click());
+  // S1 has one entry scanned; after the stop S2 gives only its own entry.
+  ASSERT_EQ(monitor.found.size(), 2u);
+  EXPECT_EQ(monitor.found[0], "C:\\S1 <dir>");
+  EXPECT_EQ(monitor.found[1], "C:\\S2 <dir>");
+  EXPECT_TRUE(monitor.log.empty());
+  EXPECT_EQ(monitor.status, "中止しました!!");
+  EXPECT_TRUE(monitor.stop);  // a stopped run leaves the flag set
+  EXPECT_EQ(monitor.CountOf("SetCommandState:110"), 1u);
+}
+
+TEST_F(BackupRunTest, StopDuringListingStillFilters) {
+  box.WriteFile("C:\\Src\\A\\a.jpg", "a");
+  box.WriteFile("C:\\Src\\B\\b.jpg", "b");
+  params.source_dir = "C:\\Src";
+  EnableOnly({0, 1});
+  params.ext_list[2] = "";  // an empty item: folder entries without a dot are found
+  monitor.on_status = [&](const std::string& text) {
+    if (text == "C:\\Src\\A" || text == "C:\\Src\\B") monitor.stop = true;
+  };
+  ASSERT_TRUE(engine.R2Click());
+  // The first listed subfolder stops the listing before its own file; the two
+  // lines listed still went through the filter.
+  ASSERT_EQ(monitor.found.size(), 2u);
+  EXPECT_EQ(monitor.found[0], "C:\\Src <dir>");
+  EXPECT_TRUE(monitor.log.empty());
+  EXPECT_EQ(monitor.status, "中止しました!!");
+}
+
+TEST_F(BackupRunTest, StartIsRefusedWhileRunning) {
+  box.WriteFile("C:\\Src\\a.jpg", "a");
+  params.source_dir = "C:\\Src";
+  EnableOnly({0});
+  int refused = 0;
+  monitor.on_pump = [&](int) {
+    const std::size_t calls_before = monitor.calls.size();
+    const Lines found_before = monitor.found;
+    EXPECT_TRUE(engine.Running());
+    EXPECT_FALSE(engine.R2Click());
+    EXPECT_FALSE(engine.SearchOnly());
+    // Nothing touched: no call, no change of the lists or the tree.
+    EXPECT_EQ(monitor.calls.size(), calls_before);
+    EXPECT_EQ(monitor.found, found_before);
+    ++refused;
+  };
+  ASSERT_TRUE(engine.R2Click());
+  EXPECT_GT(refused, 0);
+  EXPECT_EQ(monitor.log, Lines{"E:\\Backup\\ImageDir\\CDrive\\Src\\a.jpg :コピーOK"});
+  EXPECT_FALSE(engine.Running());
+}
+
+TEST_F(BackupRunTest, ErrorInSearchPhaseRunsItsCleanupAndPropagates) {
+  box.WriteFile("C:\\Src\\a.jpg", "a");
+  params.source_dir = "C:\\Src";
+  EnableOnly({0});
+  monitor.on_pump = [&](int pump) {
+    if (pump == 1) throw std::runtime_error("window error");
+  };
+  EXPECT_THROW(engine.R2Click(), std::runtime_error);
+  const Lines tail(monitor.calls.end() - 2, monitor.calls.end());
+  EXPECT_EQ(tail, (Lines{"ResetCursor", "ShowStatus:検索終了!!"}));
+  // The run's command state stays; the next start is not refused.
+  EXPECT_EQ(monitor.CountOf("SetCommandState:110"), 0u);
+  EXPECT_FALSE(engine.Running());
+  monitor.on_pump = nullptr;
+  EXPECT_TRUE(engine.R2Click());
+}
+
+TEST_F(BackupRunTest, ErrorInCopyPhaseRunsItsCleanupAndPropagates) {
+  box.WriteFile("C:\\Src\\a.jpg", "a");
+  params.source_dir = "C:\\Src";
+  EnableOnly({0});
+  monitor.on_status = [&](const std::string& text) {
+    if (text.find("コピー中") != std::string::npos) throw std::runtime_error("window error");
+  };
+  EXPECT_THROW(engine.R2Click(), std::runtime_error);
+  const Lines tail(monitor.calls.end() - 2, monitor.calls.end());
+  EXPECT_EQ(tail, (Lines{"ResetCursor", "ShowStatus:コピー終了!!"}));
+  EXPECT_EQ(monitor.CountOf("SetCommandState:110"), 0u);
+  EXPECT_FALSE(engine.Running());
+}
+
+}  // namespace
+}  // namespace pikorem::testing

@@ -1,0 +1,260 @@
+// The copy phase: conflict policies, result lines, progress, stop, parameters
+// read per entry, and a durable destination.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/engine_fixture.h"
+#include "engine/sync_probe.h"
+
+namespace pikorem::testing {
+namespace {
+
+constexpr char kOk[] = " :コピーOK";
+constexpr char kFailed[] = " :コピー失敗!!";
+constexpr char kNotCopied[] = " :コピーしない";
+
+class CopyPhaseTest : public EngineTest {
+ protected:
+  void SetUp() override { UseDestination("E:\\Backup"); }
+
+  static std::string Source(const std::string& name) { return "C:\\Src\\" + name; }
+  static std::string Target(const std::string& name) {
+    return "E:\\Backup\\ImageDir\\CDrive\\Src\\" + name;
+  }
+  void Copy(std::vector<std::string> found) {
+    monitor.found = std::move(found);
+    monitor.log.clear();
+    engine.CopyFiles();
+  }
+  void MakeReadOnly(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::permissions(box.Host(path),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+  }
+};
+
+TEST_F(CopyPhaseTest, PoliciesDecideByExistenceAndAge) {
+  const std::time_t t = kBaseTime;
+  const struct {
+    const char* name;
+    int policy;
+    bool target_before;
+    std::time_t source_time;
+    std::time_t target_time;
+    const char* suffix;  // nullptr: no line
+    bool copied;
+  } kCases[] = {
+      {"p0_absent", 0, false, t, 0, kOk, true},
+      {"p0_present", 0, true, t + 10, t, kNotCopied, false},
+      {"p1_absent", 1, false, t, 0, kOk, true},
+      {"p1_newer", 1, true, t + 2, t, kOk, true},
+      {"p1_equal", 1, true, t, t, nullptr, false},
+      {"p1_same_two_seconds", 1, true, t + 1, t, nullptr, false},
+      {"p1_older", 1, true, t, t + 10, nullptr, false},
+      // No age to compare (outside the DOS range): copied, never silently left out.
+      {"p1_source_before_1980", 1, true, 100000, t, kOk, true},
+      {"p1_target_after_2107", 1, true, t, 4360000000, kOk, true},
+      // Dates from 2044 on reach the top bit of a DOS date-time.
+      {"p1_2050_over_2030", 1, true, 2524608000, 1893456000, kOk, true},
+      {"p1_2030_over_2050", 1, true, 1893456000, 2524608000, nullptr, false},
+      {"p2_present", 2, true, t, t + 10, kOk, true},
+      {"p2_absent", 2, false, t, 0, kOk, true},
+      {"no_policy", -1, false, t, 0, nullptr, false},
+      {"bad_policy", 4, true, t + 10, t, nullptr, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = std::string(c.name) + ".jpg";
+    box.WriteFile(Source(name), "new", c.source_time);
+    if (c.target_before) box.WriteFile(Target(name), "old", c.target_time);
+    params.policy = c.policy;
+    Copy({Source(name)});
+    if (c.suffix) {
+      EXPECT_EQ(monitor.log, std::vector<std::string>{Target(name) + c.suffix});
+    } else {
+      EXPECT_TRUE(monitor.log.empty());
+    }
+    if (c.copied) {
+      EXPECT_EQ(box.ReadFile(Target(name)), "new");
+      EXPECT_EQ(box.ModTime(Target(name)), c.source_time);  // kept for the next run
+    } else if (c.target_before) {
+      EXPECT_EQ(box.ReadFile(Target(name)), "old");
+    } else {
+      EXPECT_FALSE(box.Exists(Target(name)));
+    }
+    EXPECT_EQ(monitor.progress_position, 1);  // also for skipped entries
+    EXPECT_EQ(engine.FailedCopies(), 0);
+  }
+}
+
+TEST_F(CopyPhaseTest, NumberedNamesKeepTheExtension) {
+  params.policy = 3;
+  box.WriteFile(Source("a.jpg"), "new");
+  box.WriteFile(Target("a.jpg"), "old0");
+  box.WriteFile(Target("a_1.jpg"), "old1");
+  Copy({Source("a.jpg")});
+  EXPECT_EQ(monitor.log, std::vector<std::string>{Target("a_2.jpg") + kOk});
+  EXPECT_EQ(box.ReadFile(Target("a_2.jpg")), "new");
+  EXPECT_EQ(box.ReadFile(Target("a.jpg")), "old0");
+  EXPECT_EQ(box.ReadFile(Target("a_1.jpg")), "old1");
+
+  // Without an extension the number goes at the end (the type folder is empty).
+  box.WriteFile("C:\\Src\\README", "new");
+  box.WriteFile("E:\\Backup\\CDrive\\Src\\README", "old");
+  Copy({"C:\\Src\\README"});
+  EXPECT_EQ(monitor.log,
+            std::vector<std::string>{"E:\\Backup\\CDrive\\Src\\README_1" + std::string(kOk)});
+
+  // The same source twice: the second copy lands on the name numbered 1.
+  box.WriteFile(Source("b.jpg"), "b");
+  Copy({Source("b.jpg"), Source("b.jpg")});
+  EXPECT_EQ(monitor.log,
+            (std::vector<std::string>{Target("b.jpg") + kOk, Target("b_1.jpg") + kOk}));
+}
+
+TEST_F(CopyPhaseTest, ReadOnlyTargetIsNeverReplaced) {
+  box.WriteFile(Source("r.jpg"), "new", kBaseTime + 10);
+  box.WriteFile(Target("r.jpg"), "old", kBaseTime);
+  MakeReadOnly(Target("r.jpg"));
+  for (int policy : {1, 2}) {
+    params.policy = policy;
+    Copy({Source("r.jpg")});
+    EXPECT_EQ(monitor.log, std::vector<std::string>{Target("r.jpg") + kFailed}) << policy;
+    EXPECT_EQ(engine.FailedCopies(), 1);
+    EXPECT_EQ(box.ReadFile(Target("r.jpg")), "old");
+  }
+  params.policy = 3;
+  Copy({Source("r.jpg")});
+  EXPECT_EQ(monitor.log, std::vector<std::string>{Target("r_1.jpg") + kOk});
+  EXPECT_EQ(engine.FailedCopies(), 0);
+}
+
+TEST_F(CopyPhaseTest, FolderEntryFailsUnderEveryCopyingPolicy) {
+  box.MakeDir("C:\\Work\\sub");
+  for (int policy : {0, 1, 2, 3}) {
+    params.policy = policy;
+    Copy({"C:\\Work\\sub <dir>"});
+    EXPECT_EQ(monitor.log, std::vector<std::string>{"E:\\Backup\\CDrive\\Work\\sub <dir>" +
+                                                    std::string(kFailed)})
+        << policy;
+    EXPECT_EQ(engine.FailedCopies(), 1);
+  }
+  EXPECT_TRUE(box.fs().FolderExists("E:\\Backup\\CDrive\\Work"));  // parents were made
+}
+
+TEST_F(CopyPhaseTest, VanishedSourceIsAFailureNotASkip) {
+  params.policy = 1;
+  box.WriteFile(Target("gone.jpg"), "old", kBaseTime);
+  Copy({Source("gone.jpg")});
+  EXPECT_EQ(monitor.log, std::vector<std::string>{Target("gone.jpg") + kFailed});
+  EXPECT_EQ(engine.FailedCopies(), 1);
+  EXPECT_EQ(box.ReadFile(Target("gone.jpg")), "old");
+}
+
+TEST_F(CopyPhaseTest, AnnouncesEachEntryAndStepsProgress) {
+  params.policy = 2;
+  box.WriteFile(Source("a.jpg"), "a");
+  box.WriteFile(Source("b.gif"), "b");
+  Copy({" " + Source("a.jpg") + " ", Source("b.gif")});
+  EXPECT_EQ(monitor.CallsWithout({"AddLog", "StopFlag"}),
+            (std::vector<std::string>{
+                "SetProgressMax:2", "SetProgressMin:0", "SetProgressPosition:0",
+                "ShowStatus:1/2  C:\\Src\\a.jpg コピー中", "PumpMessages", "StepProgress",
+                "ShowStatus:2/2  C:\\Src\\b.gif コピー中", "PumpMessages", "StepProgress",
+                "ResetCursor", "ShowStatus:コピー終了!!"}));
+  EXPECT_EQ(monitor.log, (std::vector<std::string>{Target("a.jpg") + kOk, Target("b.gif") + kOk}));
+}
+
+TEST_F(CopyPhaseTest, EmptyFoundListFinishes) {
+  Copy({});
+  EXPECT_EQ(monitor.progress_max, 0);
+  EXPECT_TRUE(monitor.log.empty());
+  EXPECT_EQ(monitor.status, "コピー終了!!");
+}
+
+TEST_F(CopyPhaseTest, StopHandlesTheAnnouncedEntryOnly) {
+  params.policy = 2;
+  std::vector<std::string> found;
+  for (int i = 1; i <= 10; ++i) {
+    box.WriteFile(Source(std::to_string(i) + ".jpg"), "x");
+    found.push_back(Source(std::to_string(i) + ".jpg"));
+  }
+  monitor.on_pump = [&](int pump) {
+    if (pump == 5) monitor.SetStopFlag(true);
+  };
+  Copy(found);
+  EXPECT_EQ(monitor.log.size(), 5u);
+  EXPECT_EQ(monitor.log.back(), Target("5.jpg") + kOk);
+  EXPECT_FALSE(box.Exists(Target("6.jpg")));
+  EXPECT_EQ(monitor.progress_position, 5);
+  EXPECT_EQ(monitor.status, "中止しました!!");
+}
+
+TEST_F(CopyPhaseTest, ParametersChangedInThePumpApplyToTheAnnouncedEntry) {
+  params.policy = 2;
+  box.WriteFile(Source("a.jpg"), "a");
+  box.WriteFile(Source("b.jpg"), "b");
+  box.MakeDir("E:\\Other");
+  monitor.on_pump = [&](int pump) {
+    if (pump != 2) return;
+    ASSERT_TRUE(params.SetDestination("E:\\Other"));
+    params.folder[0] = "Pictures";
+    params.policy = 0;
+  };
+  box.WriteFile("E:\\Other\\Pictures\\CDrive\\Src\\b.jpg", "old");
+  Copy({Source("a.jpg"), Source("b.jpg")});
+  EXPECT_EQ(monitor.log, (std::vector<std::string>{
+                             Target("a.jpg") + kOk,
+                             "E:\\Other\\Pictures\\CDrive\\Src\\b.jpg" + std::string(kNotCopied)}));
+}
+
+class DurableCopyTest : public CopyPhaseTest {
+ protected:
+  SyncProbe probe{box.fs(), monitor};
+  BackupEngine probed{params, probe, monitor};
+};
+
+TEST_F(DurableCopyTest, DestinationIsSyncedBeforeTheFinalStatus) {
+  params.policy = 2;
+  box.WriteFile(Source("a.jpg"), "a");
+  box.WriteFile(Source("b.jpg"), "b");
+  monitor.found = {Source("a.jpg"), Source("b.jpg")};
+  probed.CopyFiles();
+  const auto& calls = monitor.calls;
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "Sync:E:\\Backup"), 1);
+  const auto sync = std::find(calls.begin(), calls.end(), "Sync:E:\\Backup");
+  ASSERT_NE(sync, calls.end());
+  EXPECT_EQ(
+      std::vector<std::string>(sync, calls.end()),
+      (std::vector<std::string>{"Sync:E:\\Backup", "ResetCursor", "ShowStatus:コピー終了!!"}));
+  EXPECT_EQ(probed.FailedCopies(), 0);
+}
+
+TEST_F(DurableCopyTest, FailedSyncIsAFailedCopy) {
+  params.policy = 2;
+  probe.sync_fails = true;
+  box.WriteFile(Source("a.jpg"), "a");
+  monitor.found = {Source("a.jpg")};
+  probed.CopyFiles();
+  EXPECT_EQ(monitor.log,
+            (std::vector<std::string>{Target("a.jpg") + kOk, "E:\\Backup" + std::string(kFailed)}));
+  EXPECT_EQ(probed.FailedCopies(), 1);
+}
+
+TEST_F(DurableCopyTest, NothingCopiedNothingSynced) {
+  params.policy = 0;
+  box.WriteFile(Source("a.jpg"), "a");
+  box.WriteFile(Target("a.jpg"), "old");
+  monitor.found = {Source("a.jpg"), Source("missing.jpg")};
+  probed.CopyFiles();
+  EXPECT_EQ(monitor.ArgsOf("Sync"), std::vector<std::string>{});
+  EXPECT_EQ(probed.FailedCopies(), 1);
+}
+
+}  // namespace
+}  // namespace pikorem::testing
