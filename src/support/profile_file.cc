@@ -173,8 +173,8 @@ std::string WriteProfileValue(std::string_view text, std::string_view section, s
     }
     if (!inside || parsed.kind != Kind::kKey) continue;
     if (SameName(parsed.name, key)) {
-      // Replaced where it stands; the line keeps its line end.
-      out.append(text.substr(0, lines[i].begin));
+      // Replaced where it stands: the indentation and the line end stay.
+      out.append(text.substr(0, static_cast<std::size_t>(parsed.name.data() - text.data())));
       out.append(parsed.name);
       out += '=';
       out.append(value);

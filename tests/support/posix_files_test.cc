@@ -1,0 +1,194 @@
+// What only the POSIX file services promise: permission bits, the temporary
+// file beside a target, failures in the middle of a write, links.
+#include "support/posix_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/sandbox.h"
+#include "support/file_services.h"
+
+namespace pikorem {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+std::vector<std::string> HostNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : stdfs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+mode_t ModeOf(const std::string& host) {
+  struct stat st {};
+  EXPECT_EQ(::stat(host.c_str(), &st), 0) << host;
+  return st.st_mode & 07777;
+}
+
+// Writes past `limit` bytes fail (EFBIG) while it lives, as a full disk would.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lower = saved_;
+    lower.rlim_cur = limit;
+    ::setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*old_handler_)(int) = nullptr;
+};
+
+class PosixFilesTest : public ::testing::Test {
+ protected:
+  FileServices& fs() { return box_.fs(); }
+  testing::Sandbox box_;
+};
+
+TEST_F(PosixFilesTest, CopyKeepsThePermissionBits) {
+  for (mode_t mode : {0640, 0755, 0600, 0444, 0604}) {
+    const std::string name = "C:\\m" + std::to_string(mode) + ".sh";
+    box_.WriteFile(name, "#!/bin/sh\n");
+    ASSERT_EQ(::chmod(box_.Host(name).c_str(), mode), 0);
+    ASSERT_TRUE(fs().CopyFile(name, "E:\\" + name.substr(3)));
+    EXPECT_EQ(ModeOf(box_.Host("E:\\" + name.substr(3))), mode) << std::oct << mode;
+  }
+}
+
+TEST_F(PosixFilesTest, AttributesFollowTheNameAndTheOwnersRights) {
+  box_.MakeDir("C:\\.config");
+  box_.MakeDir("C:\\locked");
+  box_.WriteFile("C:\\.profile", "x");
+  ASSERT_EQ(::chmod(box_.Host("C:\\locked").c_str(), 0555), 0);
+  struct Case {
+    const char* path;
+    std::uint32_t attr;
+  };
+  for (const Case& c : {Case{"C:\\.config", kAttrDirectory | kAttrHidden},
+                        Case{"C:\\.config\\", kAttrDirectory | kAttrHidden},
+                        Case{"C:\\locked", kAttrDirectory | kAttrReadOnly},
+                        Case{"C:\\.profile", kAttrArchive | kAttrHidden},
+                        Case{"C:\\locked\\..", kAttrDirectory}, Case{"C:\\", kAttrDirectory}}) {
+    EXPECT_EQ(fs().Attributes(c.path), c.attr) << c.path;
+  }
+}
+
+// A crash between writing the temporary file and renaming it leaves that file
+// behind; the next copy to the same target clears it.
+TEST_F(PosixFilesTest, ALeftoverTemporaryFileIsReplaced) {
+  box_.WriteFile("C:\\a.txt", "new");
+  box_.WriteFile("E:\\a.txt", "old");
+  box_.WriteFile("E:\\.a.txt.pikorem-tmp", "half written");
+  ASSERT_TRUE(fs().CopyFile("C:\\a.txt", "E:\\a.txt"));
+  EXPECT_EQ(box_.ReadFile("E:\\a.txt"), "new");
+  EXPECT_EQ(HostNames(box_.Host("E:\\")), (std::vector<std::string>{"a.txt"}));
+}
+
+TEST_F(PosixFilesTest, TemporaryNamesStayWithinTheNameLimit) {
+  EXPECT_EQ(TemporaryNameFor("/x/y/a.txt"), "/x/y/.a.txt.pikorem-tmp");
+  EXPECT_EQ(TemporaryNameFor("a.txt"), ".a.txt.pikorem-tmp");
+  const std::string long_name(250, 'n');
+  const std::string temp = TemporaryNameFor("/x/" + long_name);
+  EXPECT_LE(temp.size() - 3, 255u);
+  EXPECT_NE(TemporaryNameFor("/x/" + long_name + "1"), TemporaryNameFor("/x/" + long_name + "2"));
+
+  box_.WriteFile("C:\\" + long_name, "long");
+  ASSERT_TRUE(fs().CopyFile("C:\\" + long_name, "E:\\" + long_name));
+  EXPECT_EQ(box_.ReadFile("E:\\" + long_name), "long");
+}
+
+TEST_F(PosixFilesTest, ACopyFailingHalfWayLeavesTheOldTarget) {
+  box_.WriteFile("C:\\big.bin", std::string(1 << 20, 'n'));
+  box_.WriteFile("E:\\big.bin", "old");
+  {
+    const FileSizeLimit limit(4096);
+    EXPECT_FALSE(fs().CopyFile("C:\\big.bin", "E:\\big.bin"));
+  }
+  EXPECT_EQ(box_.ReadFile("E:\\big.bin"), "old");
+  EXPECT_EQ(HostNames(box_.Host("E:\\")), (std::vector<std::string>{"big.bin"}));
+}
+
+TEST_F(PosixFilesTest, AProfileWriteFailingHalfWayLeavesTheOldFile) {
+  const std::string old_text = "[S]\r\nA=" + std::string(100, 'a') + "\r\n";
+  box_.WriteFile("D:\\p.ini", old_text);
+  {
+    const FileSizeLimit limit(64);
+    EXPECT_FALSE(fs().WriteProfileString("D:\\p.ini", "S", "B", "b"));
+  }
+  EXPECT_EQ(box_.ReadFile("D:\\p.ini"), old_text);
+  EXPECT_EQ(HostNames(box_.Host("D:\\")), (std::vector<std::string>{"p.ini"}));
+  EXPECT_TRUE(fs().WriteProfileString("D:\\p.ini", "S", "B", "b"));
+  EXPECT_EQ(ModeOf(box_.Host("D:\\p.ini")), ModeOf(box_.Host("C:\\Pikorem.Ini")));
+}
+
+TEST_F(PosixFilesTest, AProfileWriteKeepsModeAndLink) {
+  box_.WriteFile("D:\\real.ini", "[S]\nA=1\n");
+  ASSERT_EQ(::chmod(box_.Host("D:\\real.ini").c_str(), 0640), 0);
+  stdfs::create_symlink(box_.Host("D:\\real.ini"), box_.Host("D:\\link.ini"));
+  ASSERT_TRUE(fs().WriteProfileString("D:\\link.ini", "S", "A", "2"));
+  EXPECT_TRUE(stdfs::is_symlink(box_.Host("D:\\link.ini")));
+  EXPECT_EQ(box_.ReadFile("D:\\real.ini"), "[S]\nA=2\n");
+  EXPECT_EQ(ModeOf(box_.Host("D:\\real.ini")), 0640u);
+}
+
+TEST_F(PosixFilesTest, LinksAreFollowedAndBrokenOnesAreFiles) {
+  box_.WriteFile("C:\\data\\a.txt", "a");
+  stdfs::create_directory_symlink(box_.Host("C:\\data"), box_.Host("C:\\linked"));
+  stdfs::create_symlink(box_.Host("C:\\gone"), box_.Host("C:\\broken"));
+  EXPECT_TRUE(fs().FolderExists("C:\\linked"));
+  EXPECT_TRUE(fs().FileExists("C:\\linked\\a.txt"));
+  std::uint64_t v1 = 0, i1 = 0, v2 = 0, i2 = 0;
+  ASSERT_TRUE(fs().FolderIdentity("C:\\linked", v1, i1));
+  ASSERT_TRUE(fs().FolderIdentity("C:\\data", v2, i2));
+  EXPECT_TRUE(v1 == v2 && i1 == i2);
+
+  // A link that leads nowhere is listed as a file, and copying it fails.
+  bool listed = false;
+  auto search = fs().Search("C:\\");
+  DirEntry entry;
+  while (search->Next(entry)) {
+    if (entry.name == "broken") {
+      listed = true;
+      EXPECT_EQ(entry.attr, kAttrArchive);
+    }
+  }
+  EXPECT_TRUE(listed);
+  EXPECT_TRUE(fs().FileExists("C:\\broken"));
+  EXPECT_FALSE(fs().CopyFile("C:\\broken", "E:\\broken"));
+  EXPECT_FALSE(box_.Exists("E:\\broken"));
+}
+
+TEST_F(PosixFilesTest, OnlyRegularFilesAreCopied) {
+  ASSERT_EQ(::mkfifo(box_.Host("C:\\fifo").c_str(), 0644), 0);
+  EXPECT_FALSE(fs().CopyFile("C:\\fifo", "E:\\fifo"));  // and does not wait for a writer
+  EXPECT_FALSE(fs().CopyFile("Z:\\dev\\null", "E:\\null"));
+  EXPECT_EQ(HostNames(box_.Host("E:\\")), std::vector<std::string>{});
+}
+
+TEST_F(PosixFilesTest, ReadWholeFileTellsMissingFromFailed) {
+  std::string data = "stale";
+  EXPECT_EQ(ReadWholeFile(box_.Host("C:\\missing"), data), ReadResult::kMissing);
+  EXPECT_EQ(ReadWholeFile(box_.Host("C:\\Pikorem.Ini\\x"), data), ReadResult::kMissing);
+  EXPECT_EQ(ReadWholeFile(box_.Host("C:\\"), data), ReadResult::kMissing);
+  EXPECT_EQ(ReadWholeFile(box_.Host("C:\\Pikorem.Ini"), data), ReadResult::kRead);
+  EXPECT_NE(data.find("[Drives]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pikorem
