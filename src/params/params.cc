@@ -70,8 +70,9 @@ void ParamModel::LoadParams() {
 
   const std::string dest = read(kDest, kDir, kDriveRoot);
   if (!SetDestination(dest) && !SetDestination(kDriveRoot)) {
-    const std::string named = dest == kDriveRoot ? "" : dest + " も ";
-    throw Error("保存先フォルダ " + named + kDriveRoot + " を開けません");
+    throw Error(dest == kDriveRoot
+                    ? std::string("保存先フォルダ ") + kDriveRoot + " を開けません"
+                    : "保存先フォルダ " + dest + " も " + kDriveRoot + " も開けません");
   }
 
   const std::string same = read(kDest, kSame, "1");

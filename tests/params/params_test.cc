@@ -392,7 +392,7 @@ TEST_F(ParamsTest, WhenNotEvenDriveCCanBeOpenedLoadingStopsThere) {
     model.LoadParams();
     ADD_FAILURE() << "no error";
   } catch (const Error& e) {
-    EXPECT_NE(std::string(e.what()).find("C:\\"), std::string::npos) << e.what();
+    EXPECT_EQ(std::string(e.what()), "保存先フォルダ E:\\Missing も C:\\ も開けません");
   }
   // Steps up to the destination are done, none after it.
   EXPECT_TRUE(model.enabled[0]);
