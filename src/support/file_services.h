@@ -10,6 +10,15 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+// <windows.h> defines CopyFile and WriteProfileString as macros for its own
+// functions. It comes first and the two names are released here, so that these
+// services keep their member names in every file, whatever that file includes.
+#include <windows.h>
+#undef CopyFile
+#undef WriteProfileString
+#endif
+
 namespace pikorem {
 
 // Attribute bits, as Win32 defines them.

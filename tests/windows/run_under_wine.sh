@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Runs one Windows program under Wine, headless, with the drive letters the tests
+# expect, and judges the run by what it printed:
+#
+#   run_under_wine.sh [--gtest] [--lang LANG] [--setup CMD] WORKDIR PROGRAM [ARGS...]
+#
+# WORKDIR holds the Wine prefix (made on first use) and the sandbox folders that
+# C:, D: and E: lead to: WORKDIR/sandbox/{c,d,e}. C: also holds a link to the
+# prefix's own Windows folder, which Wine needs to start a program.
+#
+# --gtest   the program is a GoogleTest binary: the run passes only when it exits
+#           with 0 AND reports "[  PASSED  ] N tests" with N > 0. A program that
+#           Wine never started (a 32-bit one on a 64-bit-only Wine) or a filter
+#           that matched nothing thus fails instead of passing silently.
+# --lang    the locale Wine derives the code page from (ja_JP.UTF-8: CP932).
+# --setup   a shell command run after the letters are linked and before the
+#           program (fixtures for a program that is not a test binary).
+set -u
+
+gtest=0
+lang=C.UTF-8
+setup=
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --gtest) gtest=1; shift ;;
+    --lang) lang=$2; shift 2 ;;
+    --setup) setup=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
+if [ $# -lt 2 ]; then
+  echo "usage: $0 [--gtest] [--lang LANG] [--setup CMD] WORKDIR PROGRAM [ARGS...]" >&2
+  exit 2
+fi
+workdir=$(realpath -m "$1")
+program=$2
+shift 2
+
+export WINEPREFIX="$workdir/prefix"
+export WINEDEBUG=-all
+# No Mono or Gecko installers, no windows: nothing here needs them.
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
+unset DISPLAY WAYLAND_DISPLAY
+unset LC_ALL LC_CTYPE LANGUAGE
+export LANG="$lang"
+export PIKOREM_WINE_SANDBOX=1
+
+mkdir -p "$workdir"
+# Every Wine tool is called with its streams redirected: otherwise ctest waits
+# for the wineserver that inherited them, about 2.5 s per test, or forever.
+quiet() { "$@" >/dev/null 2>&1 </dev/null; }
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  quiet wineboot -i
+  quiet wineserver -w
+fi
+
+# The letters are links in the prefix's dosdevices folder. Wine lists as drives
+# only the links present when its server starts, so they are made first.
+sandbox="$workdir/sandbox"
+mkdir -p "$sandbox/c" "$sandbox/d" "$sandbox/e"
+ln -sfn "$WINEPREFIX/drive_c/windows" "$sandbox/c/windows"
+quiet wineserver -k
+quiet wineserver -w
+for letter in c d e; do
+  ln -sfn "$sandbox/$letter" "$WINEPREFIX/dosdevices/$letter:"
+done
+restore() {
+  quiet wineserver -k
+  # Wine's C: goes back to its own folder for whatever runs next in this prefix.
+  ln -sfn ../drive_c "$WINEPREFIX/dosdevices/c:"
+}
+trap restore EXIT
+quiet wineserver -p
+quiet wineboot
+
+# Each run starts from empty letters (a sandbox cannot remove every name that
+# a run in another code page made).
+find "$sandbox/c" "$sandbox/d" "$sandbox/e" -mindepth 1 -maxdepth 1 \
+  ! -path "$sandbox/c/windows" -exec rm -rf {} +
+if [ -n "$setup" ]; then
+  (cd "$sandbox" && eval "$setup") || { echo "fixture set-up failed: $setup" >&2; exit 1; }
+fi
+
+output="$workdir/output.txt"
+wine "$program" "$@" >"$output" 2>"$workdir/stderr.txt" </dev/null
+status=$?
+
+cat "$output"
+cat "$workdir/stderr.txt" >&2
+echo "exit status: $status"
+
+if [ "$gtest" = 1 ]; then
+  passed=$(tr -d '\r' <"$output" | sed -n 's/^\[  PASSED  \] \([0-9][0-9]*\) tests\{0,1\}\..*/\1/p' | tail -n 1)
+  if [ -z "$passed" ] || [ "$passed" -eq 0 ]; then
+    echo "FAILED: the run executed no test (nothing reported as passed)." >&2
+    exit 1
+  fi
+fi
+exit "$status"
