@@ -1,0 +1,92 @@
+#!/bin/sh
+# bench/window_bench.sh [FILES] [RUNS]: one backup run in the window program
+# (pikorem-window-bench, offscreen) beside the same run in pikorem-cli, on the
+# tree that make-tree.py builds (default 100000 files). Prints the wall times,
+# their ratio (target: at most 1.3) and the window's largest gap between two
+# rounds of event handling (target: none above 100 ms).
+#
+# Environment: BUILD (build folder, default build), WORK (scratch folder,
+# default /tmp/pikorem-window-bench).
+set -eu
+HERE=$(cd "$(dirname "$0")" && pwd)
+REPO=$(dirname "$HERE")
+FILES=${1:-100000}
+RUNS=${2:-3}
+BUILD=${BUILD:-$REPO/build}
+WORK=${WORK:-/tmp/pikorem-window-bench}
+CLI=$BUILD/src/cli/pikorem-cli
+WIN=$BUILD/src/ui/pikorem-window-bench
+for exe in "$CLI" "$WIN"; do
+  [ -x "$exe" ] || { echo "missing $exe (build first: cmake --build $BUILD)" >&2; exit 2; }
+done
+
+TREE=$WORK/src/Docs
+STAMP=$WORK/src/.done
+if [ "$(cat "$STAMP" 2>/dev/null || true)" != "$FILES" ]; then
+  echo "building the tree: $FILES files in $TREE ..."
+  rm -rf "$WORK/src"
+  python3 "$HERE/make-tree.py" "$TREE" "$FILES" >/dev/null
+  echo "$FILES" >"$STAMP"
+fi
+
+# Every category on, all of make-tree.py's extensions, copies under new names
+# never needed since every run starts with an empty destination.
+INI=$WORK/Bench.Ini
+cat >"$INI" <<INI
+[Drives]
+C=$WORK/src
+E=$WORK/out
+[Source]
+Image=On
+Animation=On
+Music=On
+Excel=On
+Word=On
+PowerPoint=On
+Access=On
+Acrobat=On
+Others=On
+Dir=C:\\Docs
+[Dest]
+Dir=E:\\
+Same=3
+[Ext]
+Image=.jpg,.jpeg,.gif,.bmp,.tif,.png
+Animation=.avi,.mpg,.wmv
+Music=.mp3,.wav,.wma
+Excel=.xls,.xlsx
+Word=.doc,.docx
+PowerPoint=.ppt
+Access=.mdb
+Acrobat=.pdf
+Others=.txt,.pas,.c,.h,.html,.zip
+INI
+
+fresh_out() { rm -rf "$WORK/out"; mkdir -p "$WORK/out"; sync; }
+now() { date +%s.%N; }
+
+best_cli=""
+best_win=""
+worst_gap=0
+i=0
+while [ "$i" -lt "$RUNS" ]; do
+  i=$((i + 1))
+  fresh_out
+  t0=$(now)
+  "$CLI" --ini "$INI" >/dev/null 2>&1 || { echo "pikorem-cli failed" >&2; exit 1; }
+  t1=$(now)
+  cli=$(awk "BEGIN { printf \"%.3f\", $t1 - $t0 }")
+  fresh_out
+  out=$("$WIN" "$INI" 2>/dev/null)
+  win_ms=$(echo "$out" | sed -n 's/^window run: \([0-9]*\) ms$/\1/p')
+  gap_ms=$(echo "$out" | sed -n 's/^largest event gap: \([0-9]*\) ms$/\1/p')
+  win=$(awk "BEGIN { printf \"%.3f\", $win_ms / 1000 }")
+  echo "run $i: cli ${cli}s  window ${win}s  largest gap ${gap_ms} ms  ($(echo "$out" | sed -n 's/^found: //p'))"
+  if [ -z "$best_cli" ] || awk "BEGIN { exit !($cli < $best_cli) }"; then best_cli=$cli; fi
+  if [ -z "$best_win" ] || awk "BEGIN { exit !($win < $best_win) }"; then best_win=$win; fi
+  if [ "$gap_ms" -gt "$worst_gap" ]; then worst_gap=$gap_ms; fi
+done
+rm -rf "$WORK/out"
+
+echo "best of $RUNS: cli ${best_cli}s  window ${best_win}s  ratio $(awk "BEGIN { printf \"%.2f\", $best_win / $best_cli }")  (target <= 1.3)"
+echo "largest event gap over all runs: ${worst_gap} ms  (target <= 100)"
