@@ -1,0 +1,26 @@
+// The program entry: the application titled "ピコレム", its four windows and the
+// message loop, which runs until the main window is closed.
+#include <QApplication>
+#include <memory>
+#include <string>
+
+#include "params/params.h"
+#include "support/file_services.h"
+#include "ui/UnitMain.h"
+#include "ui/icons.h"
+#include "ui/program.h"
+#include "ui/window_support.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QString::fromUtf8(pikorem::ui::kTitle));
+  QApplication::setWindowIcon(pikorem::ui::ProgramIcon());
+
+  std::unique_ptr<pikorem::FileServices> fs = pikorem::NewFileServices();
+  const std::string settings = pikorem::SettingsFileFor(fs->ExecutablePath());
+  pikorem::ui::Guard([&] { fs->ApplySettings(settings); });
+
+  pikorem::ui::Program program(*fs, settings);
+  program.FormMain().show();
+  return app.exec();
+}

@@ -1,0 +1,269 @@
+#include "params/UnitPara.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "support/error.h"
+#include "support/file_services.h"
+#include "support/text.h"
+#include "ui/UnitSource.h"
+#include "ui/drive_widgets.h"
+#include "ui/icons.h"
+#include "ui/window_support.h"
+
+namespace pikorem {
+
+using ui::FromSystem;
+using ui::Guard;
+using ui::ToSystem;
+
+namespace {
+
+struct CategoryControls {
+  const char* check_box;
+  const char* caption;
+  const char* ext_edit;
+  int check_top;
+  int edit_top;
+  int folder_top;
+};
+
+// In category table order: 1..8, then 99.
+constexpr std::array<CategoryControls, kCategoryCount> kControls{{
+    {"CheckBox1", "写真・画像(JPG, JPEG, GIF, BMP, TIF)", "ImageEdit", 20, 38, 21},
+    {"CheckBox2", "動画(RM, AVI, WMV, MPG, MPEG)", "AnimationEdit", 60, 78, 45},
+    {"CheckBox3", "音楽(WAV, MP3, WMA)", "MusicEdit", 100, 118, 67},
+    {"CheckBox4", "Microsoft EXCEL", "ExcelEdit", 140, 158, 91},
+    {"CheckBox5", "Microsoft WORD", "WordEdit", 180, 198, 115},
+    {"CheckBox6", "Microsoft PowerPoint", "PowerPointEdit", 220, 238, 139},
+    {"CheckBox7", "Microsoft ACCESS", "AccessEdit", 260, 278, 163},
+    {"CheckBox8", "Adobe Acrobat", "AcrobatEdit", 302, 322, 187},
+    {"CheckBox99", "その他ファイル", "OtherEdit", 346, 398, 211},
+}};
+
+constexpr std::array<const char*, 4> kPolicies{"コピーしない", "日付・時刻が新しい場合は上書きする",
+                                               "上書きする",
+                                               "別名で保存する（後ろに数字を付加する）"};
+
+QGroupBox* NewGroup(const char* name, const char* title, QRect rect, QWidget* parent) {
+  auto* box = new QGroupBox(QString::fromUtf8(title), parent);
+  box->setObjectName(name);
+  box->setGeometry(rect);
+  return box;
+}
+
+QLineEdit* NewEdit(const QString& name, QRect rect, QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(name);
+  edit->setGeometry(rect);
+  return edit;
+}
+
+QLabel* NewLabel(const QString& name, const char* text, QPoint at, QWidget* parent) {
+  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  label->setObjectName(name);
+  label->adjustSize();
+  label->move(at);
+  return label;
+}
+
+QPushButton* NewButton(const char* name, const char* caption, const QIcon& icon, QRect rect,
+                       QWidget* parent) {
+  auto* button = new QPushButton(icon, QString::fromUtf8(caption), parent);
+  button->setObjectName(name);
+  button->setGeometry(rect);
+  // Enter presses a button only while it has the focus (see DialogBase).
+  button->setAutoDefault(false);
+  return button;
+}
+
+QString DefaultPicker(QWidget* owner, const QString& title) {
+  return QFileDialog::getExistingDirectory(owner, title, QString(), QFileDialog::ShowDirsOnly);
+}
+
+}  // namespace
+
+TFormPara::FolderPickerFn TFormPara::FolderPicker = DefaultPicker;
+
+TFormPara::TFormPara(FileServices& fs, QWidget* parent)
+    : ui::DialogBase(parent, ui::DialogBase::Placement::kOverParent), model_(fs) {
+  setObjectName("FormPara");
+  setWindowTitle(QString::fromUtf8("パラメータの設定"));
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFont(ui::DialogFont());
+  ui::SetOuterSize(this, 804, 489);
+  BuildFileGroup();
+  BuildFolderGroup();
+  BuildSourceGroup();
+  BuildDestGroup();
+  BuildButtons();
+  SetTabOrder();
+  // The layout's texts: the type-folder edits show their own names until loaded.
+  for (int i = 0; i < kCategoryCount; ++i) model_.folder[i] = "FolderName" + std::to_string(i + 1);
+  RefreshControls();
+}
+
+void TFormPara::BuildFileGroup() {
+  GroupBox1 =
+      NewGroup("GroupBox1", "バックアップするファイルの指定", QRect(12, 16, 259, 433), this);
+  for (int i = 0; i < kCategoryCount; ++i) {
+    const CategoryControls& c = kControls[i];
+    auto* box = new QCheckBox(QString::fromUtf8(c.caption), GroupBox1);
+    box->setObjectName(c.check_box);
+    box->setGeometry(10, c.check_top, i == 8 ? 97 : 239, 17);
+    CheckBoxes[i] = box;
+    connect(box, &QCheckBox::toggled, this, [this, i](bool on) {
+      if (!refreshing_) model_.enabled[i] = on;
+    });
+    auto* edit = NewEdit(c.ext_edit, QRect(14, c.edit_top, 225, 20), GroupBox1);
+    ExtEdits[i] = edit;
+    connect(edit, &QLineEdit::textChanged, this, [this, i](const QString& text) {
+      if (!refreshing_) model_.ext_edit[i] = ToSystem(text);
+    });
+  }
+  Label1 = NewLabel("Label1", "他ファイルの拡張子の設定", QPoint(14, 366), GroupBox1);
+  Label2 = NewLabel("Label2", "（拡張子はカンマで区切って複数指定できます。）", QPoint(6, 382),
+                    GroupBox1);
+}
+
+void TFormPara::BuildFolderGroup() {
+  GroupBox3 = NewGroup("GroupBox3", "バックアップ先のフォルダ名", QRect(276, 14, 233, 245), this);
+  for (int i = 0; i < kCategoryCount; ++i) {
+    const int top = kControls[i].folder_top;
+    auto* label = new QLabel(QString::fromUtf8(kCategories[i].key), GroupBox3);
+    label->setObjectName(QString("Label%1").arg(i + 3));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setGeometry(2, top, 62, 20);
+    FolderLabels[i] = label;
+    auto* edit = NewEdit(QString("FolderName%1").arg(i + 1), QRect(66, top, 153, 20), GroupBox3);
+    FolderNames[i] = edit;
+    connect(edit, &QLineEdit::textChanged, this, [this, i](const QString& text) {
+      if (!refreshing_) model_.folder[i] = ToSystem(text);
+    });
+  }
+}
+
+void TFormPara::BuildSourceGroup() {
+  GroupBox4 = NewGroup("GroupBox4", "検索フォルダの指定", QRect(516, 16, 259, 83), this);
+  SourceDir = NewEdit("SourceDir", QRect(8, 20, 245, 20), GroupBox4);
+  connect(SourceDir, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (!refreshing_) model_.source_dir = ToSystem(text);
+  });
+  DirBtn = NewButton("DirBtn", "参照", ui::FolderIcon(), QRect(8, 46, 75, 25), GroupBox4);
+  connect(DirBtn, &QPushButton::clicked, this, [this] { Guard([this] { DirBtnClick(); }); });
+  ConfBtn = NewButton("ConfBtn", "確認", ui::ListIcon(), QRect(90, 46, 75, 25), GroupBox4);
+  connect(ConfBtn, &QPushButton::clicked, this, [this] { Guard([this] { ConfBtnClick(); }); });
+}
+
+void TFormPara::BuildDestGroup() {
+  GroupBox2 =
+      NewGroup("GroupBox2", "バックアップファイル保存先の指定", QRect(516, 106, 259, 289), this);
+  TipDriveBox = new ui::DriveComboBox(model_.fs(), GroupBox2);
+  TipDriveBox->setObjectName("TipDriveBox");
+  TipDriveBox->setGeometry(10, 18, 241, 18);
+  TipDirectoryBox = new ui::DirectoryListBox(model_.fs(), GroupBox2);
+  TipDirectoryBox->setObjectName("TipDirectoryBox");
+  TipDirectoryBox->setGeometry(10, 40, 241, 141);
+  TipDriveBox->on_drive_chosen = [this](const std::string& drive) {
+    OpenDestination(drive + "\\");
+  };
+  TipDirectoryBox->on_open = [this](const std::string& path) { OpenDestination(path); };
+
+  SameFile =
+      NewGroup("SameFile", "同一ファイル名が存在した場合の処理", QRect(8, 192, 241, 89), GroupBox2);
+  same_file_group_ = new QButtonGroup(this);
+  for (int i = 0; i < 4; ++i) {
+    auto* item = new QRadioButton(QString::fromUtf8(kPolicies[i]), SameFile);
+    item->setObjectName(QString("SameFile%1").arg(i));
+    item->setGeometry(8, 16 + i * 17, 225, 17);
+    same_file_group_->addButton(item, i);
+    SameFileItems[i] = item;
+  }
+  connect(same_file_group_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+    if (on && !refreshing_) model_.policy = id;
+  });
+}
+
+void TFormPara::BuildButtons() {
+  SaveBtn = NewButton("SaveBtn", "登録(&E)", ui::SaveIcon(), QRect(516, 418, 75, 27), this);
+  connect(SaveBtn, &QPushButton::clicked, this, [this] { Guard([this] { SaveBtnClick(); }); });
+  CloseBtn = NewButton("CloseBtn", "閉じる(&C)", ui::CloseIcon(), QRect(604, 418, 75, 27), this);
+  connect(CloseBtn, &QPushButton::clicked, this, [this] { Guard([this] { reject(); }); });
+}
+
+void TFormPara::SetTabOrder() {
+  std::vector<QWidget*> order;
+  for (int i = 0; i < kCategoryCount; ++i) {
+    order.push_back(CheckBoxes[i]);
+    order.push_back(ExtEdits[i]);
+  }
+  for (QLineEdit* edit : FolderNames) order.push_back(edit);
+  order.insert(order.end(), {SourceDir, DirBtn, ConfBtn});
+  for (QRadioButton* item : SameFileItems) order.push_back(item);
+  order.insert(order.end(), {TipDirectoryBox, TipDriveBox, SaveBtn, CloseBtn});
+  for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void TFormPara::RefreshControls() {
+  refreshing_ = true;
+  for (int i = 0; i < kCategoryCount; ++i) {
+    CheckBoxes[i]->setChecked(model_.enabled[i]);
+    ExtEdits[i]->setText(FromSystem(model_.ext_edit[i]));
+    FolderNames[i]->setText(FromSystem(model_.folder[i]));
+  }
+  SourceDir->setText(FromSystem(model_.source_dir));
+  // A radio group can show no selection only while it is not exclusive.
+  same_file_group_->setExclusive(false);
+  for (int i = 0; i < 4; ++i) SameFileItems[i]->setChecked(model_.policy == i);
+  same_file_group_->setExclusive(true);
+  refreshing_ = false;
+  RefreshDestination();
+}
+
+void TFormPara::RefreshDestination() {
+  TipDirectoryBox->SetDirectory(model_.destination());
+  TipDriveBox->SetDrive(DriveOf(model_.destination()));
+}
+
+void TFormPara::OpenDestination(const std::string& path) {
+  if (!model_.SetDestination(path)) {
+    RefreshDestination();
+    throw Error(path + " を開けません");
+  }
+  RefreshDestination();
+}
+
+void TFormPara::LoadParams() {
+  struct Refresh {
+    TFormPara* form;
+    ~Refresh() { form->RefreshControls(); }
+  } refresh{this};
+  model_.LoadParams();
+}
+
+void TFormPara::SaveBtnClick() { model_.SaveParams(); }
+
+void TFormPara::DirBtnClick() {
+  const QString picked = FolderPicker
+                             ? FolderPicker(this, QString::fromUtf8("フォルダを選択して下さい。"))
+                             : QString();
+  if (picked.isEmpty()) return;  // cancelled
+  const std::string path = model_.fs().FromNativePath(ToSystem(picked));
+  if (path.empty()) throw Error(ToSystem(picked) + " はドライブのパスで表せません");
+  const QString text = SourceDir->text();
+  SourceDir->setText(text.isEmpty() ? FromSystem(path) : text + ',' + FromSystem(path));
+}
+
+void TFormPara::ConfBtnClick() {
+  if (!source_) return;
+  source_->SetParams(&model_);
+  source_->exec();
+}
+
+}  // namespace pikorem

@@ -1,0 +1,239 @@
+#include "ui/UnitMain.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "engine/backup_engine.h"
+#include "params/UnitPara.h"
+#include "ui/UnitVersion.h"
+#include "ui/icons.h"
+#include "ui/string_list.h"
+#include "ui/window_support.h"
+
+namespace pikorem {
+
+using ui::Guard;
+
+namespace {
+
+QFrame* NewPanel(const char* name, QFrame::Shadow bevel, QWidget* parent) {
+  auto* panel = new QFrame(parent);
+  panel->setObjectName(name);
+  // A one-pixel box drawn sunken is a lowered outer and raised inner bevel;
+  // drawn raised, the reverse.
+  panel->setFrameStyle(QFrame::Box | bevel);
+  panel->setLineWidth(1);
+  panel->setMidLineWidth(0);
+  return panel;
+}
+
+QToolButton* NewToolButton(const char* name, int left, const char* hint, const QIcon& icon,
+                           QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(name);
+  button->setAutoRaise(true);
+  button->setGeometry(left, 1, 33, 33);
+  button->setToolTip(QString::fromUtf8(hint));
+  button->setIcon(icon);
+  button->setIconSize(QSize(24, 24));
+  button->setFocusPolicy(Qt::NoFocus);
+  return button;
+}
+
+}  // namespace
+
+TFormMain::TFormMain(FileServices& fs, QWidget* parent) : QMainWindow(parent), fs_(fs) {
+  setObjectName("FormMain");
+  setWindowTitle(QString::fromUtf8(ui::kTitle));
+  setWindowIcon(ui::ProgramIcon());
+  setFont(ui::MainFont());
+  BuildLayout();
+  BuildMenu();
+  monitor_ = std::make_unique<ui::WindowMonitor>(
+      ui::MonitorControls{StatusPanel, ListBox1, ListBox2, ProgBar, DisplayLabel, SpeedButton1,
+                          SpeedButton2, SpeedButton3});
+  ui::SetOuterSize(this, 598, 513);
+  Guard([this] { FormCreate(); });
+}
+
+TFormMain::~TFormMain() { FormDestroy(); }
+
+void TFormMain::BuildLayout() {
+  auto* central = new QWidget(this);
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  Panel1 = NewPanel("Panel1", QFrame::Sunken, central);
+  Panel1->setFixedHeight(36);
+  Panel1->setAutoFillBackground(true);
+  QPalette white = Panel1->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  Panel1->setPalette(white);
+  SpeedButton1 =
+      NewToolButton("SpeedButton1", 0, "バックアップを開始する", ui::StartIcon(), Panel1);
+  SpeedButton2 =
+      NewToolButton("SpeedButton2", 36, "パラメータを設定する", ui::ParamsIcon(), Panel1);
+  SpeedButton3 = NewToolButton("SpeedButton3", 72, "処理を中止する", ui::StopIcon(), Panel1);
+  connect(SpeedButton1, &QToolButton::clicked, this,
+          [this] { Guard([this] { SpeedButton1Click(); }); });
+  connect(SpeedButton2, &QToolButton::clicked, this,
+          [this] { Guard([this] { SpeedButton2Click(); }); });
+  connect(SpeedButton3, &QToolButton::clicked, this,
+          [this] { Guard([this] { SpeedButton3Click(); }); });
+  column->addWidget(Panel1);
+
+  Panel2 = NewPanel("Panel2", QFrame::Sunken, central);
+  Panel2->setFixedHeight(19);
+  auto* bar_box = new QVBoxLayout(Panel2);
+  bar_box->setContentsMargins(0, 0, 0, 0);
+  ProgBar = new QProgressBar(Panel2);
+  ProgBar->setObjectName("ProgBar");
+  ProgBar->setRange(0, 100);
+  ProgBar->setValue(0);
+  ProgBar->setTextVisible(false);
+  bar_box->addWidget(ProgBar);
+  column->addWidget(Panel2);
+
+  Panel3 = NewPanel("Panel3", QFrame::Raised, central);
+  auto* lists = new QVBoxLayout(Panel3);
+  lists->setContentsMargins(0, 0, 0, 0);
+  lists->setSpacing(0);
+  DisplayLabel = new QLabel("DisplayLabel", Panel3);
+  DisplayLabel->setObjectName("DisplayLabel");
+  DisplayLabel->setFixedHeight(12);
+  DisplayLabel->setAlignment(Qt::AlignCenter);
+  lists->addWidget(DisplayLabel);
+  Splitter1 = new QSplitter(Qt::Vertical, Panel3);
+  Splitter1->setObjectName("Splitter1");
+  Splitter1->setHandleWidth(4);
+  Splitter1->setChildrenCollapsible(false);
+  ListBox1 = new ui::StringListBox("ListBox1", 12, Splitter1);
+  ListBox2 = new ui::StringListBox("ListBox2", 12, Splitter1);
+  Splitter1->addWidget(ListBox1);
+  Splitter1->addWidget(ListBox2);
+  lists->addWidget(Splitter1, 1);
+  column->addWidget(Panel3, 1);
+  setCentralWidget(central);
+
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setObjectName("StatusBar1");
+  StatusBar1->setFixedHeight(19);
+  StatusBar1->setSizeGripEnabled(true);
+  StatusPanel = new QLabel(StatusBar1);
+  StatusPanel->setObjectName("StatusPanel");
+  StatusPanel->setMinimumWidth(50);
+  StatusBar1->addWidget(StatusPanel, 1);
+  setStatusBar(StatusBar1);
+}
+
+void TFormMain::BuildMenu() {
+  MainMenu1 = menuBar();
+  MainMenu1->setObjectName("MainMenu1");
+  auto add = [this](QMenu* menu, QAction*& action, const char* name, const char* caption,
+                    void (TFormMain::*handler)()) {
+    action = menu->addAction(QString::fromUtf8(caption));
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this,
+            [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
+  };
+  QMenu* file = MainMenu1->addMenu(QString::fromUtf8("ファイル(&F)"));
+  add(file, Exit1, "Exit1", "終了(&X)", &TFormMain::Exit1Click);
+  QMenu* run = MainMenu1->addMenu(QString::fromUtf8("実行(&R)"));
+  add(run, R2, "R2", "バックアップ実行(&R)", &TFormMain::R2Click);
+  add(run, N2, "N2", "実行を中止する(&E)", &TFormMain::N2Click);
+  QMenu* options = MainMenu1->addMenu(QString::fromUtf8("オプション(&O)"));
+  add(options, N1, "N1", "パラメータの設定(&P)", &TFormMain::N1Click);
+  QMenu* help = MainMenu1->addMenu(QString::fromUtf8("ヘルプ(&H)"));
+  add(help, A1, "A1", "バージョン(&A)", &TFormMain::A1Click);
+}
+
+void TFormMain::SetForms(TFormPara* para, TFormVersion* version) {
+  para_ = para;
+  version_ = version;
+  engine_ = std::make_unique<BackupEngine>(para->Model(), fs_, *monitor_);
+}
+
+void TFormMain::FormCreate() {
+  // The found list keeps its height; the result log takes what is left.
+  Splitter1->setStretchFactor(0, 0);
+  Splitter1->setStretchFactor(1, 1);
+  Splitter1->setSizes({173, 1000});
+}
+
+void TFormMain::FormShow() {
+  para_->LoadParams();
+  DisplayLabel->setText(QString());
+  monitor_->SetCommandState(true, true, false);
+  monitor_->SetStopFlag(false);
+}
+
+void TFormMain::FormDestroy() { engine_.reset(); }
+
+void TFormMain::R2Click() {
+  if (!engine_) return;
+  struct AfterRun {
+    TFormMain* form;
+    bool started;
+    ~AfterRun() {
+      if (!started) return;
+      form->monitor_->Flush();
+      // A close asked for during the run ends the program now.
+      if (form->close_requested_) form->close();
+    }
+  };
+  const bool refused = engine_->Running();
+  AfterRun after{this, !refused};
+  engine_->R2Click();
+}
+
+void TFormMain::N2Click() { monitor_->SetStopFlag(true); }
+
+void TFormMain::N1Click() { ShowModal(para_); }
+
+void TFormMain::A1Click() { ShowModal(version_); }
+
+void TFormMain::Exit1Click() { close(); }
+
+void TFormMain::ShowModal(QDialog* dialog) {
+  if (!dialog || close_requested_) return;
+  dialog->exec();
+}
+
+void TFormMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (event->spontaneous()) return;
+  ui::FitOuterSize(this);
+  if (!shown_before_) {
+    shown_before_ = true;
+    if (QScreen* here = screen()) {
+      QRect frame = frameGeometry();
+      frame.moveCenter(here->availableGeometry().center());
+      move(frame.topLeft());
+    }
+  }
+  Guard([this] { FormShow(); });
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+  if (engine_ && engine_->Running()) {
+    // The run goes on to its end with the window shown; R2Click closes it then.
+    close_requested_ = true;
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+}
+
+}  // namespace pikorem

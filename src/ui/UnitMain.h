@@ -1,0 +1,98 @@
+// TFormMain: the main window. It shows the toolbar, the progress bar, the found
+// list and the result log, carries the menu, provides the run monitor and
+// forwards the run to the backup engine.
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+
+#include "ui/window_monitor.h"
+
+class QAction;
+class QDialog;
+class QFrame;
+class QLabel;
+class QMenuBar;
+class QProgressBar;
+class QSplitter;
+class QStatusBar;
+class QToolButton;
+
+namespace pikorem {
+
+class BackupEngine;
+class FileServices;
+class TFormPara;
+class TFormVersion;
+
+namespace ui {
+class StringListBox;
+}  // namespace ui
+
+class TFormMain : public QMainWindow {
+ public:
+  explicit TFormMain(FileServices& fs, QWidget* parent = nullptr);
+  ~TFormMain() override;
+
+  // Connects the windows created after this one; the run needs the parameters.
+  void SetForms(TFormPara* para, TFormVersion* version);
+
+  // Event handlers.
+  void FormCreate();
+  void FormShow();
+  void FormDestroy();
+  void R2Click();
+  void N2Click();
+  void N1Click();
+  void A1Click();
+  void Exit1Click();
+  void SpeedButton1Click() { R2Click(); }
+  void SpeedButton2Click() { N1Click(); }
+  void SpeedButton3Click() { N2Click(); }
+
+  ui::WindowMonitor& Monitor() { return *monitor_; }
+  BackupEngine& Engine() { return *engine_; }
+  // True once the window was asked to close while a run was in progress.
+  bool CloseRequested() const { return close_requested_; }
+
+  // Controls, named as they are documented.
+  QFrame* Panel1 = nullptr;
+  QToolButton* SpeedButton1 = nullptr;
+  QToolButton* SpeedButton2 = nullptr;
+  QToolButton* SpeedButton3 = nullptr;
+  QFrame* Panel2 = nullptr;
+  QProgressBar* ProgBar = nullptr;
+  QFrame* Panel3 = nullptr;
+  QLabel* DisplayLabel = nullptr;
+  ui::StringListBox* ListBox1 = nullptr;
+  QSplitter* Splitter1 = nullptr;
+  ui::StringListBox* ListBox2 = nullptr;
+  QStatusBar* StatusBar1 = nullptr;
+  QLabel* StatusPanel = nullptr;  // the status bar's one panel
+  QMenuBar* MainMenu1 = nullptr;
+  QAction* Exit1 = nullptr;
+  QAction* R2 = nullptr;
+  QAction* N2 = nullptr;
+  QAction* N1 = nullptr;
+  QAction* A1 = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildLayout();
+  void BuildMenu();
+  // Shows a dialog modally, unless the program is ending: then it closes at once.
+  void ShowModal(QDialog* dialog);
+
+  FileServices& fs_;
+  TFormPara* para_ = nullptr;
+  TFormVersion* version_ = nullptr;
+  std::unique_ptr<ui::WindowMonitor> monitor_;
+  std::unique_ptr<BackupEngine> engine_;
+  bool close_requested_ = false;
+  bool shown_before_ = false;
+};
+
+}  // namespace pikorem

@@ -1,0 +1,56 @@
+#include "ui/UnitSource.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QShowEvent>
+#include <string>
+#include <vector>
+
+#include "params/params.h"
+#include "support/text.h"
+#include "ui/icons.h"
+#include "ui/window_support.h"
+
+namespace pikorem {
+
+TFormSource::TFormSource(QWidget* parent)
+    : ui::DialogBase(parent, ui::DialogBase::Placement::kOverParent) {
+  setObjectName("FormSource");
+  setWindowTitle(QString::fromUtf8("検索元フォルダの一覧"));
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFont(ui::DialogFont());
+  ui::SetOuterSize(this, 542, 462);
+
+  BitBtn1 = new QPushButton(ui::OkIcon(), "OK", this);
+  BitBtn1->setObjectName("BitBtn1");
+  BitBtn1->setGeometry(24, 400, 75, 25);
+  BitBtn1->setDefault(true);
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { ui::Guard([this] { BitBtn1Click(); }); });
+
+  ListBox1 = new QListWidget(this);
+  ListBox1->setObjectName("ListBox1");
+  ListBox1->setGeometry(22, 16, 491, 373);
+  ListBox1->setUniformItemSizes(true);
+  setTabOrder(BitBtn1, ListBox1);
+}
+
+void TFormSource::showEvent(QShowEvent* event) {
+  ui::DialogBase::showEvent(event);
+  if (event->spontaneous()) return;
+  BitBtn1->setFocus();
+  ui::Guard([this] { FormShow(); });
+}
+
+void TFormSource::FormShow() {
+  ListBox1->clear();
+  std::vector<std::string> folders;
+  CommaToList(params_ ? params_->source_dir : std::string(), folders);
+  for (const std::string& folder : folders) {
+    auto* item = new QListWidgetItem(ui::FromSystem(folder), ListBox1);
+    item->setSizeHint(QSize(1, 12));
+  }
+}
+
+void TFormSource::BitBtn1Click() { accept(); }
+
+}  // namespace pikorem

@@ -1,0 +1,186 @@
+#include "ui/icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <functional>
+
+namespace pikorem::ui {
+
+namespace {
+
+// Every picture is drawn on a 32 x 32 grid and rendered at the sizes the
+// toolbar and the buttons ask for.
+using Drawing = std::function<void(QPainter&)>;
+
+QIcon Render(const Drawing& draw) {
+  QIcon icon;
+  for (int size : {16, 24, 32, 48}) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 32.0, size / 32.0);
+    draw(p);
+    p.end();
+    icon.addPixmap(pixmap);
+  }
+  return icon;
+}
+
+QPen Outline(const QColor& color, qreal width = 1.5) {
+  QPen pen(color, width);
+  pen.setJoinStyle(Qt::RoundJoin);
+  pen.setCapStyle(Qt::RoundCap);
+  return pen;
+}
+
+void DrawFolder(QPainter& p, const QRectF& r) {
+  QPainterPath path;
+  path.moveTo(r.left(), r.top() + 3);
+  path.lineTo(r.left() + r.width() * 0.38, r.top() + 3);
+  path.lineTo(r.left() + r.width() * 0.48, r.top() + 6);
+  path.lineTo(r.right(), r.top() + 6);
+  path.lineTo(r.right(), r.bottom());
+  path.lineTo(r.left(), r.bottom());
+  path.closeSubpath();
+  p.setPen(Outline(QColor(0xB0, 0x7A, 0x10)));
+  p.setBrush(QColor(0xF6, 0xC3, 0x44));
+  p.drawPath(path);
+  p.setBrush(QColor(0xFB, 0xD8, 0x6E));
+  p.drawRect(QRectF(r.left(), r.top() + 9, r.width(), r.height() - 9));
+}
+
+void DrawCheck(QPainter& p, const QColor& color, qreal width) {
+  p.setPen(Outline(color, width));
+  p.setBrush(Qt::NoBrush);
+  QPainterPath tick;
+  tick.moveTo(7, 17);
+  tick.lineTo(13, 23);
+  tick.lineTo(25, 9);
+  p.drawPath(tick);
+}
+
+}  // namespace
+
+QIcon ProgramIcon() {
+  static const QIcon icon = Render([](QPainter& p) {
+    DrawFolder(p, QRectF(2, 4, 28, 24));
+    // A copy arrow into the folder.
+    p.setPen(Outline(QColor(0x1D, 0x4E, 0x89), 1.2));
+    p.setBrush(QColor(0x2E, 0x7D, 0xD1));
+    QPainterPath arrow;
+    arrow.moveTo(13, 11);
+    arrow.lineTo(19, 11);
+    arrow.lineTo(19, 17);
+    arrow.lineTo(23, 17);
+    arrow.lineTo(16, 25);
+    arrow.lineTo(9, 17);
+    arrow.lineTo(13, 17);
+    arrow.closeSubpath();
+    p.drawPath(arrow);
+  });
+  return icon;
+}
+
+QIcon StartIcon() {
+  static const QIcon icon = Render([](QPainter& p) {
+    p.setPen(Outline(QColor(0x1E, 0x7A, 0x2E)));
+    p.setBrush(QColor(0x3C, 0xB3, 0x4A));
+    QPainterPath play;
+    play.moveTo(9, 5);
+    play.lineTo(26, 16);
+    play.lineTo(9, 27);
+    play.closeSubpath();
+    p.drawPath(play);
+  });
+  return icon;
+}
+
+QIcon ParamsIcon() {
+  static const QIcon icon = Render([](QPainter& p) {
+    // Three sliders.
+    const qreal knobs[] = {19, 10, 22};
+    for (int i = 0; i < 3; ++i) {
+      const qreal y = 8 + i * 8;
+      p.setPen(Outline(QColor(0x55, 0x5F, 0x6B), 2));
+      p.drawLine(QPointF(5, y), QPointF(27, y));
+      p.setPen(Outline(QColor(0x1D, 0x4E, 0x89), 1.2));
+      p.setBrush(QColor(0x2E, 0x7D, 0xD1));
+      p.drawEllipse(QPointF(knobs[i], y), 3.2, 3.2);
+    }
+  });
+  return icon;
+}
+
+QIcon StopIcon() {
+  static const QIcon icon = Render([](QPainter& p) {
+    p.setPen(Outline(QColor(0x9E, 0x1C, 0x1C)));
+    p.setBrush(QColor(0xD9, 0x3B, 0x3B));
+    p.drawRoundedRect(QRectF(7, 7, 18, 18), 3, 3);
+  });
+  return icon;
+}
+
+QIcon FolderIcon() {
+  static const QIcon icon = Render([](QPainter& p) { DrawFolder(p, QRectF(3, 5, 26, 22)); });
+  return icon;
+}
+
+QIcon ListIcon() {
+  static const QIcon icon = Render([](QPainter& p) {
+    p.setPen(Outline(QColor(0x55, 0x5F, 0x6B)));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(6, 3, 20, 26));
+    p.setPen(Outline(QColor(0x2E, 0x7D, 0xD1), 2));
+    for (int y = 9; y <= 23; y += 5) p.drawLine(QPointF(10, y), QPointF(22, y));
+  });
+  return icon;
+}
+
+QIcon SaveIcon() {
+  static const QIcon icon = Render([](QPainter& p) {
+    p.setPen(Outline(QColor(0x1D, 0x4E, 0x89)));
+    p.setBrush(QColor(0x2E, 0x7D, 0xD1));
+    QPainterPath disk;
+    disk.moveTo(4, 4);
+    disk.lineTo(24, 4);
+    disk.lineTo(28, 8);
+    disk.lineTo(28, 28);
+    disk.lineTo(4, 28);
+    disk.closeSubpath();
+    p.drawPath(disk);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(9, 4, 13, 8));
+    p.drawRect(QRectF(8, 17, 16, 11));
+  });
+  return icon;
+}
+
+QIcon CloseIcon() {
+  static const QIcon icon = Render([](QPainter& p) {
+    // An open door.
+    p.setPen(Outline(QColor(0x55, 0x5F, 0x6B)));
+    p.setBrush(QColor(0xE8, 0xE8, 0xE8));
+    p.drawRect(QRectF(6, 4, 18, 24));
+    p.setBrush(QColor(0x9C, 0x6B, 0x3A));
+    QPainterPath door;
+    door.moveTo(6, 4);
+    door.lineTo(17, 7);
+    door.lineTo(17, 30);
+    door.lineTo(6, 28);
+    door.closeSubpath();
+    p.drawPath(door);
+    p.setBrush(QColor(0xF6, 0xC3, 0x44));
+    p.drawEllipse(QPointF(14.5, 18), 1.2, 1.2);
+  });
+  return icon;
+}
+
+QIcon OkIcon() {
+  static const QIcon icon =
+      Render([](QPainter& p) { DrawCheck(p, QColor(0x2E, 0x9B, 0x3C), 3.5); });
+  return icon;
+}
+
+}  // namespace pikorem::ui

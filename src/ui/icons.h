@@ -1,0 +1,19 @@
+// The program's pictures, drawn at start-up so that no image files need to ship:
+// the toolbar's three commands, the dialogs' picture buttons and the program icon.
+#pragma once
+
+#include <QIcon>
+
+namespace pikorem::ui {
+
+QIcon ProgramIcon();
+QIcon StartIcon();   // start a run
+QIcon ParamsIcon();  // parameters
+QIcon StopIcon();    // stop the run
+QIcon FolderIcon();  // pick a folder
+QIcon ListIcon();    // show the list of source folders
+QIcon SaveIcon();    // save the parameters
+QIcon CloseIcon();   // close a dialog
+QIcon OkIcon();      // confirm
+
+}  // namespace pikorem::ui

@@ -1,0 +1,74 @@
+// The main window's run monitor: binds the engine's reports to the window's
+// controls. The engine calls it for every scanned entry, so the calls only
+// store what they are told; the controls are brought up to date, and pending
+// window events handled, at most once per pump interval.
+#pragma once
+
+#include <QElapsedTimer>
+#include <string>
+
+#include "engine/run_monitor.h"
+
+class QLabel;
+class QProgressBar;
+class QToolButton;
+
+namespace pikorem::ui {
+
+class StringListBox;
+
+struct MonitorControls {
+  QLabel* status = nullptr;        // the status bar's first panel
+  StringListBox* found = nullptr;  // ListBox1
+  StringListBox* log = nullptr;    // ListBox2
+  QProgressBar* progress = nullptr;
+  QLabel* extensions = nullptr;  // DisplayLabel
+  QToolButton* start = nullptr;
+  QToolButton* parameters = nullptr;
+  QToolButton* stop = nullptr;
+};
+
+class WindowMonitor : public RunMonitor {
+ public:
+  explicit WindowMonitor(const MonitorControls& controls);
+
+  void ShowStatus(const std::string& text) override;
+  void PumpMessages() override;
+  bool StopFlag() const override { return stop_flag_; }
+  void SetStopFlag(bool value) override { stop_flag_ = value; }
+  void ClearFound() override;
+  void AddFound(const std::string& path) override;
+  std::size_t FoundCount() const override;
+  std::string FoundAt(std::size_t index) const override;
+  void ClearLog() override;
+  void AddLog(const std::string& line) override;
+  void SetProgressMax(int value) override;
+  void SetProgressMin(int value) override;
+  void SetProgressPosition(int value) override;
+  void StepProgress() override;
+  void ShowExtensions(const std::string& text) override;
+  void ResetCursor() override;
+  void SetCommandState(bool start, bool parameters, bool stop) override;
+  void FocusFoundList() override;
+
+  // Brings the controls up to date with what the engine has reported.
+  void Flush();
+
+  // The least time between two rounds of event handling, in milliseconds;
+  // 0 handles events at every call.
+  void set_pump_interval(int ms) { pump_interval_ms_ = ms; }
+
+ private:
+  MonitorControls c_;
+  bool stop_flag_ = false;
+  std::string status_;
+  bool status_dirty_ = false;
+  int progress_min_ = 0;
+  int progress_max_ = 100;
+  int progress_pos_ = 0;
+  bool progress_dirty_ = false;
+  QElapsedTimer since_pump_;
+  int pump_interval_ms_ = 10;
+};
+
+}  // namespace pikorem::ui

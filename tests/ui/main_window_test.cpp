@@ -1,0 +1,221 @@
+// The main window: start-up state, runs from the toolbar and the menu, the stop
+// command, a refused second start and closing during a run.
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <filesystem>
+#include <functional>
+
+#include "engine/backup_engine.h"
+#include "ui/UnitVersion.h"
+#include "ui/string_list.h"
+#include "window_fixture.h"
+
+namespace pikorem::testing {
+namespace {
+
+QStringList Rows(const ui::StringListBox* list) {
+  QStringList rows;
+  for (int i = 0; i < list->model()->rowCount(); ++i) {
+    rows << list->model()->index(i, 0).data().toString();
+  }
+  return rows;
+}
+
+class MainWindow : public WindowTest {
+ protected:
+  // Two pictures and a text file below C:\Data; pictures go to E:\Out.
+  void StartWithPictures() {
+    box_.WriteFile("C:\\Data\\a.jpg", "aa");
+    box_.WriteFile("C:\\Data\\b.txt", "bb");
+    box_.WriteFile("C:\\Data\\Sub\\c.JPG", "cc");
+    box_.MakeDir("E:\\Out");
+    StartWith("[Source]\nImage=On\nDir=C:\\Data\n[Dest]\nDir=E:\\Out\nSame=3\n");
+  }
+  // Runs `during` once, inside the first pump of the next run.
+  void DuringRun(std::function<void()> during) {
+    Main().Monitor().set_pump_interval(0);
+    QTimer::singleShot(0, &Main(), [during = std::move(during)] { during(); });
+  }
+  void ExpectIdleToolbar() {
+    EXPECT_TRUE(Main().SpeedButton1->isEnabled());
+    EXPECT_TRUE(Main().SpeedButton2->isEnabled());
+    EXPECT_FALSE(Main().SpeedButton3->isEnabled());
+  }
+};
+
+TEST_F(MainWindow, StartsEmptyAndIdleWithOrWithoutSettings) {
+  for (bool with_settings : {false, true}) {
+    SCOPED_TRACE(with_settings);
+    if (with_settings) {
+      StartWith("[Source]\nImage=On\nDir=D:\\Photos\n[Dest]\nDir=E:\\\nSame=2\n");
+    } else {
+      Start("C:\\None.Ini");
+    }
+    EXPECT_TRUE(Main().isVisible());
+    EXPECT_EQ(Main().ListBox1->model()->rowCount(), 0);
+    EXPECT_EQ(Main().ListBox2->model()->rowCount(), 0);
+    EXPECT_EQ(Main().DisplayLabel->text(), QString());
+    ExpectIdleToolbar();
+    EXPECT_FALSE(Main().Monitor().StopFlag());
+    EXPECT_TRUE(errors_.isEmpty());
+    // The parameters were loaded into the dialog.
+    TFormPara& p = Para();
+    EXPECT_EQ(p.CheckBoxes[0]->isChecked(), with_settings);
+    EXPECT_EQ(p.SourceDir->text(), with_settings ? "D:\\Photos" : "C:\\My Documents");
+    EXPECT_EQ(p.Model().destination(), with_settings ? "E:\\" : "C:\\");
+    EXPECT_TRUE(p.SameFileItems[with_settings ? 1 : 0]->isChecked());
+    EXPECT_EQ(p.FolderNames[0]->text(), "ImageDir");
+    EXPECT_EQ(p.ExtEdits[0]->text(), ".jpg,.jpeg,.gif,.bmp,.tif");
+    program_.reset();
+  }
+}
+
+TEST_F(MainWindow, FailedLoadingIsShownAndLeavesTheLayoutState) {
+  // Neither the saved destination nor "C:\" can be made current.
+  AddSettings("[Dest]\nDir=Q:\\Nowhere\n");
+  const std::string settings = box_.SettingsFile();
+  std::filesystem::remove_all(box_.Host("C:\\"));
+  Start(settings);
+  EXPECT_TRUE(Main().isVisible());
+  ASSERT_EQ(errors_.size(), 1);
+  EXPECT_EQ(Main().DisplayLabel->text(), "DisplayLabel");
+  EXPECT_TRUE(Main().SpeedButton1->isEnabled());
+  EXPECT_TRUE(Main().SpeedButton2->isEnabled());
+  EXPECT_TRUE(Main().SpeedButton3->isEnabled());
+  // Loading stopped before the type folders.
+  EXPECT_EQ(Para().FolderNames[0]->text(), "FolderName1");
+}
+
+TEST_F(MainWindow, RunFromTheToolbarFillsBothListsAndTheStatus) {
+  StartWithPictures();
+  bool toolbar_during_run[3] = {};
+  DuringRun([&] {
+    toolbar_during_run[0] = Main().SpeedButton1->isEnabled();
+    toolbar_during_run[1] = Main().SpeedButton2->isEnabled();
+    toolbar_during_run[2] = Main().SpeedButton3->isEnabled();
+  });
+  QTest::mouseClick(Main().SpeedButton1, Qt::LeftButton);
+  QApplication::processEvents();
+
+  EXPECT_FALSE(toolbar_during_run[0]);
+  EXPECT_FALSE(toolbar_during_run[1]);
+  EXPECT_TRUE(toolbar_during_run[2]);
+  EXPECT_EQ(Sorted(Rows(Main().ListBox1)),
+            (std::vector<std::string>{"C:\\Data\\Sub\\c.JPG", "C:\\Data\\a.jpg"}));
+  EXPECT_EQ(Sorted(Rows(Main().ListBox2)),
+            (std::vector<std::string>{"E:\\Out\\ImageDir\\CDrive\\Data\\Sub\\c.JPG :コピーOK",
+                                      "E:\\Out\\ImageDir\\CDrive\\Data\\a.jpg :コピーOK"}));
+  EXPECT_EQ(Status(), QString::fromUtf8("コピー終了!!"));
+  EXPECT_EQ(Main().DisplayLabel->text(), ".jpg,.jpeg,.gif,.bmp,.tif");
+  EXPECT_EQ(Main().ProgBar->maximum(), 2);
+  EXPECT_EQ(Main().ProgBar->value(), 2);
+  EXPECT_EQ(Main().ListBox1->sizeHintForRow(0), 12);
+  EXPECT_EQ(box_.ReadFile("E:\\Out\\ImageDir\\CDrive\\Data\\Sub\\c.JPG"), "cc");
+  ExpectIdleToolbar();
+  EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(MainWindow, StopButtonDuringARunEndsIt) {
+  StartWithPictures();
+  DuringRun([&] { QTest::mouseClick(Main().SpeedButton3, Qt::LeftButton); });
+  Main().R2->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(Status(), QString::fromUtf8("中止しました!!"));
+  EXPECT_EQ(Main().ListBox2->model()->rowCount(), 0);
+  EXPECT_FALSE(box_.Exists("E:\\Out\\ImageDir"));
+  // A stopped run keeps the flag set until the next run clears it.
+  EXPECT_TRUE(Main().Monitor().StopFlag());
+  Main().R2->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(Status(), QString::fromUtf8("コピー終了!!"));
+}
+
+TEST_F(MainWindow, StopWhileIdleOnlySetsTheFlag) {
+  StartWithPictures();
+  Main().N2->trigger();
+  EXPECT_TRUE(Main().Monitor().StopFlag());
+  EXPECT_EQ(Status(), QString());
+  ExpectIdleToolbar();
+}
+
+TEST_F(MainWindow, ASecondStartDuringARunIsRefused) {
+  StartWithPictures();
+  bool running = false;
+  std::size_t found_before = 0, found_after = 0;
+  DuringRun([&] {
+    running = Main().Engine().Running();
+    found_before = Main().Monitor().FoundCount();
+    Main().R2->trigger();  // from the menu, which stays enabled
+    found_after = Main().Monitor().FoundCount();
+  });
+  Main().R2->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(running);
+  EXPECT_EQ(found_after, found_before);
+  EXPECT_EQ(Main().ListBox1->model()->rowCount(), 2);
+  EXPECT_EQ(Main().ListBox2->model()->rowCount(), 2);
+  EXPECT_EQ(Status(), QString::fromUtf8("コピー終了!!"));
+  ExpectIdleToolbar();
+}
+
+TEST_F(MainWindow, ClosingDuringARunEndsTheProgramWhenTheRunIsOver) {
+  StartWithPictures();
+  bool shown_after_close = false;
+  bool para_stayed_open = true;
+  bool version_stayed_open = true;
+  DuringRun([&] {
+    Main().Exit1->trigger();
+    shown_after_close = Main().isVisible();
+    // Dialogs asked for now close at once (a modal one would block here).
+    Main().N1->trigger();
+    para_stayed_open = Para().isVisible();
+    Main().A1->trigger();
+    version_stayed_open = program_->FormVersion().isVisible();
+  });
+  Main().R2->trigger();
+  EXPECT_TRUE(shown_after_close);
+  EXPECT_FALSE(para_stayed_open);
+  EXPECT_FALSE(version_stayed_open);
+  EXPECT_TRUE(Main().CloseRequested());
+  EXPECT_FALSE(Main().isVisible());
+  // The run went on to its end.
+  EXPECT_EQ(Status(), QString::fromUtf8("コピー終了!!"));
+  EXPECT_EQ(Main().ListBox2->model()->rowCount(), 2);
+}
+
+TEST_F(MainWindow, ClosingWhileIdleClosesAtOnce) {
+  StartWithPictures();
+  Main().Exit1->trigger();
+  EXPECT_FALSE(Main().isVisible());
+  EXPECT_FALSE(Main().CloseRequested());
+}
+
+TEST_F(MainWindow, ParametersAndVersionOpenModally) {
+  StartWithPictures();
+  bool para_modal = false, version_modal = false;
+  QTimer::singleShot(0, &Main(), [&] {
+    para_modal = Para().isVisible() && Para().isModal();
+    Para().CloseBtn->click();
+  });
+  QTest::mouseClick(Main().SpeedButton2, Qt::LeftButton);
+  QTimer::singleShot(0, &Main(), [&] {
+    version_modal = program_->FormVersion().isVisible() && program_->FormVersion().isModal();
+    program_->FormVersion().OKBtn->click();
+  });
+  Main().A1->trigger();
+  EXPECT_TRUE(para_modal);
+  EXPECT_TRUE(version_modal);
+  EXPECT_FALSE(Para().isVisible());
+  EXPECT_FALSE(program_->FormVersion().isVisible());
+}
+
+}  // namespace
+}  // namespace pikorem::testing
