@@ -1,5 +1,6 @@
 # make run   - set up this machine, build and start the program
-# make test  - set up this machine, build and run every test
+# make test  - set up this machine, build and run every test (the Windows builds
+#              too, under Wine: windows.mk)
 # make asan  - the same tests built with AddressSanitizer + UndefinedBehaviorSanitizer
 #
 # Set-up means: the Debian packages below are installed when missing (as root
@@ -40,6 +41,7 @@ build: deps $(BUILD)/build.ninja
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory windows-test
 
 run: build
 	@if [ -x $(BUILD)/src/ui/Pikorem ]; then $(BUILD)/src/ui/Pikorem; \
@@ -54,3 +56,6 @@ asan: deps $(ASAN_BUILD)/build.ninja
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# The Windows cross-builds and their runs under Wine (windows-test).
+include windows.mk

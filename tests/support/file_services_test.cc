@@ -201,13 +201,15 @@ TEST_F(FileServicesTest, CopyKeepsContentsAndTheExactLastWriteTime) {
   const auto when = stdfs::last_write_time(box_.Host("C:\\src\\big.bin")) -
                     std::chrono::hours(24 * 400) + std::chrono::nanoseconds(123'456'700);
   stdfs::last_write_time(box_.Host("C:\\src\\big.bin"), when);
+  // What the source holds now: the C++ library of MinGW sets whole seconds only.
+  const auto held = stdfs::last_write_time(box_.Host("C:\\src\\big.bin"));
   box_.MakeDir("E:\\dst");
 
   ASSERT_TRUE(fs().CopyFile("C:\\src\\big.bin", "E:\\dst\\big.bin"));
   ASSERT_TRUE(fs().CopyFile("C:\\src\\empty.bin", "E:\\dst\\empty.bin"));
   EXPECT_TRUE(box_.ReadFile("E:\\dst\\big.bin") == data);
   EXPECT_EQ(box_.ReadFile("E:\\dst\\empty.bin"), "");
-  EXPECT_EQ(stdfs::last_write_time(box_.Host("E:\\dst\\big.bin")), when);
+  EXPECT_EQ(stdfs::last_write_time(box_.Host("E:\\dst\\big.bin")), held);
   EXPECT_EQ(fs().FileAge("E:\\dst\\big.bin"), fs().FileAge("C:\\src\\big.bin"));
   EXPECT_EQ(Names(fs(), "E:\\dst"), (std::vector<std::string>{"big.bin", "empty.bin"}));
 }

@@ -1,0 +1,61 @@
+# The Windows builds, included by the Makefile.
+#
+# make windows-test  - cross-build the core, pikorem-cli and the tests for 64-bit
+#                      and 32-bit Windows (MinGW-w64) and run the 64-bit ones under
+#                      Wine: the test binary in the default code page (CP1252) and
+#                      in Japanese (CP932), and a real backup by pikorem-cli.exe.
+#                      32-bit programs cannot run under this machine's Wine: that
+#                      build is compiled only.
+#
+# The window program needs Qt 6 for Windows, which Debian does not have: it is
+# not part of these builds.
+
+WIN64_BUILD ?= build-win64
+WIN32_BUILD ?= build-win32
+# No debug information: the cross builds are for running the tests, and they
+# compile and link much faster without it.
+WINDOWS_BUILD_TYPE ?= Release
+
+PACKAGES += g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 locales
+
+.PHONY: windows-build windows-test windows-locale windows-clean
+
+# Wine takes its code page from the locale: CP932 needs ja_JP.UTF-8 to exist.
+windows-locale: | deps
+	@if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8'; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "Generating the locale ja_JP.UTF-8"; \
+	    if grep -q 'ja_JP.UTF-8 UTF-8' /etc/locale.gen; then \
+	      sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen; \
+	    else \
+	      echo 'ja_JP.UTF-8 UTF-8' >>/etc/locale.gen; \
+	    fi; \
+	    locale-gen >/dev/null; \
+	  else \
+	    echo "The locale ja_JP.UTF-8 is missing. Please run:"; \
+	    echo "  sudo sed -i 's/^# *\\(ja_JP.UTF-8 UTF-8\\)/\\1/' /etc/locale.gen && sudo locale-gen"; \
+	    exit 1; \
+	  fi; \
+	fi
+
+$(WIN64_BUILD)/build.ninja: | deps
+	cmake -G Ninja -B $(WIN64_BUILD) -DCMAKE_BUILD_TYPE=$(WINDOWS_BUILD_TYPE) \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake
+
+$(WIN32_BUILD)/build.ninja: | deps
+	cmake -G Ninja -B $(WIN32_BUILD) -DCMAKE_BUILD_TYPE=$(WINDOWS_BUILD_TYPE) \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake
+
+windows-build: deps $(WIN64_BUILD)/build.ninja $(WIN32_BUILD)/build.ninja
+	cmake --build $(WIN64_BUILD) -j $(JOBS)
+	cmake --build $(WIN32_BUILD) -j $(JOBS)
+
+# One Wine prefix serves every test; they take turns (RESOURCE_LOCK), so -j
+# would not help.
+windows-test: windows-build windows-locale
+	ctest --test-dir $(WIN64_BUILD) --output-on-failure
+
+windows-clean:
+	rm -rf $(WIN64_BUILD) $(WIN32_BUILD)
+
+clean: windows-clean
