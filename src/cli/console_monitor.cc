@@ -26,6 +26,7 @@ ConsoleMonitor::ConsoleMonitor(FoundList& found, std::FILE* out, std::FILE* err,
 
 void ConsoleMonitor::ShowStatus(const std::string& text) {
   status_ = text;
+  stopped_at_status_ = StopFlag();
   if (show_progress_) RedrawWhenDue();
 }
 

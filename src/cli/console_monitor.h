@@ -51,6 +51,10 @@ class ConsoleMonitor : public RunMonitor {
   void ShowFinalStatus();
 
   const std::string& status() const { return status_; }
+  // Whether the stop flag was set when the last status was shown: the engine
+  // chooses its final status by that flag, so the exit status agrees with the
+  // final status even when a signal comes in just after it.
+  bool StoppedAtLastStatus() const { return stopped_at_status_; }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -64,6 +68,7 @@ class ConsoleMonitor : public RunMonitor {
   const bool show_progress_;
   const bool out_is_terminal_;
   bool stop_ = false;
+  bool stopped_at_status_ = false;
   std::string status_;
 
   bool copying_ = false;

@@ -100,7 +100,7 @@ int RunBackup(const Options& options) {
     PrintError(SystemText("標準出力に書き込めません (cannot write to standard output)"));
     return kExitError;
   }
-  if (console.StopFlag()) return kExitStopped;
+  if (console.StoppedAtLastStatus()) return kExitStopped;
   if (!options.dry_run && backup.FailedCopies() > 0) return kExitCopyFailed;
   return kExitOk;
 }

@@ -139,6 +139,22 @@ TEST_F(CliRun, UsesPikoremIniBesideTheExecutable) {
   EXPECT_EQ(r.out, kCopiedA + " :コピーOK\n" + kCopiedB + " :コピーOK\n");
 }
 
+TEST_F(CliRun, SettingsFileStaysTheSameWhenItsDrivesSectionMovesItsLetter) {
+  // Found as C:\sets\P.Ini under the default map (C: is the home folder); its
+  // own Drives section then points C: elsewhere. It must still be this file
+  // that is loaded.
+  namespace fs = std::filesystem;
+  const fs::path home = fs::path(box_.root()) / "home";
+  fs::create_directories(home / "sets");
+  fs::copy_file(Ini(), home / "sets" / "P.Ini");
+  CliOptions options;
+  options.args = {"--ini", (home / "sets" / "P.Ini").string()};
+  options.home = home.string();
+  const CliResult r = RunCli(options);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, kCopiedA + " :コピーOK\n" + kCopiedB + " :コピーOK\n");
+}
+
 TEST_F(CliRun, MissingDestinationIsReportedBeforeFallingBack) {
   Set("Dest", "Dir", "E:\\Unplugged");
   const CliResult r = RunWithIni();
