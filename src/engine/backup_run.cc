@@ -9,6 +9,7 @@
 #include "engine/run_monitor.h"
 #include "params/params.h"
 #include "support/file_services.h"
+#include "support/system_text.h"
 #include "support/text.h"
 
 namespace pikorem {
@@ -79,11 +80,11 @@ void BackupEngine::SearchPhase() {
       }
     } catch (...) {
       monitor_.ResetCursor();
-      monitor_.ShowStatus(engine_texts::kSearchFinished);
+      monitor_.ShowStatus(SystemText(engine_texts::kSearchFinished));
       throw;
     }
     monitor_.ResetCursor();
-    monitor_.ShowStatus(engine_texts::kSearchFinished);
+    monitor_.ShowStatus(SystemText(engine_texts::kSearchFinished));
   }
   monitor_.FocusFoundList();
 }

@@ -9,6 +9,7 @@
 #include "engine/run_monitor.h"
 #include "params/params.h"
 #include "support/file_services.h"
+#include "support/system_text.h"
 #include "support/text.h"
 
 namespace pikorem {
@@ -39,7 +40,7 @@ void BackupEngine::CopyFiles() {
       if (monitor_.StopFlag()) break;
       const std::string source = TrimBlanks(monitor_.FoundAt(k));
       status.assign(std::to_string(k + 1)).append(of_count).append(source);
-      status.append(engine_texts::kCopying);
+      status.append(SystemText(engine_texts::kCopying));
       monitor_.ShowStatus(status);
       // Changes made in here (parameters dialog) apply to this entry already:
       // everything below reads the parameters afresh.
@@ -51,7 +52,7 @@ void BackupEngine::CopyFiles() {
       switch (params_.policy) {
         case kDoNotCopy:
           if (fs_.FileExists(dest)) {
-            monitor_.AddLog(dest + engine_texts::kNotCopied);
+            monitor_.AddLog(dest + SystemText(engine_texts::kNotCopied));
           } else {
             CopyOne(source, dest);
           }
@@ -100,14 +101,14 @@ void BackupEngine::CopyFiles() {
 
 void BackupEngine::CopyOne(const std::string& source, const std::string& target) {
   if (fs_.CopyFile(source, target)) {
-    monitor_.AddLog(target + engine_texts::kCopyOk);
+    monitor_.AddLog(target + SystemText(engine_texts::kCopyOk));
     const std::string& destination = params_.destination();
     if (std::find(written_destinations_.rbegin(), written_destinations_.rend(), destination) ==
         written_destinations_.rend()) {
       written_destinations_.push_back(destination);
     }
   } else {
-    monitor_.AddLog(target + engine_texts::kCopyFailed);
+    monitor_.AddLog(target + SystemText(engine_texts::kCopyFailed));
     ++failed_copies_;
   }
 }
@@ -117,14 +118,14 @@ void BackupEngine::FinishCopy() {
   // final status shows; a destination that cannot be made durable is a failure.
   for (const std::string& destination : written_destinations_) {
     if (!fs_.Sync(destination)) {
-      monitor_.AddLog(destination + engine_texts::kCopyFailed);
+      monitor_.AddLog(destination + SystemText(engine_texts::kCopyFailed));
       ++failed_copies_;
     }
   }
   written_destinations_.clear();
   monitor_.ResetCursor();
-  monitor_.ShowStatus(monitor_.StopFlag() ? engine_texts::kCopyStopped
-                                          : engine_texts::kCopyFinished);
+  monitor_.ShowStatus(
+      SystemText(monitor_.StopFlag() ? engine_texts::kCopyStopped : engine_texts::kCopyFinished));
 }
 
 }  // namespace pikorem

@@ -1,6 +1,6 @@
-// The texts the engine shows: status texts and the suffixes of result-log lines.
-// Kept in one place so that a platform whose code page is not UTF-8 can convert
-// them at one point.
+// The texts the engine shows: status texts and the suffixes of result-log lines,
+// in UTF-8 as written here; the Japanese ones reach the monitor through
+// SystemText (support/system_text.h), in the system's code page.
 #pragma once
 
 namespace pikorem::engine_texts {

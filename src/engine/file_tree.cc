@@ -6,6 +6,7 @@
 #include "engine/engine_texts.h"
 #include "engine/run_monitor.h"
 #include "support/file_services.h"
+#include "support/system_text.h"
 
 namespace pikorem {
 
@@ -97,7 +98,7 @@ void TFileInfo::ScanFolder(const std::string& dir, std::vector<FolderId>& on_pat
 }
 
 void TFileInfo::MakeList(PathList& list, FileServices& fs, RunMonitor& monitor) {
-  monitor.ShowStatus(engine_texts::kSearching);
+  monitor.ShowStatus(SystemText(engine_texts::kSearching));
   list.Clear();
   std::string path;
   path.reserve(1024);

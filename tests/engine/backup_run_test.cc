@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/engine_fixture.h"
+#include "engine/sys_text.h"
 
 namespace pikorem::testing {
 namespace {
@@ -32,12 +33,13 @@ TEST_F(BackupRunTest, TypicalRun) {
   ASSERT_TRUE(engine.R2Click());
 
   EXPECT_EQ(monitor.ArgsOf("ShowStatus"),
-            (Lines{"Tree created:C:\\My Documents", "Tree created!!", "ファイルの検索中!!",
-                   "C:\\My Documents", "検索終了!!", "1/1  C:\\My Documents\\trip.JPG コピー中",
-                   "コピー終了!!"}));
+            (Lines{"Tree created:C:\\My Documents", "Tree created!!", Sys("ファイルの検索中!!"),
+                   "C:\\My Documents", Sys("検索終了!!"),
+                   "1/1  C:\\My Documents\\trip.JPG" + Sys(" コピー中"), Sys("コピー終了!!")}));
   EXPECT_EQ(monitor.extensions, ".jpg,.jpeg,.gif,.bmp,.tif");
   EXPECT_EQ(monitor.found, Lines{"C:\\My Documents\\trip.JPG"});
-  EXPECT_EQ(monitor.log, Lines{"E:\\Backup\\ImageDir\\CDrive\\My Documents\\trip.JPG :コピーOK"});
+  EXPECT_EQ(monitor.log,
+            Lines{"E:\\Backup\\ImageDir\\CDrive\\My Documents\\trip.JPG" + Sys(" :コピーOK")});
   EXPECT_EQ(box.ReadFile("E:\\Backup\\ImageDir\\CDrive\\My Documents\\trip.JPG"), "holiday");
   EXPECT_EQ(box.ModTime("E:\\Backup\\ImageDir\\CDrive\\My Documents\\trip.JPG"), kBaseTime);
   EXPECT_EQ(monitor.progress_max, 1);
@@ -89,10 +91,11 @@ TEST_F(BackupRunTest, EmptyFilterItemFindsBareNamesAndFolders) {
   EXPECT_EQ(Sorted(monitor.found),
             (Lines{"C:\\Src <dir>", "C:\\Src\\README", "C:\\Src\\song.WAV", "C:\\Src\\sub <dir>"}));
   // Folder entries are mapped like files and fail to copy.
-  EXPECT_EQ(Sorted(monitor.log), (Lines{"E:\\Backup\\CDrive\\Src <dir> :コピー失敗!!",
-                                        "E:\\Backup\\CDrive\\Src\\README :コピーOK",
-                                        "E:\\Backup\\CDrive\\Src\\sub <dir> :コピー失敗!!",
-                                        "E:\\Backup\\MusicDir\\CDrive\\Src\\song.WAV :コピーOK"}));
+  EXPECT_EQ(Sorted(monitor.log),
+            (Lines{"E:\\Backup\\CDrive\\Src <dir>" + Sys(" :コピー失敗!!"),
+                   "E:\\Backup\\CDrive\\Src\\README" + Sys(" :コピーOK"),
+                   "E:\\Backup\\CDrive\\Src\\sub <dir>" + Sys(" :コピー失敗!!"),
+                   "E:\\Backup\\MusicDir\\CDrive\\Src\\song.WAV" + Sys(" :コピーOK")}));
   EXPECT_EQ(engine.FailedCopies(), 2);
 }
 
@@ -133,7 +136,7 @@ TEST_F(BackupRunTest, NoSourceFolderCopiesNothing) {
   params.source_dir = "C:\\Missing,, ";
   monitor.extensions = "before";
   ASSERT_TRUE(engine.R2Click());
-  EXPECT_EQ(monitor.ArgsOf("ShowStatus"), (Lines{"検索終了!!", "コピー終了!!"}));
+  EXPECT_EQ(monitor.ArgsOf("ShowStatus"), (Lines{Sys("検索終了!!"), Sys("コピー終了!!")}));
   EXPECT_EQ(monitor.extensions, "before");
   EXPECT_TRUE(monitor.found.empty());
   EXPECT_TRUE(monitor.log.empty());
@@ -145,7 +148,7 @@ TEST_F(BackupRunTest, RootWithBackslashMapsCleanly) {
   EnableOnly({0});
   ASSERT_TRUE(engine.R2Click());
   EXPECT_EQ(monitor.found, Lines{"D:\\\\x.jpg"});
-  EXPECT_EQ(monitor.log, Lines{"E:\\Backup\\ImageDir\\DDrive\\x.jpg :コピーOK"});
+  EXPECT_EQ(monitor.log, Lines{"E:\\Backup\\ImageDir\\DDrive\\x.jpg" + Sys(" :コピーOK")});
 }
 
 TEST_F(BackupRunTest, PumpsAfterEveryComparison) {
@@ -190,7 +193,7 @@ TEST_F(BackupRunTest, StopDuringScanOfFirstOfTwoFolders) {
   EXPECT_EQ(monitor.found[0], "C:\\S1 <dir>");
   EXPECT_EQ(monitor.found[1], "C:\\S2 <dir>");
   EXPECT_TRUE(monitor.log.empty());
-  EXPECT_EQ(monitor.status, "中止しました!!");
+  EXPECT_EQ(monitor.status, Sys("中止しました!!"));
   EXPECT_TRUE(monitor.stop);  // a stopped run leaves the flag set
   EXPECT_EQ(monitor.CountOf("SetCommandState:110"), 1u);
 }
@@ -210,7 +213,7 @@ TEST_F(BackupRunTest, StopDuringListingStillFilters) {
   ASSERT_EQ(monitor.found.size(), 2u);
   EXPECT_EQ(monitor.found[0], "C:\\Src <dir>");
   EXPECT_TRUE(monitor.log.empty());
-  EXPECT_EQ(monitor.status, "中止しました!!");
+  EXPECT_EQ(monitor.status, Sys("中止しました!!"));
 }
 
 TEST_F(BackupRunTest, StartIsRefusedWhileRunning) {
@@ -231,7 +234,7 @@ TEST_F(BackupRunTest, StartIsRefusedWhileRunning) {
   };
   ASSERT_TRUE(engine.R2Click());
   EXPECT_GT(refused, 0);
-  EXPECT_EQ(monitor.log, Lines{"E:\\Backup\\ImageDir\\CDrive\\Src\\a.jpg :コピーOK"});
+  EXPECT_EQ(monitor.log, Lines{"E:\\Backup\\ImageDir\\CDrive\\Src\\a.jpg" + Sys(" :コピーOK")});
   EXPECT_FALSE(engine.Running());
 }
 
@@ -244,7 +247,7 @@ TEST_F(BackupRunTest, ErrorInSearchPhaseRunsItsCleanupAndPropagates) {
   };
   EXPECT_THROW(engine.R2Click(), std::runtime_error);
   const Lines tail(monitor.calls.end() - 2, monitor.calls.end());
-  EXPECT_EQ(tail, (Lines{"ResetCursor", "ShowStatus:検索終了!!"}));
+  EXPECT_EQ(tail, (Lines{"ResetCursor", "ShowStatus:" + Sys("検索終了!!")}));
   // The run's command state stays; the next start is not refused.
   EXPECT_EQ(monitor.CountOf("SetCommandState:110"), 0u);
   EXPECT_FALSE(engine.Running());
@@ -257,11 +260,11 @@ TEST_F(BackupRunTest, ErrorInCopyPhaseRunsItsCleanupAndPropagates) {
   params.source_dir = "C:\\Src";
   EnableOnly({0});
   monitor.on_status = [&](const std::string& text) {
-    if (text.find("コピー中") != std::string::npos) throw std::runtime_error("window error");
+    if (text.find(Sys("コピー中")) != std::string::npos) throw std::runtime_error("window error");
   };
   EXPECT_THROW(engine.R2Click(), std::runtime_error);
   const Lines tail(monitor.calls.end() - 2, monitor.calls.end());
-  EXPECT_EQ(tail, (Lines{"ResetCursor", "ShowStatus:コピー終了!!"}));
+  EXPECT_EQ(tail, (Lines{"ResetCursor", "ShowStatus:" + Sys("コピー終了!!")}));
   EXPECT_EQ(monitor.CountOf("SetCommandState:110"), 0u);
   EXPECT_FALSE(engine.Running());
 }

@@ -9,13 +9,14 @@
 
 #include "engine/engine_fixture.h"
 #include "engine/sync_probe.h"
+#include "engine/sys_text.h"
 
 namespace pikorem::testing {
 namespace {
 
-constexpr char kOk[] = " :コピーOK";
-constexpr char kFailed[] = " :コピー失敗!!";
-constexpr char kNotCopied[] = " :コピーしない";
+const std::string& kOk = SystemText(" :コピーOK");
+const std::string& kFailed = SystemText(" :コピー失敗!!");
+const std::string& kNotCopied = SystemText(" :コピーしない");
 
 class CopyPhaseTest : public EngineTest {
  protected:
@@ -46,24 +47,24 @@ TEST_F(CopyPhaseTest, PoliciesDecideByExistenceAndAge) {
     bool target_before;
     std::time_t source_time;
     std::time_t target_time;
-    const char* suffix;  // nullptr: no line
+    const std::string* suffix;  // nullptr: no line
     bool copied;
   } kCases[] = {
-      {"p0_absent", 0, false, t, 0, kOk, true},
-      {"p0_present", 0, true, t + 10, t, kNotCopied, false},
-      {"p1_absent", 1, false, t, 0, kOk, true},
-      {"p1_newer", 1, true, t + 2, t, kOk, true},
+      {"p0_absent", 0, false, t, 0, &kOk, true},
+      {"p0_present", 0, true, t + 10, t, &kNotCopied, false},
+      {"p1_absent", 1, false, t, 0, &kOk, true},
+      {"p1_newer", 1, true, t + 2, t, &kOk, true},
       {"p1_equal", 1, true, t, t, nullptr, false},
       {"p1_same_two_seconds", 1, true, t + 1, t, nullptr, false},
       {"p1_older", 1, true, t, t + 10, nullptr, false},
       // No age to compare (outside the DOS range): copied, never silently left out.
-      {"p1_source_before_1980", 1, true, 100000, t, kOk, true},
-      {"p1_target_after_2107", 1, true, t, 4360000000, kOk, true},
+      {"p1_source_before_1980", 1, true, 100000, t, &kOk, true},
+      {"p1_target_after_2107", 1, true, t, 4360000000, &kOk, true},
       // Dates from 2044 on reach the top bit of a DOS date-time.
-      {"p1_2050_over_2030", 1, true, 2524608000, 1893456000, kOk, true},
+      {"p1_2050_over_2030", 1, true, 2524608000, 1893456000, &kOk, true},
       {"p1_2030_over_2050", 1, true, 1893456000, 2524608000, nullptr, false},
-      {"p2_present", 2, true, t, t + 10, kOk, true},
-      {"p2_absent", 2, false, t, 0, kOk, true},
+      {"p2_present", 2, true, t, t + 10, &kOk, true},
+      {"p2_absent", 2, false, t, 0, &kOk, true},
       {"no_policy", -1, false, t, 0, nullptr, false},
       {"bad_policy", 4, true, t + 10, t, nullptr, false},
   };
@@ -75,7 +76,7 @@ TEST_F(CopyPhaseTest, PoliciesDecideByExistenceAndAge) {
     params.policy = c.policy;
     Copy({Source(name)});
     if (c.suffix) {
-      EXPECT_EQ(monitor.log, std::vector<std::string>{Target(name) + c.suffix});
+      EXPECT_EQ(monitor.log, std::vector<std::string>{Target(name) + *c.suffix});
     } else {
       EXPECT_TRUE(monitor.log.empty());
     }
@@ -164,9 +165,9 @@ TEST_F(CopyPhaseTest, AnnouncesEachEntryAndStepsProgress) {
   EXPECT_EQ(monitor.CallsWithout({"AddLog", "StopFlag"}),
             (std::vector<std::string>{
                 "SetProgressMax:2", "SetProgressMin:0", "SetProgressPosition:0",
-                "ShowStatus:1/2  C:\\Src\\a.jpg コピー中", "PumpMessages", "StepProgress",
-                "ShowStatus:2/2  C:\\Src\\b.gif コピー中", "PumpMessages", "StepProgress",
-                "ResetCursor", "ShowStatus:コピー終了!!"}));
+                "ShowStatus:1/2  C:\\Src\\a.jpg" + Sys(" コピー中"), "PumpMessages", "StepProgress",
+                "ShowStatus:2/2  C:\\Src\\b.gif" + Sys(" コピー中"), "PumpMessages", "StepProgress",
+                "ResetCursor", "ShowStatus:" + Sys("コピー終了!!")}));
   EXPECT_EQ(monitor.log, (std::vector<std::string>{Target("a.jpg") + kOk, Target("b.gif") + kOk}));
 }
 
@@ -174,7 +175,7 @@ TEST_F(CopyPhaseTest, EmptyFoundListFinishes) {
   Copy({});
   EXPECT_EQ(monitor.progress_max, 0);
   EXPECT_TRUE(monitor.log.empty());
-  EXPECT_EQ(monitor.status, "コピー終了!!");
+  EXPECT_EQ(monitor.status, Sys("コピー終了!!"));
 }
 
 TEST_F(CopyPhaseTest, StopHandlesTheAnnouncedEntryOnly) {
@@ -192,7 +193,7 @@ TEST_F(CopyPhaseTest, StopHandlesTheAnnouncedEntryOnly) {
   EXPECT_EQ(monitor.log.back(), Target("5.jpg") + kOk);
   EXPECT_FALSE(box.Exists(Target("6.jpg")));
   EXPECT_EQ(monitor.progress_position, 5);
-  EXPECT_EQ(monitor.status, "中止しました!!");
+  EXPECT_EQ(monitor.status, Sys("中止しました!!"));
 }
 
 TEST_F(CopyPhaseTest, ParametersChangedInThePumpApplyToTheAnnouncedEntry) {
@@ -229,9 +230,9 @@ TEST_F(DurableCopyTest, DestinationIsSyncedBeforeTheFinalStatus) {
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "Sync:E:\\Backup"), 1);
   const auto sync = std::find(calls.begin(), calls.end(), "Sync:E:\\Backup");
   ASSERT_NE(sync, calls.end());
-  EXPECT_EQ(
-      std::vector<std::string>(sync, calls.end()),
-      (std::vector<std::string>{"Sync:E:\\Backup", "ResetCursor", "ShowStatus:コピー終了!!"}));
+  EXPECT_EQ(std::vector<std::string>(sync, calls.end()),
+            (std::vector<std::string>{"Sync:E:\\Backup", "ResetCursor",
+                                      "ShowStatus:" + Sys("コピー終了!!")}));
   EXPECT_EQ(probed.FailedCopies(), 0);
 }
 

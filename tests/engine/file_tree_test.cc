@@ -11,6 +11,7 @@
 #include "common/sandbox.h"
 #include "engine/path_list.h"
 #include "engine/recording_monitor.h"
+#include "engine/sys_text.h"
 #include "support/file_services.h"
 
 namespace pikorem::testing {
@@ -98,7 +99,7 @@ TEST_F(FileTreeTest, ListsPreOrderWithFullPathsAndStatuses) {
   EXPECT_EQ(*(s_status + 1), "Tree created:D:\\A");
   EXPECT_EQ(
       std::vector<std::string>(statuses.begin() + 3, statuses.end()),
-      (std::vector<std::string>{"Tree created!!", "ファイルの検索中!!", "D:\\A", "D:\\A\\S"}));
+      (std::vector<std::string>{"Tree created!!", Sys("ファイルの検索中!!"), "D:\\A", "D:\\A\\S"}));
   // A pump after every scanned entry (3) and every listed folder (2).
   EXPECT_EQ(monitor.pumps, 5);
 }
