@@ -184,12 +184,14 @@ std::string TemporaryNameFor(const std::string& target) {
 
 ReadResult ReadWholeFile(const std::string& host, std::string& data) {
   data.clear();
-  Fd fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC));
+  // O_NONBLOCK: a pipe in the file's place must not stall the program.
+  Fd fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0)
     return errno == ENOENT || errno == ENOTDIR ? ReadResult::kMissing : ReadResult::kFailed;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return ReadResult::kFailed;
   if (S_ISDIR(st.st_mode)) return ReadResult::kMissing;
+  if (!S_ISREG(st.st_mode)) return ReadResult::kFailed;
   if (st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[65536];
   for (;;) {

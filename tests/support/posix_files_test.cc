@@ -186,6 +186,8 @@ TEST_F(PosixFilesTest, ReadWholeFileTellsMissingFromFailed) {
   EXPECT_EQ(ReadWholeFile(box_.Host("C:\\missing"), data), ReadResult::kMissing);
   EXPECT_EQ(ReadWholeFile(box_.Host("C:\\Pikorem.Ini\\x"), data), ReadResult::kMissing);
   EXPECT_EQ(ReadWholeFile(box_.Host("C:\\"), data), ReadResult::kMissing);
+  ASSERT_EQ(::mkfifo(box_.Host("C:\\fifo.ini").c_str(), 0644), 0);
+  EXPECT_EQ(ReadWholeFile(box_.Host("C:\\fifo.ini"), data), ReadResult::kFailed);
   EXPECT_EQ(ReadWholeFile(box_.Host("C:\\Pikorem.Ini"), data), ReadResult::kRead);
   EXPECT_NE(data.find("[Drives]"), std::string::npos);
 }
