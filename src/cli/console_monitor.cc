@@ -74,7 +74,7 @@ void ConsoleMonitor::Redraw(Clock::time_point now) {
   state.elapsed_seconds = std::chrono::duration<double>(now - copy_start_).count();
   state.found = found_.Count();
   const std::string text = FormatProgress(state);
-  const std::size_t head = text.size() - status_.size();
+  const std::size_t head = text.size() - status_.size() + CountPrefixLength(status_);
   const std::size_t columns = TerminalColumns(err_);
   const CodePage code_page = ActiveCodePage();
   const std::string fitted = FitToColumns(text, head, columns > 1 ? columns - 1 : 1, code_page);

@@ -33,6 +33,18 @@ std::size_t CharWidth(std::size_t length, CodePage code_page) {
 
 }  // namespace
 
+std::size_t CountPrefixLength(std::string_view status) {
+  const auto digits = [&status](std::size_t i) {
+    while (i < status.size() && status[i] >= '0' && status[i] <= '9') ++i;
+    return i;
+  };
+  const std::size_t slash = digits(0);
+  if (slash == 0 || slash >= status.size() || status[slash] != '/') return 0;
+  const std::size_t end = digits(slash + 1);
+  if (end == slash + 1 || status.substr(end, 2) != "  ") return 0;
+  return end + 2;
+}
+
 std::string FormatTimeLeft(long long position, long long maximum, double elapsed_seconds) {
   if (position <= 0 || maximum <= position || elapsed_seconds <= 0) {
     return position >= maximum && maximum > 0 ? "0:00" : "--:--";

@@ -22,6 +22,10 @@ struct ProgressState {
 // The status of the copy phase already holds the count k/N and the file.
 std::string FormatProgress(const ProgressState& state);
 
+// Length of the count at the start of a copy status ("12/120  "), 0 when
+// there is none. The count is kept whole when a long line is cut.
+std::size_t CountPrefixLength(std::string_view status);
+
 // Remaining time as "m:ss" or "h:mm:ss"; "--:--" while it cannot be estimated.
 std::string FormatTimeLeft(long long position, long long maximum, double elapsed_seconds);
 

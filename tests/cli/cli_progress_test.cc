@@ -19,6 +19,16 @@ TEST(CliProgress, CopyLineHoldsPercentTimeLeftAndStatus) {
   EXPECT_EQ(FormatProgress(state), "検索中 7件  Tree created:C:\\x");
 }
 
+TEST(CliProgress, CountPrefixOfCopyStatus) {
+  EXPECT_EQ(CountPrefixLength("12/120  C:\\a.jpg コピー中"), 8u);
+  EXPECT_EQ(CountPrefixLength("1/1  x"), 5u);
+  EXPECT_EQ(CountPrefixLength("Tree created:C:\\x"), 0u);
+  EXPECT_EQ(CountPrefixLength("12/120 C:\\a.jpg"), 0u);  // one blank: not the copy status
+  EXPECT_EQ(CountPrefixLength("/12  x"), 0u);
+  EXPECT_EQ(CountPrefixLength("12/  x"), 0u);
+  EXPECT_EQ(CountPrefixLength("12/3"), 0u);
+}
+
 TEST(CliProgress, TimeLeft) {
   EXPECT_EQ(FormatTimeLeft(0, 100, 5), "--:--");  // nothing done yet: no estimate
   EXPECT_EQ(FormatTimeLeft(50, 100, 65), "1:05");
