@@ -96,13 +96,14 @@ std::string_view LineEndOf(std::string_view text) {
   return "\r\n";
 }
 
+// The value as a Win32 caller sees it: a C string, without enclosing quotes.
 std::string Unquote(std::string_view value) {
+  const std::size_t nul = value.find('\0');
+  if (nul != std::string_view::npos) value = Trim(value.substr(0, nul));
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
       value.back() == value.front()) {
     value = value.substr(1, value.size() - 2);
   }
-  const std::size_t nul = value.find('\0');
-  if (nul != std::string_view::npos) value = value.substr(0, nul);
   if (value.size() > kMaxProfileValue) {
     // Never keep the lead byte of a character whose trail byte is cut off.
     const CodePage code_page = ActiveCodePage();

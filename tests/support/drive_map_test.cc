@@ -131,6 +131,16 @@ TEST_F(DriveSettingsTest, TheDrivesSectionAddsAndReplacesLetters) {
   EXPECT_EQ(fs().FromNativePath(root + "/e/y"), "E:\\y");
 }
 
+TEST_F(DriveSettingsTest, SandboxSettingsKeepTheSandboxLetters) {
+  box_.WriteSettings("[Source]\r\nDir=C:\\My Documents");
+  EXPECT_EQ(fs().ToNativePath("C:\\"), box_.root() + "/c");
+  EXPECT_EQ(fs().ReadProfileString(box_.SettingsFile(), "Source", "Dir", ""), "C:\\My Documents");
+  EXPECT_EQ(fs().ReadProfileString(box_.SettingsFile(), "Drives", "E", ""), box_.root() + "/e");
+  box_.WriteSettings("[Drives]\nE=" + box_.root() + "/d\n");
+  EXPECT_EQ(fs().ToNativePath("E:\\"), box_.root() + "/d");
+  EXPECT_EQ(fs().ToNativePath("C:\\"), box_.root() + "/c");
+}
+
 TEST_F(DriveSettingsTest, MissingLettersAndNetworkPathsDoNotExist) {
   for (const char* path : {"Q:\\", "Q:\\a.txt", "\\\\server\\share", "\\\\server\\share\\a.txt"}) {
     EXPECT_EQ(fs().Attributes(path), kAttrInvalid) << path;

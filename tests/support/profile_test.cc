@@ -45,6 +45,7 @@ TEST(ProfileRead, FollowsTheWin32Rules) {
       {"\xEF\xBB\xBF[A]\r\nK=bom\r\n", "A", "K", "bom"},
       {std::string("[A]\nK=before\0after\n", 20), "A", "K", "before"},
       {std::string("[A\0]\nK=1\n", 10), "A", "K", kMissing},
+      {std::string("[A]\nK=\"ab \0c\"\n", 15), "A", "K", "\"ab"},
       {"[A]\nK=" + long_value + "\n", "A", "K", nullptr},  // checked below
       {"[A\nK=1\n", "A", "K", kMissing},                   // no header, so no section
       {"[A]junk\nK=1\n", "A", "K", "1"},
