@@ -18,3 +18,8 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 # A 64-bit time_t, as on the 64-bit build: file times after 2038 stay right.
 set(CMAKE_C_FLAGS_INIT "-D__MINGW_USE_VC2005_COMPAT")
 set(CMAKE_CXX_FLAGS_INIT "-D__MINGW_USE_VC2005_COMPAT")
+
+# -O2 rather than -O3 for Release: at -O3 GCC 12 reports a false -Wrestrict
+# inside std::string's operator+ (GCC bug 105329), and warnings are errors.
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags for Release builds")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags for Release builds")

@@ -260,7 +260,9 @@ TEST_F(BackupRunTest, ErrorInCopyPhaseRunsItsCleanupAndPropagates) {
   params.source_dir = "C:\\Src";
   EnableOnly({0});
   monitor.on_status = [&](const std::string& text) {
-    if (text.find(Sys("コピー中")) != std::string::npos) throw std::runtime_error("window error");
+    // Only the copy status has two blanks before the source path; its words
+    // would not do, as a Western code page turns every Japanese text into '?'s.
+    if (text.find("  C:\\Src\\") != std::string::npos) throw std::runtime_error("window error");
   };
   EXPECT_THROW(engine.R2Click(), std::runtime_error);
   const Lines tail(monitor.calls.end() - 2, monitor.calls.end());
