@@ -51,9 +51,11 @@ windows-build: deps $(WIN64_BUILD)/build.ninja $(WIN32_BUILD)/build.ninja
 	cmake --build $(WIN32_BUILD) -j $(JOBS)
 
 # One Wine prefix serves every test; they take turns (RESOURCE_LOCK), so -j
-# would not help.
+# would not help. Its server outlives each test briefly; it is stopped at the end.
 windows-test: windows-build windows-locale
-	ctest --test-dir $(WIN64_BUILD) --output-on-failure
+	ctest --test-dir $(WIN64_BUILD) --output-on-failure; status=$$?; \
+	WINEPREFIX=$(abspath $(WIN64_BUILD))/wine/prefix wineserver -k >/dev/null 2>&1 </dev/null; \
+	exit $$status
 
 windows-clean:
 	rm -rf $(WIN64_BUILD) $(WIN32_BUILD)

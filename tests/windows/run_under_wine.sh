@@ -55,22 +55,21 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 
 # The letters are links in the prefix's dosdevices folder. Wine lists as drives
-# only the links present when its server starts, so they are made first.
+# only the links present when its server starts, so a server that started
+# without them is stopped first. The links stay (C:'s folder links back to Wine's
+# own Windows folder), and so does the server for a while after the run: the
+# next run in this prefix starts in about a second instead of six.
 sandbox="$workdir/sandbox"
 mkdir -p "$sandbox/c" "$sandbox/d" "$sandbox/e"
 ln -sfn "$WINEPREFIX/drive_c/windows" "$sandbox/c/windows"
-quiet wineserver -k
-quiet wineserver -w
 for letter in c d e; do
-  ln -sfn "$sandbox/$letter" "$WINEPREFIX/dosdevices/$letter:"
+  if [ "$(readlink "$WINEPREFIX/dosdevices/$letter:")" != "$sandbox/$letter" ]; then
+    quiet wineserver -k
+    quiet wineserver -w
+    ln -sfn "$sandbox/$letter" "$WINEPREFIX/dosdevices/$letter:"
+  fi
 done
-restore() {
-  quiet wineserver -k
-  # Wine's C: goes back to its own folder for whatever runs next in this prefix.
-  ln -sfn ../drive_c "$WINEPREFIX/dosdevices/c:"
-}
-trap restore EXIT
-quiet wineserver -p
+quiet wineserver -p30
 quiet wineboot
 
 # Each run starts from empty letters (a sandbox cannot remove every name that
