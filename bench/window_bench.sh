@@ -1,9 +1,11 @@
-#!/bin/sh
+#!/bin/bash
 # bench/window_bench.sh [FILES] [RUNS]: one backup run in the window program
 # (pikorem-window-bench, offscreen) beside the same run in pikorem-cli, on the
 # tree that make-tree.py builds (default 100000 files). Prints the wall times,
-# their ratio (target: at most 1.3) and the window's largest gap between two
-# rounds of event handling (target: none above 100 ms).
+# their ratio (target: at most 1.3), the processor time of each (user + system,
+# steadier than wall time on a busy machine) and the window's largest gap
+# between two rounds of event handling (target: none above 100 ms), with the
+# status shown right after that gap.
 #
 # Environment: BUILD (build folder, default build), WORK (scratch folder,
 # default /tmp/pikorem-window-bench).
@@ -29,8 +31,8 @@ if [ "$(cat "$STAMP" 2>/dev/null || true)" != "$FILES" ]; then
   echo "$FILES" >"$STAMP"
 fi
 
-# Every category on, all of make-tree.py's extensions, copies under new names
-# never needed since every run starts with an empty destination.
+# Every category on with all of make-tree.py's extensions; each run starts
+# with an empty destination.
 INI=$WORK/Bench.Ini
 cat >"$INI" <<INI
 [Drives]
@@ -63,7 +65,14 @@ Others=.txt,.pas,.c,.h,.html,.zip
 INI
 
 fresh_out() { rm -rf "$WORK/out"; mkdir -p "$WORK/out"; sync; }
-now() { date +%s.%N; }
+TIMEFORMAT='%R %U %S'
+# Runs a command; sets $wall and $cpu (user + system) in seconds.
+timed() {
+  local t
+  t=$( { time "$@" >"$WORK/stdout" 2>/dev/null; } 2>&1 ) || { echo "failed: $*" >&2; exit 1; }
+  wall=${t%% *}
+  cpu=$(echo "$t" | awk '{ printf "%.2f", $2 + $3 }')
+}
 
 best_cli=""
 best_win=""
@@ -72,16 +81,18 @@ i=0
 while [ "$i" -lt "$RUNS" ]; do
   i=$((i + 1))
   fresh_out
-  t0=$(now)
-  "$CLI" --ini "$INI" >/dev/null 2>&1 || { echo "pikorem-cli failed" >&2; exit 1; }
-  t1=$(now)
-  cli=$(awk "BEGIN { printf \"%.3f\", $t1 - $t0 }")
+  timed "$CLI" --ini "$INI"
+  cli=$wall
+  cli_cpu=$cpu
   fresh_out
-  out=$("$WIN" "$INI" 2>/dev/null)
+  timed "$WIN" "$INI"
+  out=$(cat "$WORK/stdout")
   win_ms=$(echo "$out" | sed -n 's/^window run: \([0-9]*\) ms$/\1/p')
   gap_ms=$(echo "$out" | sed -n 's/^largest event gap: \([0-9]*\) ms$/\1/p')
+  gap_at=$(echo "$out" | sed -n 's/^  it ended at //p')
   win=$(awk "BEGIN { printf \"%.3f\", $win_ms / 1000 }")
-  echo "run $i: cli ${cli}s  window ${win}s  largest gap ${gap_ms} ms  ($(echo "$out" | sed -n 's/^found: //p'))"
+  echo "run $i: cli ${cli}s (cpu ${cli_cpu}s)  window ${win}s (cpu ${cpu}s, whole process)"
+  echo "       largest gap ${gap_ms} ms, ended at $gap_at"
   if [ -z "$best_cli" ] || awk "BEGIN { exit !($cli < $best_cli) }"; then best_cli=$cli; fi
   if [ -z "$best_win" ] || awk "BEGIN { exit !($win < $best_win) }"; then best_win=$win; fi
   if [ "$gap_ms" -gt "$worst_gap" ]; then worst_gap=$gap_ms; fi
@@ -90,3 +101,4 @@ rm -rf "$WORK/out"
 
 echo "best of $RUNS: cli ${best_cli}s  window ${best_win}s  ratio $(awk "BEGIN { printf \"%.2f\", $best_win / $best_cli }")  (target <= 1.3)"
 echo "largest event gap over all runs: ${worst_gap} ms  (target <= 100)"
+echo "machine load now: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"

@@ -18,6 +18,7 @@
 #include "params/UnitPara.h"
 #include "ui/UnitVersion.h"
 #include "ui/icons.h"
+#include "ui/pumping_file_services.h"
 #include "ui/string_list.h"
 #include "ui/window_support.h"
 
@@ -162,7 +163,8 @@ void TFormMain::BuildMenu() {
 void TFormMain::SetForms(TFormPara* para, TFormVersion* version) {
   para_ = para;
   version_ = version;
-  engine_ = std::make_unique<BackupEngine>(para->Model(), fs_, *monitor_);
+  engine_fs_ = std::make_unique<ui::PumpingFileServices>(fs_, *monitor_);
+  engine_ = std::make_unique<BackupEngine>(para->Model(), *engine_fs_, *monitor_);
 }
 
 void TFormMain::FormCreate() {
@@ -179,7 +181,10 @@ void TFormMain::FormShow() {
   monitor_->SetStopFlag(false);
 }
 
-void TFormMain::FormDestroy() { engine_.reset(); }
+void TFormMain::FormDestroy() {
+  engine_.reset();
+  engine_fs_.reset();
+}
 
 void TFormMain::R2Click() {
   if (!engine_) return;
@@ -208,6 +213,7 @@ void TFormMain::Exit1Click() { close(); }
 
 void TFormMain::ShowModal(QDialog* dialog) {
   if (!dialog || close_requested_) return;
+  monitor_->Flush();  // a run waits behind the dialog: show where it stands
   dialog->exec();
 }
 

@@ -26,6 +26,7 @@ class TFormPara;
 class TFormVersion;
 
 namespace ui {
+class PumpingFileServices;
 class StringListBox;
 }  // namespace ui
 
@@ -90,6 +91,7 @@ class TFormMain : public QMainWindow {
   TFormPara* para_ = nullptr;
   TFormVersion* version_ = nullptr;
   std::unique_ptr<ui::WindowMonitor> monitor_;
+  std::unique_ptr<ui::PumpingFileServices> engine_fs_;
   std::unique_ptr<BackupEngine> engine_;
   bool close_requested_ = false;
   bool shown_before_ = false;

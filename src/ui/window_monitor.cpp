@@ -13,6 +13,7 @@ namespace pikorem::ui {
 
 WindowMonitor::WindowMonitor(const MonitorControls& controls) : c_(controls) {
   since_pump_.start();
+  since_display_.start();
 }
 
 void WindowMonitor::ShowStatus(const std::string& text) {
@@ -22,7 +23,10 @@ void WindowMonitor::ShowStatus(const std::string& text) {
 
 void WindowMonitor::PumpMessages() {
   if (pump_interval_ms_ > 0 && !since_pump_.hasExpired(pump_interval_ms_)) return;
-  Flush();
+  if (display_interval_ms_ <= 0 || since_display_.hasExpired(display_interval_ms_)) {
+    Flush();
+    since_display_.restart();
+  }
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   since_pump_.restart();
 }

@@ -1,7 +1,9 @@
 // The main window's run monitor: binds the engine's reports to the window's
 // controls. The engine calls it for every scanned entry, so the calls only
-// store what they are told; the controls are brought up to date, and pending
-// window events handled, at most once per pump interval.
+// store what they are told. Pending window events are handled at most once per
+// pump interval (often enough for the stop command and for moving the window);
+// the lists, the status and the progress bar are brought up to date at most once
+// per display interval, since repainting them is what costs.
 #pragma once
 
 #include <QElapsedTimer>
@@ -57,6 +59,8 @@ class WindowMonitor : public RunMonitor {
   // The least time between two rounds of event handling, in milliseconds;
   // 0 handles events at every call.
   void set_pump_interval(int ms) { pump_interval_ms_ = ms; }
+  // The least time between two updates of the controls during a run.
+  void set_display_interval(int ms) { display_interval_ms_ = ms; }
 
  private:
   MonitorControls c_;
@@ -68,7 +72,9 @@ class WindowMonitor : public RunMonitor {
   int progress_pos_ = 0;
   bool progress_dirty_ = false;
   QElapsedTimer since_pump_;
+  QElapsedTimer since_display_;
   int pump_interval_ms_ = 10;
+  int display_interval_ms_ = 100;
 };
 
 }  // namespace pikorem::ui
