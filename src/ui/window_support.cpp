@@ -48,7 +48,17 @@ void Guard(const std::function<void()>& handler) {
 
 QFont WindowFont(const char* family, int pixels) {
   QFont font;
-  font.setFamilies({QString::fromUtf8(family), "MS Gothic", "IPAGothic", "Noto Sans CJK JP"});
+  QStringList families{QString::fromUtf8(family)};
+  // The dialogs' family is proportional: its own stand-ins come first, or the
+  // captions laid out for it would not fit.
+  if (families.front() == QString::fromUtf8("ＭＳ Ｐゴシック")) {
+    families << "MS PGothic"
+             << "IPAPGothic";
+  }
+  families << "MS Gothic"
+           << "IPAGothic"
+           << "Noto Sans CJK JP";
+  font.setFamilies(families);
   font.setPixelSize(pixels);
   return font;
 }
