@@ -65,7 +65,18 @@ void RemoveFile(const std::string& path) {
 
 std::string TempNameFor(const std::string& target) {
   const std::string folder = FolderOf(target);
-  return folder + "." + target.substr(folder.size()) + kTempSuffix;
+  const std::string name = target.substr(folder.size());
+  std::string temp = folder + "." + name + kTempSuffix;
+  if (name.size() + sizeof kTempSuffix > 255 || temp.size() >= MAX_PATH) {
+    // Too long for a name or a path: a short name, still fixed per target
+    // (FNV-1a of the target's name).
+    std::uint32_t hash = 2166136261u;
+    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    char short_name[16];
+    wsprintfA(short_name, "~%08lx.tmp", static_cast<unsigned long>(hash));
+    temp = folder + short_name;
+  }
+  return temp;
 }
 
 class Handle {

@@ -58,6 +58,16 @@ TEST_F(WindowsFileServicesTest, CopyClearsTheLeftoverOfAnInterruptedCopy) {
   EXPECT_EQ(Names("E:\\Backup"), (std::vector<std::string>{"a.jpg"}));
 }
 
+TEST_F(WindowsFileServicesTest, CopyToANameTooLongForTheUsualTemporaryName) {
+  const std::string name = std::string(246, 'n') + ".jpg";  // 250 bytes: the longest names
+  box_.WriteFile("C:\\src.jpg", "new");
+  box_.WriteFile("E:\\" + name, "old");
+
+  ASSERT_TRUE(fs().CopyFile("C:\\src.jpg", "E:\\" + name));
+  EXPECT_EQ(box_.ReadFile("E:\\" + name), "new");
+  EXPECT_EQ(Names("E:"), (std::vector<std::string>{name}));
+}
+
 TEST_F(WindowsFileServicesTest, ReadOnlyCopiesAreSyncedAndStayReadOnly) {
   box_.WriteFile("C:\\ro.jpg", "data");
   SetReadOnly("C:\\ro.jpg");
