@@ -52,7 +52,10 @@ TFileInfo* TFileInfo::AddChild(std::string_view name, std::int32_t time, std::ui
 
 int TFileInfo::ChildCount() const { return children_ ? static_cast<int>(children_->size()) : 0; }
 
-TFileInfo* TFileInfo::Child(int index) const { return (*children_)[index].get(); }
+TFileInfo* TFileInfo::Child(int index) const {
+  if (index < 0 || index >= ChildCount()) return nullptr;
+  return (*children_)[static_cast<std::size_t>(index)].get();
+}
 
 void TFileInfo::CreateTree(const std::string& path, FileServices& fs, RunMonitor& monitor) {
   children_.reset();

@@ -48,6 +48,7 @@ class TFileInfo {
   TFileInfo* AddChild(std::string_view name, std::int32_t time, std::uint32_t attr);
   // The number of children (0 when there are none).
   int ChildCount() const;
+  // The child at `index`, or null when there is none.
   TFileInfo* Child(int index) const;
   // Clears `list` and fills it with the pre-order listing of the tree.
   void MakeList(PathList& list, FileServices& fs, RunMonitor& monitor);

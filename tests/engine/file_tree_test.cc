@@ -54,6 +54,7 @@ TEST_F(FileTreeTest, EmptyFolderListsOnlyItself) {
   box.MakeDir("D:\\Empty");
   EXPECT_EQ(ScanAndList("D:\\Empty"), std::vector<std::string>{"D:\\Empty <dir>"});
   EXPECT_EQ(tree.ChildCount(), 0);
+  EXPECT_EQ(tree.Child(0), nullptr);
   EXPECT_EQ(tree.Name(), "D:\\Empty");
   EXPECT_EQ(tree.Attr, 0u);
   EXPECT_NE(tree.Time, 0);
