@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/file_services.h"
+#include "support/profile_file.h"
 #include "support/text.h"
 
 namespace pikorem {
@@ -267,8 +268,9 @@ class WindowsFileServices : public FileServices {
 
   bool WriteProfileString(const std::string& file, const std::string& section,
                           const std::string& key, const std::string& value) override {
-    // A line break would end the key and start a line of its own.
-    if (value.find_first_of("\r\n") != std::string::npos) return false;
+    // A line break would end the key and start a line of its own; a key with
+    // '=' or one read as a comment would not read back either.
+    if (!CanStoreProfileValue(section, key, value)) return false;
     // WritePrivateProfileStringA rewrites the file in place; it works on a copy
     // instead, which then replaces the file, so a crash never leaves half a file.
     const DWORD existing = GetFileAttributesA(file.c_str());

@@ -92,6 +92,12 @@ TEST_F(WindowsFileServicesTest, SettingsWritesGoThroughACopy) {
   EXPECT_EQ(box_.ReadFile(ini), "; kept\r\n[Dest]\r\nDir=E:\\Backup\r\n");
   EXPECT_EQ(Names("C:\\Tools"), (std::vector<std::string>{"Pikorem.Ini"}));
 
+  // What would not read back is refused, as on every system.
+  for (const char* key : {"", "a=b", ";x", "[x"}) {
+    EXPECT_FALSE(fs().WriteProfileString(ini, "Dest", key, "v")) << key;
+  }
+  EXPECT_FALSE(fs().WriteProfileString(ini, " ", "Dir", "v"));
+
   SetReadOnly(ini);
   EXPECT_FALSE(fs().WriteProfileString(ini, "Dest", "Dir", "D:\\"));
   EXPECT_EQ(fs().ReadProfileString(ini, "Dest", "Dir", ""), "E:\\Backup");
