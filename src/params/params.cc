@@ -5,6 +5,7 @@
 
 #include "support/error.h"
 #include "support/file_services.h"
+#include "support/system_text.h"
 #include "support/text.h"
 
 namespace pikorem {
@@ -71,8 +72,9 @@ void ParamModel::LoadParams() {
   const std::string dest = read(kDest, kDir, kDriveRoot);
   if (!SetDestination(dest) && !SetDestination(kDriveRoot)) {
     throw Error(dest == kDriveRoot
-                    ? std::string("保存先フォルダ ") + kDriveRoot + " を開けません"
-                    : "保存先フォルダ " + dest + " も " + kDriveRoot + " も開けません");
+                    ? SystemText("保存先フォルダ ") + kDriveRoot + SystemText(" を開けません")
+                    : SystemText("保存先フォルダ ") + dest + SystemText(" も ") + kDriveRoot +
+                          SystemText(" も開けません"));
   }
 
   const std::string same = read(kDest, kSame, "1");
@@ -98,7 +100,7 @@ void ParamModel::SaveParams() {
   const std::string& file = settings_file_;
   auto write = [&](const char* section, const std::string& key, const std::string& value) {
     if (!fs_.WriteProfileString(file, section, key, value)) {
-      throw Error(file + " に書き込めません");
+      throw Error(file + SystemText(" に書き込めません"));
     }
   };
 
