@@ -6,20 +6,9 @@
 
 namespace pikorem::cli {
 
-void StoredFoundList::Clear() {
-  bytes_.clear();
-  ends_.clear();
-}
-
-void StoredFoundList::Add(std::string_view path) {
-  bytes_.insert(bytes_.end(), path.begin(), path.end());
-  ends_.push_back(bytes_.size());
-}
-
 std::string StoredFoundList::At(std::size_t index) const {
-  if (index >= ends_.size()) throw std::out_of_range("found list index");
-  const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
-  return std::string(bytes_.data() + begin, ends_[index] - begin);
+  if (index >= paths_.size()) throw std::out_of_range("found list index");
+  return std::string(paths_[index]);
 }
 
 PrintedFoundList::PrintedFoundList(std::FILE* out, Destination destination,

@@ -1,5 +1,6 @@
-// The console runner's found list. A copying run keeps every entry, packed into
-// one byte arena, so a million paths cost their bytes plus an offset each. A dry
+// The console runner's found list. A copying run keeps every entry packed in
+// large blocks (PathList), so a million paths cost their bytes plus a small
+// record each, and growing the list never copies what it holds. A dry
 // run prints each entry as it is found and keeps only the count: nothing reads
 // the list back without a copy phase.
 #pragma once
@@ -10,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/path_list.h"
 
 namespace pikorem::cli {
 
@@ -22,17 +25,16 @@ class FoundList {
   virtual std::string At(std::size_t index) const = 0;
 };
 
-// Keeps the entries: one arena for the bytes, one offset per entry.
+// Keeps the entries.
 class StoredFoundList : public FoundList {
  public:
-  void Clear() override;
-  void Add(std::string_view path) override;
-  std::size_t Count() const override { return ends_.size(); }
+  void Clear() override { paths_.Clear(); }
+  void Add(std::string_view path) override { paths_.Add(path); }
+  std::size_t Count() const override { return paths_.size(); }
   std::string At(std::size_t index) const override;
 
  private:
-  std::vector<char> bytes_;
-  std::vector<std::size_t> ends_;  // end of entry i in bytes_
+  PathList paths_;
 };
 
 // Prints "<entry>\t<destination>\n" for each entry and keeps only the count.

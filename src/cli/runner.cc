@@ -89,10 +89,16 @@ int RunBackup(const Options& options) {
   engine = &backup;
 
   InstallStopSignals();
-  if (options.dry_run) {
-    backup.SearchOnly();
-  } else {
-    backup.R2Click();
+  try {
+    if (options.dry_run) {
+      backup.SearchOnly();
+    } else {
+      backup.R2Click();
+    }
+  } catch (...) {
+    // The message that follows goes on a line of its own.
+    console.ClearProgressLine();
+    throw;
   }
   console.ShowFinalStatus();
 
