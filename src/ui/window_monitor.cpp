@@ -40,8 +40,15 @@ void WindowMonitor::Flush() {
   c_.log->items().Flush();
   if (progress_dirty_) {
     // The bar repaints at once on a new value, so it only hears the latest one.
-    c_.progress->setRange(progress_min_, std::max(progress_min_, progress_max_));
-    c_.progress->setValue(progress_pos_);
+    // An empty range would make the bar a busy indicator; a run with nothing
+    // to copy shows an empty bar instead.
+    if (progress_max_ > progress_min_) {
+      c_.progress->setRange(progress_min_, progress_max_);
+      c_.progress->setValue(progress_pos_);
+    } else {
+      c_.progress->setRange(progress_min_, progress_min_ + 1);
+      c_.progress->setValue(progress_min_);
+    }
     progress_dirty_ = false;
   }
 }

@@ -123,6 +123,20 @@ TEST_F(MainWindow, RunFromTheToolbarFillsBothListsAndTheStatus) {
   EXPECT_TRUE(errors_.isEmpty());
 }
 
+TEST_F(MainWindow, ARunThatFindsNothingEndsIdleWithAnEmptyBar) {
+  StartWith("[Source]\nImage=On\nDir=C:\\Missing\n[Dest]\nDir=E:\\\n");
+  Main().R2->trigger();
+  EXPECT_EQ(Status(), QString::fromUtf8("コピー終了!!"));
+  EXPECT_EQ(Main().ListBox1->model()->rowCount(), 0);
+  EXPECT_EQ(Main().ListBox2->model()->rowCount(), 0);
+  // No folder was searched, so the extension display keeps its empty text.
+  EXPECT_EQ(Main().DisplayLabel->text(), QString());
+  // Not a busy indicator: an empty range would make it one.
+  EXPECT_LT(Main().ProgBar->minimum(), Main().ProgBar->maximum());
+  EXPECT_EQ(Main().ProgBar->value(), Main().ProgBar->minimum());
+  ExpectIdleToolbar();
+}
+
 TEST_F(MainWindow, StopButtonDuringARunEndsIt) {
   StartWithPictures();
   DuringRun([&] { QTest::mouseClick(Main().SpeedButton3, Qt::LeftButton); });
