@@ -1,6 +1,5 @@
 #include "ui/dialog_base.h"
 
-#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -20,14 +19,14 @@ void DialogBase::keyPressEvent(QKeyEvent* event) {
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter: {
-      if (auto* focused = qobject_cast<QAbstractButton*>(focusWidget())) {
-        if (focused->isEnabled()) focused->animateClick();
+      if (auto* focused = qobject_cast<QPushButton*>(focusWidget())) {
+        if (focused->isEnabled()) focused->click();
         event->accept();
         return;
       }
       for (QPushButton* button : findChildren<QPushButton*>()) {
         if (button->isDefault() && button->isVisible() && button->isEnabled()) {
-          button->animateClick();
+          button->click();
           event->accept();
           return;
         }

@@ -206,7 +206,7 @@ TEST_F(ParaDialog, SourceListShowsTheSplitOfTheLiveText) {
   }
 }
 
-TEST_F(ParaDialog, EscapeAndEnterDoNotCloseIt) {
+TEST_F(ParaDialog, EscapeDoesNotCloseItAndEnterPressesOnlyAFocusedButton) {
   Start("C:\\None.Ini");
   TFormPara& p = Para();
   p.show();
@@ -216,7 +216,14 @@ TEST_F(ParaDialog, EscapeAndEnterDoNotCloseIt) {
   p.SourceDir->setFocus();
   QTest::keyClick(p.SourceDir, Qt::Key_Return);
   EXPECT_TRUE(p.isVisible());
-  p.hide();
+  // Enter on a check box does not toggle it; on a focused button it presses it.
+  const bool checked = p.CheckBoxes[0]->isChecked();
+  p.CheckBoxes[0]->setFocus();
+  QTest::keyClick(p.CheckBoxes[0], Qt::Key_Return);
+  EXPECT_EQ(p.CheckBoxes[0]->isChecked(), checked);
+  p.CloseBtn->setFocus();
+  QTest::keyClick(p.CloseBtn, Qt::Key_Return);
+  EXPECT_FALSE(p.isVisible());
 }
 
 TEST_F(ParaDialog, TabOrderFollowsTheGroups) {
