@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -102,42 +103,87 @@ std::string DriveMap::Letters() const {
 }
 
 std::string DriveMap::ToHost(std::string_view path, std::string* last_name) const {
-  if (last_name != nullptr) last_name->clear();
-  if (path.empty()) return {};
+  std::string host;
+  std::string_view name;
+  ToHost(path, host, last_name != nullptr ? &name : nullptr);
+  if (last_name != nullptr) last_name->assign(name);
+  return host;
+}
+
+void DriveMap::ToHost(std::string_view path, std::string& host, std::string_view* last_name) const {
+  // One pass over the path, names written straight into `host`: this runs for
+  // every file query of a run.
+  host.clear();
+  std::size_t name_at = 0;  // where the last name starts in `host`
+  std::size_t name_size = 0;
+  const auto finish = [&] {
+    if (last_name != nullptr) *last_name = std::string_view(host).substr(name_at, name_size);
+  };
+  if (path.empty()) return finish();
+  const CodePage code_page = ActiveCodePage();
   const bool drive = path.size() >= 2 && path[1] == ':' && LetterIndex(path[0]) >= 0;
   if (!drive) {
-    if (path[0] == '\\') return {};  // a network path, or one relative to the current drive
-    std::vector<std::string_view> names = SplitNames(path, "\\/");
-    std::string host;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      if (i > 0) host += '/';
-      host += names[i];
-    }
-    if (last_name != nullptr) {
-      for (auto it = names.rbegin(); it != names.rend(); ++it) {
-        if (!it->empty()) {
-          *last_name = std::string(*it);
-          break;
-        }
+    if (path[0] == '\\') return finish();  // a network path, or one relative to the current drive
+    // Kept as it stands but for the separators; the last name is the last one
+    // that is not empty.
+    host.assign(path);
+    std::size_t start = 0;
+    const auto end_name = [&](std::size_t end) {
+      if (end > start) {
+        name_at = start;
+        name_size = end - start;
+      }
+    };
+    for (std::size_t i = 0; i < host.size(); ++i) {
+      const char c = host[i];
+      if (IsLeadByte(code_page, static_cast<unsigned char>(c)) && i + 1 < host.size()) {
+        ++i;
+      } else if (c == '\\' || c == '/') {
+        host[i] = '/';
+        end_name(i);
+        start = i + 1;
       }
     }
-    return host;
+    end_name(host.size());
+    return finish();
   }
   const std::string& folder = Folder(path[0]);
-  if (folder.empty()) return {};
+  if (folder.empty()) return finish();
+  host.assign(folder);
+  const std::size_t root = host.size();
   const std::string_view rest = path.substr(2);
-  const std::vector<std::string_view> names = Resolve(SplitNames(rest, "\\/"));
-  std::string host = folder;
-  for (std::string_view name : names) {
+  bool final_separator = false;
+  std::size_t start = 0;
+  const auto add_name = [&](std::size_t end) {
+    const std::string_view name = rest.substr(start, end - start);
+    if (name.empty() || name == ".") return;
+    if (name == "..") {
+      // Never above the drive's root; a name never holds a '/', so the last
+      // '/' ends the parent.
+      if (host.size() > root) host.resize(std::max(root, host.rfind('/')));
+      return;
+    }
     if (host.back() != '/') host += '/';
     host += name;
+  };
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    const char c = rest[i];
+    final_separator = false;
+    if (IsLeadByte(code_page, static_cast<unsigned char>(c)) && i + 1 < rest.size()) {
+      ++i;
+    } else if (c == '\\' || c == '/') {
+      add_name(i);
+      start = i + 1;
+      final_separator = true;
+    }
   }
-  if (!names.empty()) {
-    const std::vector<std::string_view> raw = SplitNames(rest, "\\/");
-    if (raw.back().empty()) host += '/';  // "C:\file.txt\" names no file, as on Windows
-    if (last_name != nullptr) *last_name = std::string(names.back());
+  add_name(rest.size());
+  if (host.size() > root) {
+    name_at = host.rfind('/') + 1;
+    name_size = host.size() - name_at;
+    if (final_separator) host += '/';  // "C:\file.txt\" names no file, as on Windows
   }
-  return host;
+  finish();
 }
 
 std::string DriveMap::FromHost(std::string_view host) const {

@@ -36,6 +36,11 @@ class DriveMap {
   // given, receives the path's last name (empty at a drive root).
   std::string ToHost(std::string_view path, std::string* last_name = nullptr) const;
 
+  // ToHost into `host` (its capacity is reused, so a caller converting path
+  // after path allocates nothing). `last_name`, when given, views the last name
+  // inside `host`; it stays valid until `host` changes.
+  void ToHost(std::string_view path, std::string& host, std::string_view* last_name) const;
+
   // The drive path of the absolute host path `host` under the longest mapped
   // folder holding it ('C:\' for the folder itself); empty when no folder holds
   // it or a name in it holds a '\', which the drive form cannot express.
