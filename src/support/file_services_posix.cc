@@ -17,6 +17,7 @@
 
 #include "support/dos_time.h"
 #include "support/drive_map.h"
+#include "support/entry_stat.h"
 #include "support/file_services.h"
 #include "support/posix_files.h"
 #include "support/profile_file.h"
@@ -32,12 +33,6 @@ std::uint32_t AttributesOf(const struct stat& st, std::string_view name) {
   if ((st.st_mode & S_IWUSR) == 0) attr |= kAttrReadOnly;
   if (!name.empty() && name.front() == '.' && name != "." && name != "..") attr |= kAttrHidden;
   return attr;
-}
-
-// stat, or for a link that leads nowhere the link itself (a directory search
-// lists it, so the other queries see it too).
-bool StatEntry(const std::string& host, struct stat& st) {
-  return ::stat(host.c_str(), &st) == 0 || ::lstat(host.c_str(), &st) == 0;
 }
 
 std::string WorkingFolder() {
@@ -103,33 +98,35 @@ class PosixFileServices final : public FileServices {
   }
 
   std::uint32_t Attributes(const std::string& path) override {
-    std::string name;
-    const std::string host = Host(path, &name);
+    std::string_view name;
     struct stat st {};
-    if (host.empty() || !StatEntry(host, st)) return kAttrInvalid;
+    if (!HostInto(path, query_host_, &name) || !stat_.Entry(query_host_, st)) return kAttrInvalid;
     return AttributesOf(st, name);
   }
 
   bool FolderIdentity(const std::string& path, std::uint64_t& volume,
                       std::uint64_t& file_id) override {
-    const std::string host = Host(path);
     struct stat st {};
-    if (host.empty() || ::stat(host.c_str(), &st) != 0) return false;
+    if (!HostInto(path, query_host_, nullptr) || stat_.Following(query_host_, st) != 0) {
+      return false;
+    }
     volume = static_cast<std::uint64_t>(st.st_dev);
     file_id = static_cast<std::uint64_t>(st.st_ino);
     return true;
   }
 
   bool FileExists(const std::string& path) override {
-    const std::string host = Host(path);
     struct stat st {};
-    return !host.empty() && StatEntry(host, st) && !S_ISDIR(st.st_mode);
+    return HostInto(path, query_host_, nullptr) && stat_.Entry(query_host_, st) &&
+           !S_ISDIR(st.st_mode);
   }
 
   std::int32_t FileAge(const std::string& path) override {
-    const std::string host = Host(path);
     struct stat st {};
-    if (host.empty() || !StatEntry(host, st) || S_ISDIR(st.st_mode)) return -1;
+    if (!HostInto(path, query_host_, nullptr) || !stat_.Entry(query_host_, st) ||
+        S_ISDIR(st.st_mode)) {
+      return -1;
+    }
     return clock_.ToDos(ModTimeOf(st));
   }
 
@@ -158,21 +155,22 @@ class PosixFileServices final : public FileServices {
   }
 
   bool CopyFile(const std::string& source, const std::string& target) override {
-    const std::string from = Host(source);
-    std::string name;
-    const std::string to = Host(target, &name);
-    if (from.empty() || to.empty()) return false;
+    // The copy itself checks that the source is a regular file, on the file it
+    // has opened.
+    std::string_view name;
+    if (!HostInto(source, copy_from_, nullptr) || !HostInto(target, copy_to_, &name)) {
+      return false;
+    }
     struct stat st {};
-    if (::stat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    if (::stat(to.c_str(), &st) == 0) {
+    if (const int error = stat_.Following(copy_to_, st); error == 0) {
       // An existing target may be replaced unless it is a folder, read-only or hidden.
       if ((AttributesOf(st, name) & (kAttrDirectory | kAttrReadOnly | kAttrHidden)) != 0) {
         return false;
       }
-    } else if (errno != ENOENT) {
+    } else if (error != ENOENT) {
       return false;
     }
-    return CopyWholeFile(from, to);
+    return CopyWholeFile(copy_from_, copy_to_);
   }
 
   bool Sync(const std::string& path) override {
@@ -261,7 +259,30 @@ class PosixFileServices final : public FileServices {
     return map_.ToHost(path, last_name);
   }
 
+  // Host() into `host`, reusing its buffer; false when the path has no host
+  // path. `last_name` views into `host`.
+  bool HostInto(const std::string& path, std::string& host, std::string_view* last_name) {
+    if (path.size() >= 1 && path[0] == '\\' && (path.size() == 1 || path[1] != '\\')) {
+      std::string name;
+      host = Host(path, last_name != nullptr ? &name : nullptr);
+      if (last_name != nullptr) {
+        // The name is the end of the host path, but for a final '/'.
+        std::size_t end = host.size();
+        if (end > 0 && host[end - 1] == '/' && !name.empty()) --end;
+        *last_name = std::string_view(host).substr(end - name.size(), name.size());
+      }
+      return !host.empty();
+    }
+    map_.ToHost(path, host, last_name);
+    return !host.empty();
+  }
+
   DriveMap map_ = DriveMap::Defaults();
+  EntryStat stat_;
+  // Buffers of the queries, kept for their capacity.
+  std::string query_host_;
+  std::string copy_from_;
+  std::string copy_to_;
   LocalDosClock clock_;
 };
 
