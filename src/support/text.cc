@@ -1,5 +1,7 @@
 #include "support/text.h"
 
+#include <array>
+
 #include "support/codepage.h"
 
 namespace pikorem {
@@ -23,6 +25,16 @@ std::size_t CharLength(CodePage code_page, std::string_view s, std::size_t i) {
 // and is in `delimiters`, or npos.
 std::size_t LastDelimiterIndex(std::string_view delimiters, std::string_view s) {
   const CodePage code_page = ActiveCodePage();
+  if (code_page == CodePage::kSingleByte) {
+    // Every byte starts a character: the last delimiter is found from the end,
+    // each byte looked up in a table of the delimiters.
+    std::array<bool, 256> is_delimiter{};
+    for (char d : delimiters) is_delimiter[static_cast<unsigned char>(d)] = true;
+    for (std::size_t i = s.size(); i > 0; --i) {
+      if (is_delimiter[static_cast<unsigned char>(s[i - 1])]) return i - 1;
+    }
+    return std::string_view::npos;
+  }
   std::size_t found = std::string_view::npos;
   for (std::size_t i = 0; i < s.size(); i += CharLength(code_page, s, i)) {
     if (delimiters.find(s[i]) != std::string_view::npos) found = i;
@@ -115,6 +127,17 @@ std::string ReplaceAll(std::string_view s, std::string_view from, std::string_vi
   const CodePage code_page = ActiveCodePage();
   std::string result;
   result.reserve(s.size());
+  if (code_page == CodePage::kSingleByte) {
+    // Every byte starts a character, so every match counts.
+    std::size_t i = 0;
+    for (std::size_t at = s.find(from); at != std::string_view::npos; at = s.find(from, i)) {
+      result.append(s, i, at - i);
+      result += to;
+      i = at + from.size();
+    }
+    result.append(s, i);
+    return result;
+  }
   std::size_t i = 0;
   while (i < s.size()) {
     if (s.substr(i, from.size()) == from) {
