@@ -37,6 +37,28 @@ constexpr char kDriveRoot[] = "C:\\";
 // The policy index and its text in the settings file ("1".."4").
 constexpr std::array<const char*, 4> kPolicyTexts = {"1", "2", "3", "4"};
 
+// The upper-case form of each category's extension list, remade only when the
+// list's text changes.
+class UpperCaseCache {
+ public:
+  const std::string& Get(std::size_t category, const std::string& text) {
+    Entry& entry = entries_[category];
+    if (entry.text != text) {
+      entry.text = text;
+      entry.upper = AsciiUpper(text);
+    }
+    return entry.upper;
+  }
+
+ private:
+  // Empty at first, which is also the upper-case form of an empty list.
+  struct Entry {
+    std::string text;
+    std::string upper;
+  };
+  std::array<Entry, kCategoryCount> entries_{};
+};
+
 }  // namespace
 
 ParamModel::ParamModel(FileServices& fs) : fs_(fs), destination_(fs.CurrentDir()) {
@@ -138,12 +160,19 @@ std::string ParamModel::GetFolderName(const std::string& ext) const {
   std::string name = ext;
   if (const std::size_t dot = name.find('.'); dot != std::string::npos) name.erase(dot, 1);
 
+  // This runs once per copied file, and the lists rarely change: they are
+  // upper-cased again only when their text differs from the last one seen.
+  // The lists may change at any moment of a run, so the texts are compared on
+  // every call.
+  thread_local UpperCaseCache upper_lists;
   const std::string upper_ext = AsciiUpper(ext);
   // No early exit: a later category that also holds the extension wins.
   for (std::size_t i = 0; i < kCategoryCount - 1; ++i) {
-    if (PosOf(upper_ext, AsciiUpper(ext_list[kCategories[i].number])) > 0) name = folder[i];
+    if (PosOf(upper_ext, upper_lists.Get(i, ext_list[kCategories[i].number])) > 0) {
+      name = folder[i];
+    }
   }
-  if (PosOf(upper_ext, AsciiUpper(ext_edit[kCategoryCount - 1])) > 0) {
+  if (PosOf(upper_ext, upper_lists.Get(kCategoryCount - 1, ext_edit[kCategoryCount - 1])) > 0) {
     name = folder[kCategoryCount - 1];
   }
   return name;
