@@ -11,8 +11,8 @@ namespace {
 
 // A kept handle follows its folder even when the path stops naming it (the
 // folder renamed, or removed and made anew). Handles are therefore opened anew
-// after this long, and a failed lookup through a kept handle is asked again by
-// the full path.
+// after this long, and a failed lookup through the handle of a folder that has
+// been removed is asked again by the full path.
 constexpr std::int64_t kMaxHandleAgeMs = 100;
 
 std::int64_t NowMs() {
@@ -42,6 +42,12 @@ int QueryByPath(const std::string& host, struct stat& st, bool follow_only) {
   const int error = errno;
   if (follow_only) return error;
   return ::lstat(host.c_str(), &st) == 0 ? 0 : error;
+}
+
+// A removed folder holds nothing any more; the path may name a new one.
+bool FolderRemoved(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) != 0 || st.st_nlink == 0;
 }
 
 }  // namespace
@@ -109,7 +115,7 @@ int EntryStat::Query(const std::string& host, struct stat& st, bool follow_only)
       if (::fstatat(fd, name_z.c_str(), &target, 0) == 0) st = target;
     }
   }
-  if (error != 0 && reused) return QueryByPath(host, st, follow_only);
+  if (error != 0 && reused && FolderRemoved(fd)) return QueryByPath(host, st, follow_only);
   return error;
 }
 

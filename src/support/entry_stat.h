@@ -46,7 +46,9 @@ class EntryStat {
   // 0 or an errno value; `follow_only` leaves links that lead nowhere failing.
   int Query(const std::string& host, struct stat& st, bool follow_only);
 
-  std::array<Slot, 4> slots_{};
+  // A copy asks in turns about its source folder and the destination folders
+  // of every type folder (and their parents): room for all of them.
+  std::array<Slot, 32> slots_{};
   std::uint64_t clock_ = 0;
 };
 
