@@ -44,12 +44,6 @@ int QueryByPath(const std::string& host, struct stat& st, bool follow_only) {
   return ::lstat(host.c_str(), &st) == 0 ? 0 : error;
 }
 
-// A removed folder holds nothing any more; the path may name a new one.
-bool FolderRemoved(int fd) {
-  struct stat st {};
-  return ::fstat(fd, &st) != 0 || st.st_nlink == 0;
-}
-
 }  // namespace
 
 EntryStat::~EntryStat() { Forget(); }
@@ -67,24 +61,49 @@ bool EntryStat::Entry(const std::string& host, struct stat& st) {
 
 int EntryStat::Following(const std::string& host, struct stat& st) { return Query(host, st, true); }
 
+bool EntryStat::Removed(int dir) {
+  // A removed folder has no links left and holds nothing any more.
+  struct stat st {};
+  return ::fstat(dir, &st) != 0 || st.st_nlink == 0;
+}
+
+bool EntryStat::NameAt(const std::string& host, int& dir, const char*& name) {
+  if (host.empty() || host[0] != '/' || host.back() == '/') return false;
+  const std::size_t slash = host.rfind('/');
+  const std::string_view last = std::string_view(host).substr(slash + 1);
+  if (last == "." || last == "..") return false;
+  bool reused = false;
+  const int fd = FolderHandle(std::string_view(host).substr(0, slash == 0 ? 1 : slash), reused);
+  if (fd < 0) return false;
+  dir = fd;
+  name = host.c_str() + slash + 1;
+  return true;
+}
+
 int EntryStat::FolderHandle(std::string_view folder, bool& reused) {
   const std::int64_t now = NowMs();
-  Slot* oldest = &slots_[0];
+  // The folder's own slot when it has one (its handle too old, or its open
+  // failed: opened again there), else the one used longest ago.
+  Slot* target = &slots_[0];
   for (Slot& slot : slots_) {
-    if (slot.fd >= 0 && slot.folder == folder && now - slot.opened <= kMaxHandleAgeMs) {
-      slot.used = ++clock_;
-      reused = true;
-      return slot.fd;
+    if (slot.used != 0 && slot.folder == folder) {
+      if (slot.fd >= 0 && now - slot.opened <= kMaxHandleAgeMs) {
+        slot.used = ++clock_;
+        reused = true;
+        return slot.fd;
+      }
+      target = &slot;
+      break;
     }
-    if (slot.used < oldest->used) oldest = &slot;
+    if (slot.used < target->used) target = &slot;
   }
   reused = false;
-  if (oldest->fd >= 0) ::close(oldest->fd);
-  oldest->folder.assign(folder);
-  oldest->fd = OpenFolder(oldest->folder);
-  oldest->opened = now;
-  oldest->used = ++clock_;
-  return oldest->fd;
+  if (target->fd >= 0) ::close(target->fd);
+  target->folder.assign(folder);
+  target->fd = OpenFolder(target->folder);
+  target->opened = now;
+  target->used = ++clock_;
+  return target->fd;
 }
 
 int EntryStat::Query(const std::string& host, struct stat& st, bool follow_only) {
@@ -115,7 +134,7 @@ int EntryStat::Query(const std::string& host, struct stat& st, bool follow_only)
       if (::fstatat(fd, name_z.c_str(), &target, 0) == 0) st = target;
     }
   }
-  if (error != 0 && reused && FolderRemoved(fd)) return QueryByPath(host, st, follow_only);
+  if (error != 0 && reused && Removed(fd)) return QueryByPath(host, st, follow_only);
   return error;
 }
 

@@ -28,6 +28,15 @@ class EntryStat {
   // stat of `host`, links followed: 0, or the errno value of the failure.
   int Following(const std::string& host, struct stat& st);
 
+  // The folder of absolute host path `host` held open, and the name in it
+  // (the end of `host`), for the *at calls. False, and nothing set, for a
+  // path that does not end in a name or a folder that cannot be opened.
+  bool NameAt(const std::string& host, int& dir, const char*& name);
+
+  // True when the folder held open as `dir` has been removed since (the path
+  // may name a new folder now).
+  static bool Removed(int dir);
+
   // Closes the kept folder handles.
   void Forget();
 

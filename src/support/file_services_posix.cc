@@ -170,7 +170,19 @@ class PosixFileServices final : public FileServices {
     } else if (error != ENOENT) {
       return false;
     }
-    return CopyWholeFile(copy_from_, copy_to_);
+    // Source and target named in their folders held open; should either folder
+    // have been removed since it was opened, the paths are taken as they stand.
+    NameAt from{AT_FDCWD, copy_from_.c_str()};
+    NameAt to{AT_FDCWD, copy_to_.c_str()};
+    if (!stat_.NameAt(copy_from_, from.dir, from.name) ||
+        !stat_.NameAt(copy_to_, to.dir, to.name)) {
+      return CopyWholeFile(copy_from_, copy_to_);
+    }
+    if (CopyWholeFileAt(from, to)) return true;
+    if (EntryStat::Removed(from.dir) || EntryStat::Removed(to.dir)) {
+      return CopyWholeFile(copy_from_, copy_to_);
+    }
+    return false;
   }
 
   bool Sync(const std::string& path) override {

@@ -121,11 +121,11 @@ std::uint64_t HashOf(std::string_view s) {
 // A temporary file beside a target, removed again unless it was renamed over it.
 class TempBeside {
  public:
-  explicit TempBeside(const std::string& target)
-      : target_(target), name_(TemporaryNameFor(target)) {}
+  explicit TempBeside(const std::string& target, int dir = AT_FDCWD)
+      : dir_(dir), target_(target), name_(TemporaryNameFor(target)) {}
   ~TempBeside() {
     fd_.Reset(-1);
-    if (created_) ::unlink(name_.c_str());
+    if (created_) ::unlinkat(dir_, name_.c_str(), 0);
   }
   TempBeside(const TempBeside&) = delete;
   TempBeside& operator=(const TempBeside&) = delete;
@@ -134,7 +134,7 @@ class TempBeside {
   // removed once and the creation tried again.
   bool Open(mode_t mode) {
     for (int attempt = 0; attempt < 2; ++attempt) {
-      const int fd = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+      const int fd = ::openat(dir_, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
       if (fd >= 0) {
         fd_.Reset(fd);
         created_ = true;
@@ -142,8 +142,10 @@ class TempBeside {
       }
       if (errno != EEXIST || attempt > 0) return false;
       struct stat st {};
-      if (::lstat(name_.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-      if (::unlink(name_.c_str()) != 0) return false;
+      if (::fstatat(dir_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode)) {
+        return false;
+      }
+      if (::unlinkat(dir_, name_.c_str(), 0) != 0) return false;
     }
     return false;
   }
@@ -153,12 +155,13 @@ class TempBeside {
   // Closes the file and renames it over the target.
   bool Commit() {
     if (!fd_.Close()) return false;
-    if (::rename(name_.c_str(), target_.c_str()) != 0) return false;
+    if (::renameat(dir_, name_.c_str(), dir_, target_.c_str()) != 0) return false;
     created_ = false;
     return true;
   }
 
  private:
+  int dir_;
   std::string target_;
   std::string name_;
   Fd fd_;
@@ -218,11 +221,15 @@ bool ReplaceWholeFile(const std::string& host, std::string_view data) {
 }
 
 bool CopyWholeFile(const std::string& source, const std::string& target) {
-  Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  return CopyWholeFileAt({AT_FDCWD, source.c_str()}, {AT_FDCWD, target.c_str()});
+}
+
+bool CopyWholeFileAt(NameAt source, NameAt target) {
+  Fd in(::openat(source.dir, source.name, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (in.get() < 0) return false;
   struct stat st {};
   if (::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  TempBeside temp(target);
+  TempBeside temp(target.name, target.dir);
   if (!temp.Open(0600)) return false;
   if (!CopyContents(in.get(), temp.fd(), st.st_size)) return false;
   if (::fchmod(temp.fd(), st.st_mode & 0777) != 0) return false;

@@ -31,6 +31,16 @@ bool ReplaceWholeFile(const std::string& host, std::string_view data);
 // `target` is unchanged and no temporary file is left.
 bool CopyWholeFile(const std::string& source, const std::string& target);
 
+// A name in a host folder held open (`dir`), or a whole host path (`dir` AT_FDCWD).
+struct NameAt {
+  int dir;
+  const char* name;
+};
+
+// CopyWholeFile with source and target named in folders held open: the kernel
+// looks up one name instead of walking each path.
+bool CopyWholeFileAt(NameAt source, NameAt target);
+
 // Makes the file system holding `host` (or its nearest existing parent) durable.
 bool SyncFileSystem(const std::string& host);
 
