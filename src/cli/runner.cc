@@ -100,12 +100,15 @@ int RunBackup(const Options& options) {
     console.ClearProgressLine();
     throw;
   }
-  console.ShowFinalStatus();
-
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+  // Result lines that did not reach their file (a full disk) must not pass for
+  // a complete log.
+  const bool output_failed = std::fflush(stdout) != 0 || std::ferror(stdout);
+  if (output_failed) {
+    console.ClearProgressLine();
     PrintError(SystemText("標準出力に書き込めません (cannot write to standard output)"));
-    return kExitError;
   }
+  console.ShowFinalStatus();
+  if (output_failed) return kExitError;
   if (console.StoppedAtLastStatus()) return kExitStopped;
   if (!options.dry_run && backup.FailedCopies() > 0) return kExitCopyFailed;
   return kExitOk;

@@ -73,7 +73,14 @@ CliProcess::CliProcess(const CliOptions& options) {
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork");
   if (pid_ == 0) {
-    dup2(out_pipe[1], STDOUT_FILENO);
+    if (options.out_file.empty()) {
+      dup2(out_pipe[1], STDOUT_FILENO);
+    } else {
+      const int out = open(options.out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out < 0) _exit(125);
+      dup2(out, STDOUT_FILENO);
+      close(out);
+    }
     dup2(err_write, STDERR_FILENO);
     close(out_pipe[0]);
     close(out_pipe[1]);

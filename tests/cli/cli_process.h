@@ -14,6 +14,7 @@ struct CliOptions {
   std::string cwd;                  // empty: the test's working folder
   std::string home;                 // empty: keep $HOME
   bool stderr_on_terminal = false;  // give it a pseudo-terminal as standard error
+  std::string out_file;             // not empty: standard output goes to this file
 };
 
 struct CliResult {

@@ -86,6 +86,13 @@ TEST_P(CliIniForms, LoadsTheNamedFile) {
   EXPECT_EQ(r.out, kCopiedA + " :コピーOK\n" + kCopiedB + " :コピーOK\n");
 }
 
+CliOptions WithArgs(std::vector<std::string> args, std::string cwd = "") {
+  CliOptions options;
+  options.args = std::move(args);
+  options.cwd = std::move(cwd);
+  return options;
+}
+
 std::string DrivePathUnderDefaultMap(const std::string& host) {
   // Z: is the root of the host file system until the settings file says more.
   std::string path = "Z:" + host;
@@ -97,23 +104,22 @@ std::string DrivePathUnderDefaultMap(const std::string& host) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, CliIniForms,
-    ::testing::Values(
-        IniForm{"AbsoluteHostPath",
-                [](const Sandbox&, const std::string& ini) {
-                  return CliOptions{{"--ini", ini}, "", "", "", false};
-                }},
-        IniForm{"RelativeHostPath",
-                [](const Sandbox& box, const std::string&) {
-                  return CliOptions{{"--ini", "c/Pikorem.Ini"}, "", box.root(), "", false};
-                }},
-        IniForm{"EqualsForm",
-                [](const Sandbox&, const std::string& ini) {
-                  return CliOptions{{"--ini=" + ini}, "", "", "", false};
-                }},
-        IniForm{"DrivePath",
-                [](const Sandbox&, const std::string& ini) {
-                  return CliOptions{{"--ini", DrivePathUnderDefaultMap(ini)}, "", "", "", false};
-                }}),
+    ::testing::Values(IniForm{"AbsoluteHostPath",
+                              [](const Sandbox&, const std::string& ini) {
+                                return WithArgs({"--ini", ini});
+                              }},
+                      IniForm{"RelativeHostPath",
+                              [](const Sandbox& box, const std::string&) {
+                                return WithArgs({"--ini", "c/Pikorem.Ini"}, box.root());
+                              }},
+                      IniForm{"EqualsForm",
+                              [](const Sandbox&, const std::string& ini) {
+                                return WithArgs({"--ini=" + ini});
+                              }},
+                      IniForm{"DrivePath",
+                              [](const Sandbox&, const std::string& ini) {
+                                return WithArgs({"--ini", DrivePathUnderDefaultMap(ini)});
+                              }}),
     [](const ::testing::TestParamInfo<IniForm>& info) { return info.param.name; });
 
 TEST_F(CliRun, UsesPikoremIniBesideTheExecutable) {
@@ -219,6 +225,19 @@ TEST_F(CliRun, SettingsThatCannotBeLoadedExitTwo) {
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find("pikorem-cli: "), std::string::npos) << r.err;
+}
+
+TEST_F(CliRun, UnwritableOutputIsAnError) {
+  // The copies are made, but a log that could not be written is no success.
+  CliOptions options;
+  options.args = {"--ini", Ini()};
+  options.out_file = "/dev/full";
+  const CliResult r = RunCli(options);
+  EXPECT_EQ(r.exit_code, 2);
+  const std::vector<std::string> err = r.ErrLines();
+  ASSERT_EQ(err.size(), 2u) << r.err;
+  EXPECT_NE(err[0].find("pikorem-cli: "), std::string::npos) << err[0];
+  EXPECT_EQ(err[1], "コピー終了!!");
 }
 
 TEST(CliHelp, ExplainsOptionsAndExitStatusInBothLanguages) {
