@@ -11,7 +11,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 
 PACKAGES := cmake ninja-build g++ make python3 libgtest-dev googletest \
-            qt6-base-dev fonts-ipafont-gothic xvfb xauth rsync
+            qt6-base-dev fonts-ipafont-gothic xvfb xauth rsync time
 
 .PHONY: all deps build test run asan clean
 
