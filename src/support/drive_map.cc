@@ -121,6 +121,8 @@ void DriveMap::ToHost(std::string_view path, std::string& host, std::string_view
   };
   if (path.empty()) return finish();
   const CodePage code_page = ActiveCodePage();
+  // Asked per byte: only a double-byte code page has lead bytes at all.
+  const bool double_byte = code_page != CodePage::kSingleByte;
   const bool drive = path.size() >= 2 && path[1] == ':' && LetterIndex(path[0]) >= 0;
   if (!drive) {
     if (path[0] == '\\') return finish();  // a network path, or one relative to the current drive
@@ -136,7 +138,8 @@ void DriveMap::ToHost(std::string_view path, std::string& host, std::string_view
     };
     for (std::size_t i = 0; i < host.size(); ++i) {
       const char c = host[i];
-      if (IsLeadByte(code_page, static_cast<unsigned char>(c)) && i + 1 < host.size()) {
+      if (double_byte && IsLeadByte(code_page, static_cast<unsigned char>(c)) &&
+          i + 1 < host.size()) {
         ++i;
       } else if (c == '\\' || c == '/') {
         host[i] = '/';
@@ -169,7 +172,8 @@ void DriveMap::ToHost(std::string_view path, std::string& host, std::string_view
   for (std::size_t i = 0; i < rest.size(); ++i) {
     const char c = rest[i];
     final_separator = false;
-    if (IsLeadByte(code_page, static_cast<unsigned char>(c)) && i + 1 < rest.size()) {
+    if (double_byte && IsLeadByte(code_page, static_cast<unsigned char>(c)) &&
+        i + 1 < rest.size()) {
       ++i;
     } else if (c == '\\' || c == '/') {
       add_name(i);
