@@ -155,32 +155,22 @@ class PosixFileServices final : public FileServices {
   }
 
   bool CopyFile(const std::string& source, const std::string& target) override {
-    // The copy itself checks that the source is a regular file, on the file it
-    // has opened.
     std::string_view name;
     if (!HostInto(source, copy_from_, nullptr) || !HostInto(target, copy_to_, &name)) {
       return false;
     }
-    struct stat st {};
-    if (const int error = stat_.Following(copy_to_, st); error == 0) {
-      // An existing target may be replaced unless it is a folder, read-only or hidden.
-      if ((AttributesOf(st, name) & (kAttrDirectory | kAttrReadOnly | kAttrHidden)) != 0) {
-        return false;
-      }
-    } else if (error != ENOENT) {
-      return false;
-    }
-    // Source and target named in their folders held open; should either folder
-    // have been removed since it was opened, the paths are taken as they stand.
+    // Source and target named in their folders held open. A folder removed
+    // since it was opened holds nothing: the target is missing there and the
+    // copy cannot be made in it, and then the paths are taken as they stand.
     NameAt from{AT_FDCWD, copy_from_.c_str()};
     NameAt to{AT_FDCWD, copy_to_.c_str()};
     if (!stat_.NameAt(copy_from_, from.dir, from.name) ||
         !stat_.NameAt(copy_to_, to.dir, to.name)) {
-      return CopyWholeFile(copy_from_, copy_to_);
+      return CopyIfReplaceable(from, {AT_FDCWD, copy_to_.c_str()}, name);
     }
-    if (CopyWholeFileAt(from, to)) return true;
+    if (CopyIfReplaceable(from, to, name)) return true;
     if (EntryStat::Removed(from.dir) || EntryStat::Removed(to.dir)) {
-      return CopyWholeFile(copy_from_, copy_to_);
+      return CopyIfReplaceable({AT_FDCWD, copy_from_.c_str()}, {AT_FDCWD, copy_to_.c_str()}, name);
     }
     return false;
   }
@@ -269,6 +259,21 @@ class PosixFileServices final : public FileServices {
       return map_.ToHost(cwd.substr(0, 2) + path, last_name);
     }
     return map_.ToHost(path, last_name);
+  }
+
+  // Copies unless the target is there and may not be replaced: a folder,
+  // read-only or hidden. The copy itself checks that the source is a regular
+  // file, on the file it has opened.
+  static bool CopyIfReplaceable(NameAt from, NameAt to, std::string_view name) {
+    struct stat st {};
+    if (::fstatat(to.dir, to.name, &st, 0) == 0) {
+      if ((AttributesOf(st, name) & (kAttrDirectory | kAttrReadOnly | kAttrHidden)) != 0) {
+        return false;
+      }
+    } else if (errno != ENOENT) {
+      return false;
+    }
+    return CopyWholeFileAt(from, to);
   }
 
   // Host() into `host`, reusing its buffer; false when the path has no host
