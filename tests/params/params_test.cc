@@ -9,6 +9,7 @@
 
 #include "common/sandbox.h"
 #include "support/error.h"
+#include "support/system_text.h"
 
 namespace pikorem {
 namespace {
@@ -341,7 +342,7 @@ TEST_F(ParamsTest, SavedValuesLoadBackUnchanged) {
 }
 
 TEST_F(ParamsTest, AFailedWriteStopsSavingThere) {
-  const std::string message = std::string(kParams) + " に書き込めません";
+  const std::string message = std::string(kParams) + SystemText(" に書き込めません");
   {
     SCOPED_TRACE("source folder text with a line break: before the lists are committed");
     ParamModel model = LoadFrom("");
@@ -392,7 +393,8 @@ TEST_F(ParamsTest, WhenNotEvenDriveCCanBeOpenedLoadingStopsThere) {
     model.LoadParams();
     ADD_FAILURE() << "no error";
   } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()), "保存先フォルダ E:\\Missing も C:\\ も開けません");
+    EXPECT_EQ(std::string(e.what()),
+              Utf8ToSystem("保存先フォルダ E:\\Missing も C:\\ も開けません"));
   }
   // Steps up to the destination are done, none after it.
   EXPECT_TRUE(model.enabled[0]);
