@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 
 #include "cli/cli_fixture.h"
 
@@ -77,6 +78,8 @@ struct IniForm {
   const char* name;
   std::function<CliOptions(const Sandbox&, const std::string& ini)> make;
 };
+
+void PrintTo(const IniForm& form, std::ostream* os) { *os << form.name; }
 
 class CliIniForms : public CliFixture, public ::testing::WithParamInterface<IniForm> {};
 
@@ -179,6 +182,8 @@ struct ErrorCase {
   const char* name;
   std::function<std::vector<std::string>(const Sandbox&, const std::string& ini)> args;
 };
+
+void PrintTo(const ErrorCase& error, std::ostream* os) { *os << error.name; }
 
 class CliErrors : public CliFixture, public ::testing::WithParamInterface<ErrorCase> {};
 
