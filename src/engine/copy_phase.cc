@@ -57,20 +57,21 @@ void BackupEngine::CopyFiles() {
             CopyOne(source, dest);
           }
           break;
-        case kOverwriteWhenNewer:
-          if (!fs_.FileExists(dest)) {
+        case kOverwriteWhenNewer: {
+          // A target without an age is missing, a folder (the copy fails), or
+          // dated outside the DOS range: each is copied, so one query answers
+          // both "exists" and "how old". Without a source age there is nothing
+          // to compare either; copying is the safe side: a newer source is never
+          // left out, and a source that vanished shows up as a failed copy.
+          const std::int32_t dest_age = fs_.FileAge(dest);
+          if (dest_age == -1) {
             CopyOne(source, dest);
-          } else {
-            const std::int32_t source_age = fs_.FileAge(source);
-            const std::int32_t dest_age = fs_.FileAge(dest);
-            // Without both ages there is nothing to compare; copying is the safe
-            // side: a newer source is never left out, and a source that vanished
-            // shows up as a failed copy.
-            if (source_age == -1 || dest_age == -1 || NewerThan(source_age, dest_age)) {
-              CopyOne(source, dest);
-            }
+            break;
           }
+          const std::int32_t source_age = fs_.FileAge(source);
+          if (source_age == -1 || NewerThan(source_age, dest_age)) CopyOne(source, dest);
           break;
+        }
         case kOverwrite:
           CopyOne(source, dest);
           break;
