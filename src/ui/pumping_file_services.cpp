@@ -10,7 +10,8 @@ namespace pikorem::ui {
 bool PumpingFileServices::Sync(const std::string& path) {
   // Only the flush runs on the helper thread; it reads the drive map, which
   // nothing changes while the program runs.
-  std::future<bool> done = std::async(std::launch::async, [this, path] { return fs_.Sync(path); });
+  std::future<bool> done =
+      std::async(std::launch::async, [this, path] { return inner().Sync(path); });
   while (done.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
     monitor_.PumpMessages();
   }

@@ -1,0 +1,59 @@
+// File services that hand every call to other file services: the base of a
+// decorator that changes one or two services and keeps the rest as they are.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/file_services.h"
+
+namespace pikorem {
+
+class ForwardingFileServices : public FileServices {
+ public:
+  explicit ForwardingFileServices(FileServices& inner) : inner_(inner) {}
+
+  void ApplySettings(const std::string& settings_file) override {
+    inner_.ApplySettings(settings_file);
+  }
+  std::unique_ptr<DirSearch> Search(const std::string& dir) override { return inner_.Search(dir); }
+  std::uint32_t Attributes(const std::string& path) override { return inner_.Attributes(path); }
+  bool FolderIdentity(const std::string& path, std::uint64_t& volume,
+                      std::uint64_t& file_id) override {
+    return inner_.FolderIdentity(path, volume, file_id);
+  }
+  bool FileExists(const std::string& path) override { return inner_.FileExists(path); }
+  std::int32_t FileAge(const std::string& path) override { return inner_.FileAge(path); }
+  bool CreateFolders(const std::string& path) override { return inner_.CreateFolders(path); }
+  bool SetCurrentDir(const std::string& path) override { return inner_.SetCurrentDir(path); }
+  std::string CurrentDir() override { return inner_.CurrentDir(); }
+  bool CopyFile(const std::string& source, const std::string& target) override {
+    return inner_.CopyFile(source, target);
+  }
+  bool Sync(const std::string& path) override { return inner_.Sync(path); }
+  std::string ReadProfileString(const std::string& file, const std::string& section,
+                                const std::string& key, const std::string& fallback) override {
+    return inner_.ReadProfileString(file, section, key, fallback);
+  }
+  bool WriteProfileString(const std::string& file, const std::string& section,
+                          const std::string& key, const std::string& value) override {
+    return inner_.WriteProfileString(file, section, key, value);
+  }
+  std::vector<std::string> Drives() override { return inner_.Drives(); }
+  std::string ExecutablePath() override { return inner_.ExecutablePath(); }
+  std::int32_t Now() override { return inner_.Now(); }
+  std::string FromNativePath(const std::string& native) override {
+    return inner_.FromNativePath(native);
+  }
+  std::string ToNativePath(const std::string& path) override { return inner_.ToNativePath(path); }
+
+ protected:
+  FileServices& inner() { return inner_; }
+
+ private:
+  FileServices& inner_;
+};
+
+}  // namespace pikorem
