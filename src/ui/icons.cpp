@@ -1,8 +1,8 @@
 #include "ui/icons.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
+#include <QPolygonF>
 #include <functional>
 
 namespace pikorem::ui {
@@ -36,17 +36,14 @@ QPen Outline(const QColor& color, qreal width = 1.5) {
 }
 
 void DrawFolder(QPainter& p, const QRectF& r) {
-  QPainterPath path;
-  path.moveTo(r.left(), r.top() + 3);
-  path.lineTo(r.left() + r.width() * 0.38, r.top() + 3);
-  path.lineTo(r.left() + r.width() * 0.48, r.top() + 6);
-  path.lineTo(r.right(), r.top() + 6);
-  path.lineTo(r.right(), r.bottom());
-  path.lineTo(r.left(), r.bottom());
-  path.closeSubpath();
   p.setPen(Outline(QColor(0xB0, 0x7A, 0x10)));
   p.setBrush(QColor(0xF6, 0xC3, 0x44));
-  p.drawPath(path);
+  p.drawPolygon(QPolygonF({{r.left(), r.top() + 3},
+                           {r.left() + r.width() * 0.38, r.top() + 3},
+                           {r.left() + r.width() * 0.48, r.top() + 6},
+                           {r.right(), r.top() + 6},
+                           {r.right(), r.bottom()},
+                           {r.left(), r.bottom()}}));
   p.setBrush(QColor(0xFB, 0xD8, 0x6E));
   p.drawRect(QRectF(r.left(), r.top() + 9, r.width(), r.height() - 9));
 }
@@ -54,11 +51,7 @@ void DrawFolder(QPainter& p, const QRectF& r) {
 void DrawCheck(QPainter& p, const QColor& color, qreal width) {
   p.setPen(Outline(color, width));
   p.setBrush(Qt::NoBrush);
-  QPainterPath tick;
-  tick.moveTo(7, 17);
-  tick.lineTo(13, 23);
-  tick.lineTo(25, 9);
-  p.drawPath(tick);
+  p.drawPolyline(QPolygonF({{7, 17}, {13, 23}, {25, 9}}));
 }
 
 }  // namespace
@@ -69,16 +62,7 @@ QIcon ProgramIcon() {
     // A copy arrow into the folder.
     p.setPen(Outline(QColor(0x1D, 0x4E, 0x89), 1.2));
     p.setBrush(QColor(0x2E, 0x7D, 0xD1));
-    QPainterPath arrow;
-    arrow.moveTo(13, 11);
-    arrow.lineTo(19, 11);
-    arrow.lineTo(19, 17);
-    arrow.lineTo(23, 17);
-    arrow.lineTo(16, 25);
-    arrow.lineTo(9, 17);
-    arrow.lineTo(13, 17);
-    arrow.closeSubpath();
-    p.drawPath(arrow);
+    p.drawPolygon(QPolygonF({{13, 11}, {19, 11}, {19, 17}, {23, 17}, {16, 25}, {9, 17}, {13, 17}}));
   });
   return icon;
 }
@@ -87,12 +71,7 @@ QIcon StartIcon() {
   static const QIcon icon = Render([](QPainter& p) {
     p.setPen(Outline(QColor(0x1E, 0x7A, 0x2E)));
     p.setBrush(QColor(0x3C, 0xB3, 0x4A));
-    QPainterPath play;
-    play.moveTo(9, 5);
-    play.lineTo(26, 16);
-    play.lineTo(9, 27);
-    play.closeSubpath();
-    p.drawPath(play);
+    p.drawPolygon(QPolygonF({{9, 5}, {26, 16}, {9, 27}}));
   });
   return icon;
 }
@@ -142,14 +121,7 @@ QIcon SaveIcon() {
   static const QIcon icon = Render([](QPainter& p) {
     p.setPen(Outline(QColor(0x1D, 0x4E, 0x89)));
     p.setBrush(QColor(0x2E, 0x7D, 0xD1));
-    QPainterPath disk;
-    disk.moveTo(4, 4);
-    disk.lineTo(24, 4);
-    disk.lineTo(28, 8);
-    disk.lineTo(28, 28);
-    disk.lineTo(4, 28);
-    disk.closeSubpath();
-    p.drawPath(disk);
+    p.drawPolygon(QPolygonF({{4, 4}, {24, 4}, {28, 8}, {28, 28}, {4, 28}}));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(9, 4, 13, 8));
     p.drawRect(QRectF(8, 17, 16, 11));
@@ -164,13 +136,7 @@ QIcon CloseIcon() {
     p.setBrush(QColor(0xE8, 0xE8, 0xE8));
     p.drawRect(QRectF(6, 4, 18, 24));
     p.setBrush(QColor(0x9C, 0x6B, 0x3A));
-    QPainterPath door;
-    door.moveTo(6, 4);
-    door.lineTo(17, 7);
-    door.lineTo(17, 30);
-    door.lineTo(6, 28);
-    door.closeSubpath();
-    p.drawPath(door);
+    p.drawPolygon(QPolygonF({{6, 4}, {17, 7}, {17, 30}, {6, 28}}));
     p.setBrush(QColor(0xF6, 0xC3, 0x44));
     p.drawEllipse(QPointF(14.5, 18), 1.2, 1.2);
   });
