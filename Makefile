@@ -1,6 +1,7 @@
 # make run   - set up this machine, build and start the program
 # make test  - set up this machine, build and run every test (the Windows builds
 #              too, under Wine: windows.mk)
+# make bench - also build the window benchmark harness (bench/README.md)
 # make asan  - the same tests built with AddressSanitizer + UndefinedBehaviorSanitizer
 #
 # Set-up means: the Debian packages below are installed when missing (as root
@@ -13,7 +14,7 @@ JOBS       ?= $(shell nproc)
 PACKAGES := cmake ninja-build g++ make python3 libgtest-dev googletest \
             qt6-base-dev fonts-ipafont-gothic xvfb xauth rsync time
 
-.PHONY: all deps build test run asan clean
+.PHONY: all deps build test run asan bench clean
 
 all: build
 
@@ -44,7 +45,7 @@ test: build
 	$(MAKE) --no-print-directory windows-test
 
 run: build
-	@if [ -x $(BUILD)/src/ui/Pikorem ]; then $(BUILD)/src/ui/Pikorem; \
+	@if [ -x $(BUILD)/bin/Pikorem ]; then $(BUILD)/bin/Pikorem; \
 	else echo "The window program is not built yet."; fi
 
 $(ASAN_BUILD)/build.ninja: | deps
@@ -53,6 +54,11 @@ $(ASAN_BUILD)/build.ninja: | deps
 asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The window benchmark harness is built only here, not with every build.
+bench: deps $(BUILD)/build.ninja
+	cmake -B $(BUILD) -DPIKOREM_BUILD_BENCHMARKS=ON
+	cmake --build $(BUILD) -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

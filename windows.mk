@@ -39,11 +39,11 @@ windows-locale: | deps
 	fi
 
 $(WIN64_BUILD)/build.ninja: | deps
-	cmake -G Ninja -B $(WIN64_BUILD) -DCMAKE_BUILD_TYPE=$(WINDOWS_BUILD_TYPE) \
+	cmake -G Ninja -B $(WIN64_BUILD) -DCMAKE_BUILD_TYPE=$(WINDOWS_BUILD_TYPE) -DPIKOREM_WARNINGS_AS_ERRORS=ON \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake
 
 $(WIN32_BUILD)/build.ninja: | deps
-	cmake -G Ninja -B $(WIN32_BUILD) -DCMAKE_BUILD_TYPE=$(WINDOWS_BUILD_TYPE) \
+	cmake -G Ninja -B $(WIN32_BUILD) -DCMAKE_BUILD_TYPE=$(WINDOWS_BUILD_TYPE) -DPIKOREM_WARNINGS_AS_ERRORS=ON \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake
 
 windows-build: deps $(WIN64_BUILD)/build.ninja $(WIN32_BUILD)/build.ninja

@@ -95,7 +95,7 @@ def fresh(path):
 
 
 def ensure_binary(build):
-    cli = os.path.join(build, "src", "cli", "pikorem-cli")
+    cli = os.path.join(build, "bin", "pikorem-cli")
     if not os.path.exists(os.path.join(build, "build.ninja")):
         subprocess.run(["cmake", "--preset", "default", "-B", build], cwd=REPO, check=True)
     done = subprocess.run(["cmake", "--build", build, "--target", "pikorem-cli"], cwd=REPO,

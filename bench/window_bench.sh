@@ -16,10 +16,10 @@ FILES=${1:-100000}
 RUNS=${2:-3}
 BUILD=${BUILD:-$REPO/build}
 WORK=${WORK:-/tmp/pikorem-window-bench}
-CLI=$BUILD/src/cli/pikorem-cli
-WIN=$BUILD/src/ui/pikorem-window-bench
+CLI=$BUILD/bin/pikorem-cli
+WIN=$BUILD/bin/pikorem-window-bench
 for exe in "$CLI" "$WIN"; do
-  [ -x "$exe" ] || { echo "missing $exe (build first: cmake --build $BUILD)" >&2; exit 2; }
+  [ -x "$exe" ] || { echo "missing $exe (build first: make bench)" >&2; exit 2; }
 done
 
 TREE=$WORK/src/Docs

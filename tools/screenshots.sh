@@ -6,8 +6,8 @@
 set -eu
 REPO=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BUILD:-$REPO/build}
-HARNESS=$BUILD/src/ui/pikorem-window-bench
-[ -x "$HARNESS" ] || { echo "missing $HARNESS (build first: cmake --build $BUILD)" >&2; exit 2; }
+HARNESS=$BUILD/bin/pikorem-window-bench
+[ -x "$HARNESS" ] || { echo "missing $HARNESS (build first: make bench)" >&2; exit 2; }
 command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (Debian package xvfb)" >&2; exit 2; }
 
 WORK=$(mktemp -d)

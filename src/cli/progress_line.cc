@@ -12,11 +12,11 @@ namespace {
 
 // Byte length of the character that starts at `text[i]`.
 std::size_t CharLength(std::string_view text, std::size_t i, CodePage code_page) {
+  if (code_page == CodePage::kShiftJis) return NextChar(code_page, text, i) - i;
+  // For the width on a terminal the single-byte code page is read as UTF-8.
   const auto byte = static_cast<unsigned char>(text[i]);
   std::size_t length = 1;
-  if (code_page == CodePage::kShiftJis) {
-    if (IsLeadByte(code_page, byte)) length = 2;
-  } else if (byte >= 0xF0) {
+  if (byte >= 0xF0) {
     length = 4;
   } else if (byte >= 0xE0) {
     length = 3;

@@ -91,9 +91,9 @@ int RunBackup(const Options& options) {
   InstallStopSignals();
   try {
     if (options.dry_run) {
-      backup.SearchOnly();
+      backup.Search();
     } else {
-      backup.R2Click();
+      backup.Run();
     }
   } catch (...) {
     // The message that follows goes on a line of its own.

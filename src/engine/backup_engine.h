@@ -1,6 +1,6 @@
 // The backup run behind the main window: search phase, destination mapping and
-// copy phase. Works with any run monitor and file services; the window forwards
-// its handlers (R2Click, N2Click, ...) here.
+// copy phase. Works with any run monitor and file services; the main window's
+// start command (R2Click) forwards to Run().
 #pragma once
 
 #include <memory>
@@ -21,11 +21,11 @@ class BackupEngine {
 
   // A whole run: search phase then copy phase. Returns false, doing nothing,
   // when a run is already in progress (a nested start request is refused).
-  bool R2Click();
+  bool Run();
 
   // The search phase alone (fills the found list, copies nothing); refused like
-  // R2Click while a run is in progress.
-  bool SearchOnly();
+  // Run while a run is in progress.
+  bool Search();
 
   bool Running() const { return running_; }
 

@@ -35,7 +35,7 @@ class RunningScope {
 BackupEngine::BackupEngine(ParamModel& params, FileServices& fs, RunMonitor& monitor)
     : params_(params), fs_(fs), monitor_(monitor) {}
 
-bool BackupEngine::R2Click() {
+bool BackupEngine::Run() {
   if (running_) return false;
   RunningScope scope(running_);
   SearchPhase();
@@ -44,7 +44,7 @@ bool BackupEngine::R2Click() {
   return true;
 }
 
-bool BackupEngine::SearchOnly() {
+bool BackupEngine::Search() {
   if (running_) return false;
   RunningScope scope(running_);
   SearchPhase();

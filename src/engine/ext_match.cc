@@ -21,10 +21,8 @@ std::size_t LastExtDelimiter(std::string_view s) {
     return std::string_view::npos;
   }
   std::size_t found = std::string_view::npos;
-  for (std::size_t i = 0; i < s.size();) {
+  for (std::size_t i = 0; i < s.size(); i = NextChar(code_page, s, i)) {
     if (IsExtDelimiter(s[i])) found = i;
-    // A lead byte at the very end stands alone.
-    i += IsLeadByte(code_page, static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
   }
   return found;
 }

@@ -21,7 +21,7 @@ std::uint32_t StoredLength(const char* stored) {
 }  // namespace
 
 TFileInfo::TFileInfo(std::string_view name, std::int32_t time, std::uint32_t attr)
-    : Time(time), Attr(attr) {
+    : time_(time), attr_(attr) {
   SetName(name);
 }
 
@@ -60,7 +60,7 @@ TFileInfo* TFileInfo::Child(int index) const {
 void TFileInfo::CreateTree(const std::string& path, FileServices& fs, RunMonitor& monitor) {
   children_.reset();
   SetName(path);
-  Time = fs.Now();
+  time_ = fs.Now();
   Scan(path, fs, monitor);
   monitor.ShowStatus(engine_texts::kTreeCreated);
 }

@@ -34,9 +34,9 @@ class TFileInfo {
   void SetName(std::string_view name);
 
   // Last-write time as a DOS date-time (for the root: when the tree was made).
-  std::int32_t Time = 0;
+  std::int32_t Time() const { return time_; }
   // Attribute bits as the directory search gave them (0 for the root).
-  std::uint32_t Attr = 0;
+  std::uint32_t Attr() const { return attr_; }
 
   // Makes this node the root of a new tree for `path` and scans it.
   void CreateTree(const std::string& path, FileServices& fs, RunMonitor& monitor);
@@ -64,6 +64,8 @@ class TFileInfo {
   // Lists this node with `path` holding the prefix; `path` is restored on return.
   void ListInto(std::string& path, PathList& list, FileServices& fs, RunMonitor& monitor);
 
+  std::int32_t time_ = 0;
+  std::uint32_t attr_ = 0;
   std::unique_ptr<char[]> name_;  // a 32-bit length followed by the bytes
   std::unique_ptr<std::vector<std::unique_ptr<TFileInfo>>> children_;
 };

@@ -10,32 +10,10 @@
 
 namespace pikorem {
 
-const std::array<Category, kCategoryCount> kCategories = {{
-    {1, "Image", ".jpg,.jpeg,.gif,.bmp,.tif", "ImageDir"},
-    {2, "Animation", ".rm,.avi,.wmv,.mpg,.mpeg", "AnimationDir"},
-    {3, "Music", ".wav,.mp3,.wma", "MusicDir"},
-    {4, "Excel", ".xls", "ExcelDir"},
-    {5, "Word", ".doc", "WordDir"},
-    {6, "PowerPoint", ".ppt", "PowerPointDir"},
-    {7, "Access", ".mdb", "AccessDir"},
-    {8, "Acrobat", ".pdf", "AcrobatDir"},
-    {99, "Others", ".pas", "OthersDir"},
-}};
-
 namespace {
 
-constexpr char kSource[] = "Source";
-constexpr char kDest[] = "Dest";
-constexpr char kFolder[] = "Folder";
-constexpr char kExt[] = "Ext";
-constexpr char kDir[] = "Dir";
-constexpr char kSame[] = "Same";
-constexpr char kOn[] = "On";
-constexpr char kOff[] = "Off";
-constexpr char kDriveRoot[] = "C:\\";
-
-// The policy index and its text in the settings file ("1".."4").
-constexpr std::array<const char*, 4> kPolicyTexts = {"1", "2", "3", "4"};
+// The fallback destination when the saved one cannot be opened.
+constexpr const char* kDriveRoot = kDestDirSetting.fallback;
 
 // The upper-case form of each category's extension list, remade only when the
 // list's text changes.
@@ -80,18 +58,21 @@ bool ParamModel::SetDestination(const std::string& path) {
 
 void ParamModel::LoadParams() {
   const std::string& file = settings_file_;
-  auto read = [&](const char* section, const std::string& key, const std::string& fallback) {
+  auto read = [&](const char* section, const char* key, const char* fallback) {
     return fs_.ReadProfileString(file, section, key, fallback);
+  };
+  auto read_setting = [&](const Setting& setting) {
+    return read(setting.section, setting.key, setting.fallback);
   };
 
   enabled.fill(false);
   for (std::size_t i = 0; i < kCategoryCount; ++i) {
-    enabled[i] = read(kSource, kCategories[i].key, kOff) == kOn;
+    enabled[i] = read(kSourceSection, kCategories[i].key, kEnabledOff) == kEnabledOn;
   }
 
-  source_dir = read(kSource, kDir, "C:\\My Documents");
+  source_dir = read_setting(kSourceDirSetting);
 
-  const std::string dest = read(kDest, kDir, kDriveRoot);
+  const std::string dest = read_setting(kDestDirSetting);
   if (!SetDestination(dest) && !SetDestination(kDriveRoot)) {
     throw Error(dest == kDriveRoot
                     ? SystemText("保存先フォルダ ") + kDriveRoot + SystemText(" を開けません")
@@ -99,19 +80,20 @@ void ParamModel::LoadParams() {
                           SystemText(" も開けません"));
   }
 
-  const std::string same = read(kDest, kSame, "1");
+  const std::string same = read_setting(kDestSameSetting);
 
   for (std::string& name : folder) name.clear();
   for (std::size_t i = 0; i < kCategoryCount; ++i) {
-    folder[i] = read(kFolder, kCategories[i].key, kCategories[i].default_folder);
+    folder[i] = read(kFolderSection, kCategories[i].key, kCategories[i].default_folder);
   }
 
-  for (std::size_t index = 0; index < kPolicyTexts.size(); ++index) {
-    if (same == kPolicyTexts[index]) policy = static_cast<int>(index);
+  for (std::size_t index = 0; index < kPolicies.size(); ++index) {
+    if (same == kPolicies[index].stored) policy = static_cast<int>(index);
   }
 
   for (std::size_t i = 0; i < kCategoryCount; ++i) {
-    ext_list[kCategories[i].number] = read(kExt, kCategories[i].key, kCategories[i].default_exts);
+    ext_list[kCategories[i].number] =
+        read(kExtSection, kCategories[i].key, kCategories[i].default_exts);
   }
   for (std::size_t i = 0; i < kCategoryCount; ++i) {
     ext_edit[i] = ext_list[kCategories[i].number];
@@ -120,28 +102,32 @@ void ParamModel::LoadParams() {
 
 void ParamModel::SaveParams() {
   const std::string& file = settings_file_;
-  auto write = [&](const char* section, const std::string& key, const std::string& value) {
+  auto write = [&](const char* section, const char* key, const std::string& value) {
     if (!fs_.WriteProfileString(file, section, key, value)) {
       throw Error(file + SystemText(" に書き込めません"));
     }
   };
+  auto write_setting = [&](const Setting& setting, const std::string& value) {
+    write(setting.section, setting.key, value);
+  };
 
   for (std::size_t i = 0; i < kCategoryCount; ++i) {
-    write(kSource, kCategories[i].key, enabled[i] ? kOn : kOff);
+    write(kSourceSection, kCategories[i].key, enabled[i] ? kEnabledOn : kEnabledOff);
   }
-  write(kSource, kDir, source_dir);
-  write(kDest, kDir, destination_);
-  const bool selected = policy >= 0 && policy < static_cast<int>(kPolicyTexts.size());
-  write(kDest, kSame, selected ? kPolicyTexts[static_cast<std::size_t>(policy)] : "");
+  write_setting(kSourceDirSetting, source_dir);
+  write_setting(kDestDirSetting, destination_);
+  const bool selected = policy >= 0 && policy < static_cast<int>(kPolicies.size());
+  write_setting(kDestSameSetting,
+                selected ? kPolicies[static_cast<std::size_t>(policy)].stored : "");
   for (std::size_t i = 0; i < kCategoryCount; ++i) {
-    write(kFolder, kCategories[i].key, folder[i]);
+    write(kFolderSection, kCategories[i].key, folder[i]);
   }
   // Only now do edited lists of categories 1 to 8 take effect.
   for (std::size_t i = 0; i < kCategoryCount; ++i) {
     ext_list[kCategories[i].number] = ext_edit[i];
   }
   for (std::size_t i = 0; i < kCategoryCount; ++i) {
-    write(kExt, kCategories[i].key, ext_list[kCategories[i].number]);
+    write(kExtSection, kCategories[i].key, ext_list[kCategories[i].number]);
   }
 }
 

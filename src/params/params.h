@@ -7,21 +7,11 @@
 #include <array>
 #include <string>
 
+#include "params/settings_table.h"
+
 namespace pikorem {
 
 class FileServices;
-
-// The nine categories, in table order; slot 8 is category 99 ("Others").
-inline constexpr int kCategoryCount = 9;
-
-struct Category {
-  int number;                  // 1..8, 99
-  const char* key;             // key in every section of the settings file
-  const char* default_exts;    // default extension list
-  const char* default_folder;  // default type folder
-};
-
-extern const std::array<Category, kCategoryCount> kCategories;
 
 class ParamModel {
  public:

@@ -35,14 +35,4 @@ CodePage CodePageOfCodeset(std::string_view codeset) {
   return CodePage::kSingleByte;
 }
 
-bool IsLeadByte(CodePage code_page, unsigned char byte) {
-  switch (code_page) {
-    case CodePage::kShiftJis:
-      return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-    case CodePage::kSingleByte:
-      break;
-  }
-  return false;
-}
-
 }  // namespace pikorem

@@ -3,6 +3,7 @@
 // lead bytes that matter here (UTF-8 bytes never collide with ASCII).
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace pikorem {
@@ -24,6 +25,16 @@ CodePage DetectSystemCodePage();
 CodePage CodePageOfCodeset(std::string_view codeset);
 
 // True when `byte` starts a double-byte character in `code_page`.
-bool IsLeadByte(CodePage code_page, unsigned char byte);
+inline bool IsLeadByte(CodePage code_page, unsigned char byte) {
+  return code_page == CodePage::kShiftJis &&
+         ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC));
+}
+
+// The one step of every byte walk over a string in the system's code page: the
+// index of the character after the one that starts at `s[i]`. A lead byte
+// takes its trail byte along; a lead byte at the very end stands alone.
+inline std::size_t NextChar(CodePage code_page, std::string_view s, std::size_t i) {
+  return i + (IsLeadByte(code_page, static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1);
+}
 
 }  // namespace pikorem

@@ -24,11 +24,8 @@ std::vector<std::string_view> SplitNames(std::string_view path, std::string_view
   const CodePage code_page = ActiveCodePage();
   std::vector<std::string_view> names;
   std::size_t start = 0;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(path[i]);
-    if (IsLeadByte(code_page, byte) && i + 1 < path.size()) {
-      ++i;
-    } else if (separators.find(path[i]) != std::string_view::npos) {
+  for (std::size_t i = 0; i < path.size(); i = NextChar(code_page, path, i)) {
+    if (separators.find(path[i]) != std::string_view::npos) {
       names.push_back(path.substr(start, i - start));
       start = i + 1;
     }
@@ -121,8 +118,6 @@ void DriveMap::ToHost(std::string_view path, std::string& host, std::string_view
   };
   if (path.empty()) return finish();
   const CodePage code_page = ActiveCodePage();
-  // Asked per byte: only a double-byte code page has lead bytes at all.
-  const bool double_byte = code_page != CodePage::kSingleByte;
   const bool drive = path.size() >= 2 && path[1] == ':' && LetterIndex(path[0]) >= 0;
   if (!drive) {
     if (path[0] == '\\') return finish();  // a network path, or one relative to the current drive
@@ -136,12 +131,9 @@ void DriveMap::ToHost(std::string_view path, std::string& host, std::string_view
         name_size = end - start;
       }
     };
-    for (std::size_t i = 0; i < host.size(); ++i) {
+    for (std::size_t i = 0; i < host.size(); i = NextChar(code_page, host, i)) {
       const char c = host[i];
-      if (double_byte && IsLeadByte(code_page, static_cast<unsigned char>(c)) &&
-          i + 1 < host.size()) {
-        ++i;
-      } else if (c == '\\' || c == '/') {
+      if (c == '\\' || c == '/') {
         host[i] = '/';
         end_name(i);
         start = i + 1;
@@ -169,13 +161,10 @@ void DriveMap::ToHost(std::string_view path, std::string& host, std::string_view
     if (host.back() != '/') host += '/';
     host += name;
   };
-  for (std::size_t i = 0; i < rest.size(); ++i) {
+  for (std::size_t i = 0; i < rest.size(); i = NextChar(code_page, rest, i)) {
     const char c = rest[i];
     final_separator = false;
-    if (double_byte && IsLeadByte(code_page, static_cast<unsigned char>(c)) &&
-        i + 1 < rest.size()) {
-      ++i;
-    } else if (c == '\\' || c == '/') {
+    if (c == '\\' || c == '/') {
       add_name(i);
       start = i + 1;
       final_separator = true;

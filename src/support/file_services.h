@@ -10,13 +10,17 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
 // <windows.h> defines CopyFile and WriteProfileString as macros for its own
-// functions. It comes first and the two names are released here, so that these
-// services keep their member names in every file, whatever that file includes.
-#include <windows.h>
+// functions. Where a file has included it, the two names are released while the
+// interface is declared and put back at the end of this header; a Win32 file
+// that calls these members undoes the macros itself.
+#if defined(_WIN32) && defined(CopyFile)
 #undef CopyFile
+#define PIKOREM_COPYFILE_UNDEFINED
+#endif
+#if defined(_WIN32) && defined(WriteProfileString)
 #undef WriteProfileString
+#define PIKOREM_WRITEPROFILESTRING_UNDEFINED
 #endif
 
 namespace pikorem {
@@ -32,9 +36,9 @@ inline constexpr std::uint32_t kAttrInvalid = 0xFFFFFFFF;
 
 // One entry of a directory search.
 struct DirEntry {
-  std::string name;         // the long name, "." and ".." included
-  std::uint32_t attr = 0;   // attribute bits
-  std::int32_t time = 0;    // last-write time, local, DOS date-time
+  std::string name;        // the long name, "." and ".." included
+  std::uint32_t attr = 0;  // attribute bits
+  std::int32_t time = 0;   // last-write time, local, DOS date-time
 };
 
 // An open directory search; closed when destroyed.
@@ -129,3 +133,20 @@ class FileServices {
 std::unique_ptr<FileServices> NewFileServices();
 
 }  // namespace pikorem
+
+#if defined(PIKOREM_COPYFILE_UNDEFINED)
+#undef PIKOREM_COPYFILE_UNDEFINED
+#if defined(UNICODE)
+#define CopyFile CopyFileW
+#else
+#define CopyFile CopyFileA
+#endif
+#endif
+#if defined(PIKOREM_WRITEPROFILESTRING_UNDEFINED)
+#undef PIKOREM_WRITEPROFILESTRING_UNDEFINED
+#if defined(UNICODE)
+#define WriteProfileString WriteProfileStringW
+#else
+#define WriteProfileString WriteProfileStringA
+#endif
+#endif

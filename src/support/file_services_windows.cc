@@ -11,6 +11,10 @@
 #include "support/profile_file.h"
 #include "support/text.h"
 
+// The interface's members CopyFile and WriteProfileString, not <windows.h>'s macros.
+#undef CopyFile
+#undef WriteProfileString
+
 namespace pikorem {
 
 namespace {

@@ -76,16 +76,16 @@ Parsed Parse(std::string_view content) {
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   const CodePage code_page = ActiveCodePage();
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto x = static_cast<unsigned char>(a[i]);
-    const auto y = static_cast<unsigned char>(b[i]);
-    if (IsLeadByte(code_page, x) && i + 1 < a.size()) {
-      if (x != y || a[i + 1] != b[i + 1]) return false;
-      ++i;
+  for (std::size_t i = 0, next = 0; i < a.size(); i = next) {
+    next = NextChar(code_page, a, i);
+    if (next - i > 1) {
+      if (a.substr(i, next - i) != b.substr(i, next - i)) return false;
       continue;
     }
     const auto upper = [](unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; };
-    if (upper(x) != upper(y)) return false;
+    if (upper(static_cast<unsigned char>(a[i])) != upper(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
   }
   return true;
 }
@@ -109,10 +109,9 @@ std::string Unquote(std::string_view value) {
     const CodePage code_page = ActiveCodePage();
     std::size_t keep = 0;
     while (keep < kMaxProfileValue) {
-      const bool lead = IsLeadByte(code_page, static_cast<unsigned char>(value[keep]));
-      const std::size_t width = lead ? 2 : 1;
-      if (keep + width > kMaxProfileValue) break;
-      keep += width;
+      const std::size_t next = NextChar(code_page, value, keep);
+      if (next > kMaxProfileValue) break;
+      keep = next;
     }
     value = value.substr(0, keep);
   }

@@ -12,13 +12,6 @@ constexpr char kBackslash = '\\';
 
 bool IsBlank(unsigned char byte) { return byte <= 32; }
 
-// Length in bytes of the character that starts at `i`: 2 for a lead byte that
-// has a byte after it, else 1. A lead byte at the very end stands alone.
-std::size_t CharLength(CodePage code_page, std::string_view s, std::size_t i) {
-  if (IsLeadByte(code_page, static_cast<unsigned char>(s[i])) && i + 1 < s.size()) return 2;
-  return 1;
-}
-
 // Whether a byte is a trail byte depends on everything before it, so the
 // multi-byte-aware helpers walk from the start character by character.
 // Returns the 0-based index of the last byte of `s` that starts a character
@@ -36,7 +29,7 @@ std::size_t LastDelimiterIndex(std::string_view delimiters, std::string_view s) 
     return std::string_view::npos;
   }
   std::size_t found = std::string_view::npos;
-  for (std::size_t i = 0; i < s.size(); i += CharLength(code_page, s, i)) {
+  for (std::size_t i = 0; i < s.size(); i = NextChar(code_page, s, i)) {
     if (delimiters.find(s[i]) != std::string_view::npos) found = i;
   }
   return found;
@@ -144,9 +137,9 @@ std::string ReplaceAll(std::string_view s, std::string_view from, std::string_vi
       result += to;
       i += from.size();
     } else {
-      const std::size_t length = CharLength(code_page, s, i);
-      result += s.substr(i, length);
-      i += length;
+      const std::size_t next = NextChar(code_page, s, i);
+      result += s.substr(i, next - i);
+      i = next;
     }
   }
   return result;

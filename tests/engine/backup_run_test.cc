@@ -30,7 +30,7 @@ TEST_F(BackupRunTest, TypicalRun) {
   box.MakeDir("E:\\Backup");
   LoadSettings("[Source]\nImage=On\nDir=C:\\My Documents\n[Dest]\nDir=E:\\Backup\nSame=2\n");
   box.WriteFile("C:\\My Documents\\trip.JPG", "holiday", kBaseTime);
-  ASSERT_TRUE(engine.R2Click());
+  ASSERT_TRUE(engine.Run());
 
   EXPECT_EQ(monitor.ArgsOf("ShowStatus"),
             (Lines{"Tree created:C:\\My Documents", "Tree created!!", Sys("ファイルの検索中!!"),
@@ -57,7 +57,7 @@ TEST_F(BackupRunTest, TypicalRun) {
 
   // A second run with policy 1 finds nothing newer: nothing copied, nothing logged.
   params.policy = 1;
-  ASSERT_TRUE(engine.R2Click());
+  ASSERT_TRUE(engine.Run());
   EXPECT_TRUE(monitor.log.empty());
   EXPECT_EQ(monitor.found, Lines{"C:\\My Documents\\trip.JPG"});
 }
@@ -69,7 +69,7 @@ TEST_F(BackupRunTest, ExtensionsMatchExactlyInAnyCase) {
   params.source_dir = "C:\\Src";
   EnableOnly({8});
   params.ext_edit[8] = ".JPG";
-  ASSERT_TRUE(engine.SearchOnly());
+  ASSERT_TRUE(engine.Search());
   EXPECT_EQ(Sorted(monitor.found), (Lines{"C:\\Src\\a.jpg", "C:\\Src\\b.JPG", "C:\\Src\\c.Jpg"}));
   EXPECT_EQ(monitor.extensions, ".JPG");  // the leading comma is removed
   EXPECT_TRUE(monitor.log.empty());
@@ -86,7 +86,7 @@ TEST_F(BackupRunTest, EmptyFilterItemFindsBareNamesAndFolders) {
   EnableOnly({0, 1, 2});
   params.ext_list[1] = "";
   params.ext_list[2] = "";
-  ASSERT_TRUE(engine.R2Click());
+  ASSERT_TRUE(engine.Run());
   EXPECT_EQ(monitor.extensions, ",.wav,.mp3,.wma");
   EXPECT_EQ(Sorted(monitor.found),
             (Lines{"C:\\Src <dir>", "C:\\Src\\README", "C:\\Src\\song.WAV", "C:\\Src\\sub <dir>"}));
@@ -106,7 +106,7 @@ TEST_F(BackupRunTest, DuplicatesAreKept) {
   EnableOnly({8});
   params.ext_edit[8] = ".gif .jpg , .GIF";
   params.policy = 3;
-  ASSERT_TRUE(engine.R2Click());
+  ASSERT_TRUE(engine.Run());
   // b.gif: below both sources, and its extension twice in the filter.
   EXPECT_EQ(std::count(monitor.found.begin(), monitor.found.end(), "C:\\A\\B\\b.gif"), 4);
   EXPECT_EQ(std::count(monitor.found.begin(), monitor.found.end(), "C:\\A\\a.jpg"), 1);
@@ -127,7 +127,7 @@ TEST_F(BackupRunTest, SourceTextRules) {
   params.source_dir = " C:\\Data|Files ,C:\\S1," + filler + "C:\\S3xyz,C:\\S2, C:\\Missing";
   ASSERT_EQ(params.source_dir.find(',') + 1 + 255, params.source_dir.find("C:\\S3xyz") + 5);
   EnableOnly({0});
-  ASSERT_TRUE(engine.SearchOnly());
+  ASSERT_TRUE(engine.Search());
   EXPECT_EQ(Sorted(monitor.found), (Lines{"C:\\Data Files\\d.jpg", "C:\\S1\\s1.jpg",
                                           "C:\\S2\\s2.jpg", "C:\\S3xyz\\s3.jpg"}));
 }
@@ -135,7 +135,7 @@ TEST_F(BackupRunTest, SourceTextRules) {
 TEST_F(BackupRunTest, NoSourceFolderCopiesNothing) {
   params.source_dir = "C:\\Missing,, ";
   monitor.extensions = "before";
-  ASSERT_TRUE(engine.R2Click());
+  ASSERT_TRUE(engine.Run());
   EXPECT_EQ(monitor.ArgsOf("ShowStatus"), (Lines{Sys("検索終了!!"), Sys("コピー終了!!")}));
   EXPECT_EQ(monitor.extensions, "before");
   EXPECT_TRUE(monitor.found.empty());
@@ -146,7 +146,7 @@ TEST_F(BackupRunTest, RootWithBackslashMapsCleanly) {
   box.WriteFile("D:\\x.jpg", "x");
   params.source_dir = "D:\\";
   EnableOnly({0});
-  ASSERT_TRUE(engine.R2Click());
+  ASSERT_TRUE(engine.Run());
   EXPECT_EQ(monitor.found, Lines{"D:\\\\x.jpg"});
   EXPECT_EQ(monitor.log, Lines{"E:\\Backup\\ImageDir\\DDrive\\x.jpg" + Sys(" :コピーOK")});
 }
@@ -157,7 +157,7 @@ TEST_F(BackupRunTest, PumpsAfterEveryComparison) {
   params.source_dir = "C:\\Src";
   EnableOnly({8});
   params.ext_edit[8] = ".jpg,.gif,.bmp";
-  ASSERT_TRUE(engine.SearchOnly());
+  ASSERT_TRUE(engine.Search());
   // Scan: 3 entries; listing: 2 folders; filter: 4 entries x 3 items.
   EXPECT_EQ(monitor.pumps, 3 + 2 + 12);
 }
@@ -172,7 +172,7 @@ TEST_F(BackupRunTest, FilterIsReadAnewForEachSourceFolder) {
   monitor.on_pump = [&](int) {
     if (!monitor.found.empty()) params.ext_edit[8] = ".gif";
   };
-  ASSERT_TRUE(engine.SearchOnly());
+  ASSERT_TRUE(engine.Search());
   EXPECT_EQ(monitor.found, (Lines{"C:\\S1\\a.jpg", "C:\\S2\\c.gif"}));
   EXPECT_EQ(monitor.ArgsOf("ShowExtensions"), (Lines{".jpg", ".gif"}));
 }
@@ -187,7 +187,7 @@ TEST_F(BackupRunTest, StopDuringScanOfFirstOfTwoFolders) {
   monitor.on_pump = [&](int pump) {
     if (pump == 1) monitor.stop = true;
   };
-  ASSERT_TRUE(engine.R2Click());
+  ASSERT_TRUE(engine.Run());
   // S1 has one entry scanned; after the stop S2 gives only its own entry.
   ASSERT_EQ(monitor.found.size(), 2u);
   EXPECT_EQ(monitor.found[0], "C:\\S1 <dir>");
@@ -207,7 +207,7 @@ TEST_F(BackupRunTest, StopDuringListingStillFilters) {
   monitor.on_status = [&](const std::string& text) {
     if (text == "C:\\Src\\A" || text == "C:\\Src\\B") monitor.stop = true;
   };
-  ASSERT_TRUE(engine.R2Click());
+  ASSERT_TRUE(engine.Run());
   // The first listed subfolder stops the listing before its own file; the two
   // lines listed still went through the filter.
   ASSERT_EQ(monitor.found.size(), 2u);
@@ -225,14 +225,14 @@ TEST_F(BackupRunTest, StartIsRefusedWhileRunning) {
     const std::size_t calls_before = monitor.calls.size();
     const Lines found_before = monitor.found;
     EXPECT_TRUE(engine.Running());
-    EXPECT_FALSE(engine.R2Click());
-    EXPECT_FALSE(engine.SearchOnly());
+    EXPECT_FALSE(engine.Run());
+    EXPECT_FALSE(engine.Search());
     // Nothing touched: no call, no change of the lists or the tree.
     EXPECT_EQ(monitor.calls.size(), calls_before);
     EXPECT_EQ(monitor.found, found_before);
     ++refused;
   };
-  ASSERT_TRUE(engine.R2Click());
+  ASSERT_TRUE(engine.Run());
   EXPECT_GT(refused, 0);
   EXPECT_EQ(monitor.log, Lines{"E:\\Backup\\ImageDir\\CDrive\\Src\\a.jpg" + Sys(" :コピーOK")});
   EXPECT_FALSE(engine.Running());
@@ -245,14 +245,14 @@ TEST_F(BackupRunTest, ErrorInSearchPhaseRunsItsCleanupAndPropagates) {
   monitor.on_pump = [&](int pump) {
     if (pump == 1) throw std::runtime_error("window error");
   };
-  EXPECT_THROW(engine.R2Click(), std::runtime_error);
+  EXPECT_THROW(engine.Run(), std::runtime_error);
   const Lines tail(monitor.calls.end() - 2, monitor.calls.end());
   EXPECT_EQ(tail, (Lines{"ResetCursor", "ShowStatus:" + Sys("検索終了!!")}));
   // The run's command state stays; the next start is not refused.
   EXPECT_EQ(monitor.CountOf("SetCommandState:110"), 0u);
   EXPECT_FALSE(engine.Running());
   monitor.on_pump = nullptr;
-  EXPECT_TRUE(engine.R2Click());
+  EXPECT_TRUE(engine.Run());
 }
 
 TEST_F(BackupRunTest, ErrorInCopyPhaseRunsItsCleanupAndPropagates) {
@@ -264,7 +264,7 @@ TEST_F(BackupRunTest, ErrorInCopyPhaseRunsItsCleanupAndPropagates) {
     // would not do, as a Western code page turns every Japanese text into '?'s.
     if (text.find("  C:\\Src\\") != std::string::npos) throw std::runtime_error("window error");
   };
-  EXPECT_THROW(engine.R2Click(), std::runtime_error);
+  EXPECT_THROW(engine.Run(), std::runtime_error);
   const Lines tail(monitor.calls.end() - 2, monitor.calls.end());
   EXPECT_EQ(tail, (Lines{"ResetCursor", "ShowStatus:" + Sys("コピー終了!!")}));
   EXPECT_EQ(monitor.CountOf("SetCommandState:110"), 0u);

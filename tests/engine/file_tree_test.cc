@@ -56,8 +56,8 @@ TEST_F(FileTreeTest, EmptyFolderListsOnlyItself) {
   EXPECT_EQ(tree.ChildCount(), 0);
   EXPECT_EQ(tree.Child(0), nullptr);
   EXPECT_EQ(tree.Name(), "D:\\Empty");
-  EXPECT_EQ(tree.Attr, 0u);
-  EXPECT_NE(tree.Time, 0);
+  EXPECT_EQ(tree.Attr(), 0u);
+  EXPECT_NE(tree.Time(), 0);
 }
 
 TEST_F(FileTreeTest, ListsPreOrderWithFullPathsAndStatuses) {
@@ -79,13 +79,13 @@ TEST_F(FileTreeTest, ListsPreOrderWithFullPathsAndStatuses) {
   for (int i = 0; i < 2; ++i) {
     const TFileInfo* child = tree.Child(i);
     if (child->Name() == "S") {
-      EXPECT_TRUE(child->Attr & kAttrDirectory);
+      EXPECT_TRUE(child->Attr() & kAttrDirectory);
       ASSERT_EQ(child->ChildCount(), 1);
       EXPECT_EQ(child->Child(0)->Name(), "y.gif");
     } else {
       EXPECT_EQ(child->Name(), "x.jpg");
-      EXPECT_FALSE(child->Attr & kAttrDirectory);
-      EXPECT_NE(child->Time, 0);
+      EXPECT_FALSE(child->Attr() & kAttrDirectory);
+      EXPECT_NE(child->Time(), 0);
     }
   }
 
@@ -203,7 +203,7 @@ TEST_F(FileTreeTest, LoopOfTwoLinksEnds) {
   ASSERT_EQ(tree.ChildCount(), 1);
   const TFileInfo* a = tree.Child(0);
   ASSERT_EQ(a->ChildCount(), 1);
-  EXPECT_TRUE(a->Child(0)->Attr & kAttrDirectory);  // recorded with its attributes
+  EXPECT_TRUE(a->Child(0)->Attr() & kAttrDirectory);  // recorded with its attributes
   EXPECT_EQ(a->Child(0)->ChildCount(), 0);
 }
 

@@ -15,6 +15,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// The interface's members CopyFile and WriteProfileString, not <windows.h>'s macros.
+#undef CopyFile
+#undef WriteProfileString
 #endif
 
 #include "common/sandbox.h"

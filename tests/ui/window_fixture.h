@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "common/sandbox.h"
-#include "params/UnitPara.h"
 #include "ui/UnitMain.h"
+#include "ui/UnitPara.h"
 #include "ui/program.h"
 #include "ui/window_support.h"
 

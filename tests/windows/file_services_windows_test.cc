@@ -12,6 +12,10 @@
 #include "common/sandbox.h"
 #include "support/file_services.h"
 
+// The interface's members CopyFile and WriteProfileString, not <windows.h>'s macros.
+#undef CopyFile
+#undef WriteProfileString
+
 namespace pikorem {
 namespace {
 

@@ -18,9 +18,9 @@
 #include <string>
 
 #include "engine/backup_engine.h"
-#include "params/UnitPara.h"
 #include "support/file_services.h"
 #include "ui/UnitMain.h"
+#include "ui/UnitPara.h"
 #include "ui/program.h"
 #include "ui/string_list.h"
 #include "ui/window_monitor.h"
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     clock.start();
     ticker.start();
     if (search_only) {
-      main.Engine().SearchOnly();
+      main.Engine().Search();
       main.Monitor().Flush();
     } else {
       main.R2Click();

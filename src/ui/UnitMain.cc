@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "engine/backup_engine.h"
-#include "params/UnitPara.h"
+#include "ui/UnitPara.h"
 #include "ui/UnitVersion.h"
 #include "ui/icons.h"
 #include "ui/pumping_file_services.h"
@@ -200,7 +200,7 @@ void TFormMain::R2Click() {
   };
   const bool refused = engine_->Running();
   AfterRun after{this, !refused};
-  engine_->R2Click();
+  engine_->Run();
 }
 
 void TFormMain::N2Click() { monitor_->SetStopFlag(true); }

@@ -1,4 +1,4 @@
-#include "params/UnitPara.h"
+#include "ui/UnitPara.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -25,31 +25,7 @@ using ui::ToSystem;
 
 namespace {
 
-struct CategoryControls {
-  const char* check_box;
-  const char* caption;
-  const char* ext_edit;
-  int check_top;
-  int edit_top;
-  int folder_top;
-};
-
-// In category table order: 1..8, then 99.
-constexpr std::array<CategoryControls, kCategoryCount> kControls{{
-    {"CheckBox1", "写真・画像(JPG, JPEG, GIF, BMP, TIF)", "ImageEdit", 20, 38, 21},
-    {"CheckBox2", "動画(RM, AVI, WMV, MPG, MPEG)", "AnimationEdit", 60, 78, 45},
-    {"CheckBox3", "音楽(WAV, MP3, WMA)", "MusicEdit", 100, 118, 67},
-    {"CheckBox4", "Microsoft EXCEL", "ExcelEdit", 140, 158, 91},
-    {"CheckBox5", "Microsoft WORD", "WordEdit", 180, 198, 115},
-    {"CheckBox6", "Microsoft PowerPoint", "PowerPointEdit", 220, 238, 139},
-    {"CheckBox7", "Microsoft ACCESS", "AccessEdit", 260, 278, 163},
-    {"CheckBox8", "Adobe Acrobat", "AcrobatEdit", 302, 322, 187},
-    {"CheckBox99", "その他ファイル", "OtherEdit", 346, 398, 211},
-}};
-
-constexpr std::array<const char*, 4> kPolicies{"コピーしない", "日付・時刻が新しい場合は上書きする",
-                                               "上書きする",
-                                               "別名で保存する（後ろに数字を付加する）"};
+QRect RectOf(const Place& place) { return QRect(place.left, place.top, place.width, place.height); }
 
 QGroupBox* NewGroup(const char* name, const char* title, QRect rect, QWidget* parent) {
   auto* box = new QGroupBox(QString::fromUtf8(title), parent);
@@ -113,15 +89,15 @@ void TFormPara::BuildFileGroup() {
   GroupBox1 =
       NewGroup("GroupBox1", "バックアップするファイルの指定", QRect(12, 16, 259, 433), this);
   for (int i = 0; i < kCategoryCount; ++i) {
-    const CategoryControls& c = kControls[i];
+    const Category& c = kCategories[i];
     auto* box = new QCheckBox(QString::fromUtf8(c.caption), GroupBox1);
     box->setObjectName(c.check_box);
-    box->setGeometry(10, c.check_top, i == 8 ? 97 : 239, 17);
+    box->setGeometry(RectOf(c.check_place));
     CheckBoxes[i] = box;
     connect(box, &QCheckBox::toggled, this, [this, i](bool on) {
       if (!refreshing_) model_.enabled[i] = on;
     });
-    auto* edit = NewEdit(c.ext_edit, QRect(14, c.edit_top, 225, 20), GroupBox1);
+    auto* edit = NewEdit(c.ext_edit, RectOf(c.ext_place), GroupBox1);
     ExtEdits[i] = edit;
     connect(edit, &QLineEdit::textChanged, this, [this, i](const QString& text) {
       if (!refreshing_) model_.ext_edit[i] = ToSystem(text);
@@ -135,13 +111,13 @@ void TFormPara::BuildFileGroup() {
 void TFormPara::BuildFolderGroup() {
   GroupBox3 = NewGroup("GroupBox3", "バックアップ先のフォルダ名", QRect(276, 14, 233, 245), this);
   for (int i = 0; i < kCategoryCount; ++i) {
-    const int top = kControls[i].folder_top;
-    auto* label = new QLabel(QString::fromUtf8(kCategories[i].key), GroupBox3);
+    const Category& c = kCategories[i];
+    auto* label = new QLabel(QString::fromUtf8(c.key), GroupBox3);
     label->setObjectName(QString("Label%1").arg(i + 3));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setGeometry(2, top, 62, 20);
+    label->setGeometry(2, c.folder_place.top, 62, 20);
     FolderLabels[i] = label;
-    auto* edit = NewEdit(QString("FolderName%1").arg(i + 1), QRect(66, top, 153, 20), GroupBox3);
+    auto* edit = NewEdit(c.folder_edit, RectOf(c.folder_place), GroupBox3);
     FolderNames[i] = edit;
     connect(edit, &QLineEdit::textChanged, this, [this, i](const QString& text) {
       if (!refreshing_) model_.folder[i] = ToSystem(text);
@@ -150,8 +126,8 @@ void TFormPara::BuildFolderGroup() {
 }
 
 void TFormPara::BuildSourceGroup() {
-  GroupBox4 = NewGroup("GroupBox4", "検索フォルダの指定", QRect(516, 16, 259, 83), this);
-  SourceDir = NewEdit("SourceDir", QRect(8, 20, 245, 20), GroupBox4);
+  GroupBox4 = NewGroup("GroupBox4", kSourceDirSetting.caption, QRect(516, 16, 259, 83), this);
+  SourceDir = NewEdit(kSourceDirSetting.control, RectOf(kSourceDirSetting.place), GroupBox4);
   connect(SourceDir, &QLineEdit::textChanged, this, [this](const QString& text) {
     if (!refreshing_) model_.source_dir = ToSystem(text);
   });
@@ -162,24 +138,23 @@ void TFormPara::BuildSourceGroup() {
 }
 
 void TFormPara::BuildDestGroup() {
-  GroupBox2 =
-      NewGroup("GroupBox2", "バックアップファイル保存先の指定", QRect(516, 106, 259, 289), this);
+  GroupBox2 = NewGroup("GroupBox2", kDestDirSetting.caption, QRect(516, 106, 259, 289), this);
   TipDriveBox = new ui::DriveComboBox(model_.fs(), GroupBox2);
   TipDriveBox->setObjectName("TipDriveBox");
   TipDriveBox->setGeometry(10, 18, 241, 18);
   TipDirectoryBox = new ui::DirectoryListBox(model_.fs(), GroupBox2);
-  TipDirectoryBox->setObjectName("TipDirectoryBox");
-  TipDirectoryBox->setGeometry(10, 40, 241, 141);
+  TipDirectoryBox->setObjectName(kDestDirSetting.control);
+  TipDirectoryBox->setGeometry(RectOf(kDestDirSetting.place));
   TipDriveBox->on_drive_chosen = [this](const std::string& drive) {
     OpenDestination(drive + "\\");
   };
   TipDirectoryBox->on_open = [this](const std::string& path) { OpenDestination(path); };
 
-  SameFile =
-      NewGroup("SameFile", "同一ファイル名が存在した場合の処理", QRect(8, 192, 241, 89), GroupBox2);
+  SameFile = NewGroup(kDestSameSetting.control, kDestSameSetting.caption,
+                      RectOf(kDestSameSetting.place), GroupBox2);
   same_file_group_ = new QButtonGroup(this);
   for (int i = 0; i < 4; ++i) {
-    auto* item = new QRadioButton(QString::fromUtf8(kPolicies[i]), SameFile);
+    auto* item = new QRadioButton(QString::fromUtf8(kPolicies[i].caption), SameFile);
     item->setObjectName(QString("SameFile%1").arg(i));
     item->setGeometry(8, 16 + i * 17, 225, 17);
     same_file_group_->addButton(item, i);

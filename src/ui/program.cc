@@ -1,7 +1,7 @@
 #include "ui/program.h"
 
-#include "params/UnitPara.h"
 #include "ui/UnitMain.h"
+#include "ui/UnitPara.h"
 #include "ui/UnitSource.h"
 #include "ui/UnitVersion.h"
 

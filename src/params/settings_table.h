@@ -1,0 +1,186 @@
+// Every setting in one place: where it lives in the settings file (section, key,
+// default), the control of the parameters dialog that edits it, its caption and
+// its place there. Loading, saving and the dialog all read these tables, so a
+// setting is described once. Toolkit-free: places are plain pixel rectangles.
+#pragma once
+
+#include <array>
+
+namespace pikorem {
+
+// A control's rectangle in its group box: left, top, width, height in pixels.
+struct Place {
+  int left;
+  int top;
+  int width;
+  int height;
+};
+
+// The sections that hold one key per category.
+inline constexpr char kSourceSection[] = "Source";  // "On" / "Off": category enabled
+inline constexpr char kFolderSection[] = "Folder";  // type folder name
+inline constexpr char kExtSection[] = "Ext";        // extension list
+inline constexpr char kEnabledOn[] = "On";
+inline constexpr char kEnabledOff[] = "Off";
+
+// The nine categories, in table order; slot 8 is category 99 ("Others").
+inline constexpr int kCategoryCount = 9;
+
+struct Category {
+  int number;                  // 1..8, 99
+  const char* key;             // key in every per-category section
+  const char* default_exts;    // Ext/key default
+  const char* default_folder;  // Folder/key default
+  // Parameters dialog: the enable check box (group "バックアップするファイルの指定"),
+  // the extension-list edit below it and the type-folder edit (group
+  // "バックアップ先のフォルダ名"), whose label shows the key.
+  const char* check_box;
+  const char* caption;
+  Place check_place;
+  const char* ext_edit;
+  Place ext_place;
+  const char* folder_edit;
+  Place folder_place;
+};
+
+inline constexpr std::array<Category, kCategoryCount> kCategories = {{
+    {1,
+     "Image",
+     ".jpg,.jpeg,.gif,.bmp,.tif",
+     "ImageDir",
+     "CheckBox1",
+     "写真・画像(JPG, JPEG, GIF, BMP, TIF)",
+     {10, 20, 239, 17},
+     "ImageEdit",
+     {14, 38, 225, 20},
+     "FolderName1",
+     {66, 21, 153, 20}},
+    {2,
+     "Animation",
+     ".rm,.avi,.wmv,.mpg,.mpeg",
+     "AnimationDir",
+     "CheckBox2",
+     "動画(RM, AVI, WMV, MPG, MPEG)",
+     {10, 60, 239, 17},
+     "AnimationEdit",
+     {14, 78, 225, 20},
+     "FolderName2",
+     {66, 45, 153, 20}},
+    {3,
+     "Music",
+     ".wav,.mp3,.wma",
+     "MusicDir",
+     "CheckBox3",
+     "音楽(WAV, MP3, WMA)",
+     {10, 100, 239, 17},
+     "MusicEdit",
+     {14, 118, 225, 20},
+     "FolderName3",
+     {66, 67, 153, 20}},
+    {4,
+     "Excel",
+     ".xls",
+     "ExcelDir",
+     "CheckBox4",
+     "Microsoft EXCEL",
+     {10, 140, 239, 17},
+     "ExcelEdit",
+     {14, 158, 225, 20},
+     "FolderName4",
+     {66, 91, 153, 20}},
+    {5,
+     "Word",
+     ".doc",
+     "WordDir",
+     "CheckBox5",
+     "Microsoft WORD",
+     {10, 180, 239, 17},
+     "WordEdit",
+     {14, 198, 225, 20},
+     "FolderName5",
+     {66, 115, 153, 20}},
+    {6,
+     "PowerPoint",
+     ".ppt",
+     "PowerPointDir",
+     "CheckBox6",
+     "Microsoft PowerPoint",
+     {10, 220, 239, 17},
+     "PowerPointEdit",
+     {14, 238, 225, 20},
+     "FolderName6",
+     {66, 139, 153, 20}},
+    {7,
+     "Access",
+     ".mdb",
+     "AccessDir",
+     "CheckBox7",
+     "Microsoft ACCESS",
+     {10, 260, 239, 17},
+     "AccessEdit",
+     {14, 278, 225, 20},
+     "FolderName7",
+     {66, 163, 153, 20}},
+    {8,
+     "Acrobat",
+     ".pdf",
+     "AcrobatDir",
+     "CheckBox8",
+     "Adobe Acrobat",
+     {10, 302, 239, 17},
+     "AcrobatEdit",
+     {14, 322, 225, 20},
+     "FolderName8",
+     {66, 187, 153, 20}},
+    {99,
+     "Others",
+     ".pas",
+     "OthersDir",
+     "CheckBox99",
+     "その他ファイル",
+     {10, 346, 97, 17},
+     "OtherEdit",
+     {14, 398, 225, 20},
+     "FolderName9",
+     {66, 211, 153, 20}},
+}};
+
+// A setting with one key of its own.
+struct Setting {
+  const char* section;
+  const char* key;
+  const char* fallback;
+  const char* control;  // the dialog's control that shows it
+  const char* caption;  // the caption of the control or its group
+  Place place;          // in its group box
+};
+
+// Source/Dir: the source folder list, as typed.
+inline constexpr Setting kSourceDirSetting = {
+    "Source", "Dir", "C:\\My Documents", "SourceDir", "検索フォルダの指定", {8, 20, 245, 20}};
+// Dest/Dir: the destination, the current directory of the directory list.
+inline constexpr Setting kDestDirSetting = {"Dest",
+                                            "Dir",
+                                            "C:\\",
+                                            "TipDirectoryBox",
+                                            "バックアップファイル保存先の指定",
+                                            {10, 40, 241, 141}};
+// Dest/Same: the conflict policy, its index plus one as text, or empty.
+inline constexpr Setting kDestSameSetting = {
+    "Dest", "Same", "1", "SameFile", "同一ファイル名が存在した場合の処理", {8, 192, 241, 89}};
+
+// The conflict policies: the text stored in Dest/Same and the caption of the
+// radio item (SameFile's items 0..3).
+struct Policy {
+  const char* stored;
+  const char* caption;
+};
+
+inline constexpr std::array<Policy, 4> kPolicies = {{
+    {"1", "コピーしない"},
+    {"2", "日付・時刻が新しい場合は上書きする"},
+    {"3", "上書きする"},
+    {"4", "別名で保存する（後ろに数字を付加する）"},
+}};
+
+}  // namespace pikorem
