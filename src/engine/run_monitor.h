@@ -31,6 +31,18 @@ class RunMonitor {
   virtual void ClearLog() = 0;
   virtual void AddLog(const std::string& line) = 0;
 
+  // Why something failed, beside the documented reports. kCopy: called right
+  // after the failed line was added to the result log; `path` is that line's
+  // target (or destination, for a failed sync). kUnreadableFolder: a source
+  // folder (or a folder below one) that could not be read; it has no log line.
+  // `reason` is the system's message in the system's code page.
+  enum class Failure { kCopy, kUnreadableFolder };
+  virtual void ReportFailure(Failure kind, const std::string& path, const std::string& reason) {
+    (void)kind;
+    (void)path;
+    (void)reason;
+  }
+
   // The progress bar.
   virtual void SetProgressMax(int value) = 0;
   virtual void SetProgressMin(int value) = 0;
