@@ -3,18 +3,23 @@
 #              too, under Wine: windows.mk)
 # make bench - also build the window benchmark harness (bench/README.md)
 # make asan  - the same tests built with AddressSanitizer + UndefinedBehaviorSanitizer
+# make clang-test - the tests built with Clang under AddressSanitizer +
+#              UndefinedBehaviorSanitizer, and a short run of each fuzz target
+#              (part of make test)
 #
 # Set-up means: the Debian packages below are installed when missing (as root
 # with apt-get; otherwise the exact command is printed and make stops).
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+CLANG_BUILD ?= build-clang
 JOBS       ?= $(shell nproc)
 
 PACKAGES := cmake ninja-build g++ make python3 libgtest-dev googletest \
-            qt6-base-dev fonts-ipafont-gothic xvfb xauth rsync time
+            qt6-base-dev fonts-ipafont-gothic xvfb xauth rsync time \
+            clang libclang-rt-dev
 
-.PHONY: all deps build test run asan bench clean
+.PHONY: all deps build test run asan clang-test bench clean
 
 all: build
 
@@ -42,6 +47,7 @@ build: deps $(BUILD)/build.ninja
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory clang-test
 	$(MAKE) --no-print-directory windows-test
 
 run: build
@@ -55,13 +61,23 @@ asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# One Clang build serves three checks: the project builds with Clang (warnings
+# as errors), every test passes under ASan + UBSan, and the fuzz targets run for
+# about a minute in all (tests/fuzz).
+$(CLANG_BUILD)/build.ninja: | deps
+	cmake --preset clang-sanitize -B $(CLANG_BUILD)
+
+clang-test: deps $(CLANG_BUILD)/build.ninja
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+	ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS)
+
 # The window benchmark harness is built only here, not with every build.
 bench: deps $(BUILD)/build.ninja
 	cmake -B $(BUILD) -DPIKOREM_BUILD_BENCHMARKS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD)
 
 # The Windows cross-builds and their runs under Wine (windows-test).
 include windows.mk
