@@ -21,6 +21,7 @@
 #include "support/file_services.h"
 #include "ui/UnitMain.h"
 #include "ui/UnitPara.h"
+#include "ui/elided_label.h"
 #include "ui/program.h"
 #include "ui/string_list.h"
 #include "ui/window_monitor.h"

@@ -47,7 +47,7 @@ void TFormSource::FormShow() {
   CommaToList(params_ ? params_->source_dir : std::string(), folders);
   for (const std::string& folder : folders) {
     auto* item = new QListWidgetItem(ui::FromSystem(folder), ListBox1);
-    item->setSizeHint(QSize(1, 12));
+    item->setSizeHint(QSize(1, ui::LineHeight(ListBox1->font(), 12)));
   }
 }
 

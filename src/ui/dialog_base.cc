@@ -45,8 +45,9 @@ void DialogBase::showEvent(QShowEvent* event) {
   placed_ = true;
   FitOuterSize(this);
   QRect frame = frameGeometry();
-  if (placement_ == Placement::kOverParent && parentWidget()) {
-    frame.moveCenter(parentWidget()->window()->frameGeometry().center());
+  QWidget* anchor = anchor_ ? anchor_ : parentWidget();
+  if (placement_ == Placement::kOverParent && anchor) {
+    frame.moveCenter(anchor->window()->frameGeometry().center());
   } else if (QScreen* s = screen()) {
     frame.moveCenter(s->availableGeometry().center());
   }

@@ -117,7 +117,9 @@ TEST_F(MainWindow, RunFromTheToolbarFillsBothListsAndTheStatus) {
   EXPECT_EQ(Main().DisplayLabel->text(), ".jpg,.jpeg,.gif,.bmp,.tif");
   EXPECT_EQ(Main().ProgBar->maximum(), 2);
   EXPECT_EQ(Main().ProgBar->value(), 2);
-  EXPECT_EQ(Main().ListBox1->sizeHintForRow(0), 12);
+  // The documented item height, or a line of the font where that is taller.
+  EXPECT_EQ(Main().ListBox1->sizeHintForRow(0),
+            std::max(12, QFontMetrics(Main().ListBox1->font()).height()));
   EXPECT_EQ(box_.ReadFile("E:\\Out\\ImageDir\\CDrive\\Data\\Sub\\c.JPG"), "cc");
   ExpectIdleToolbar();
   EXPECT_TRUE(errors_.isEmpty());
@@ -185,9 +187,11 @@ TEST_F(MainWindow, ClosingDuringARunEndsTheProgramWhenTheRunIsOver) {
   bool shown_after_close = false;
   bool para_stayed_open = true;
   bool version_stayed_open = true;
+  QString second_panel;
   DuringRun([&] {
     Main().Exit1->trigger();
     shown_after_close = Main().isVisible();
+    if (!Main().StatusPanel2->isHidden()) second_panel = Main().StatusPanel2->text();
     // Dialogs asked for now close at once (a modal one would block here).
     Main().N1->trigger();
     para_stayed_open = Para().isVisible();
@@ -196,6 +200,7 @@ TEST_F(MainWindow, ClosingDuringARunEndsTheProgramWhenTheRunIsOver) {
   });
   Main().R2->trigger();
   EXPECT_TRUE(shown_after_close);
+  EXPECT_EQ(second_panel, QString::fromUtf8("終了待ち…"));
   EXPECT_FALSE(para_stayed_open);
   EXPECT_FALSE(version_stayed_open);
   EXPECT_TRUE(Main().CloseRequested());

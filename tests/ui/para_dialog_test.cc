@@ -106,7 +106,8 @@ TEST_F(ParaDialog, AFailedSaveGoesToTheErrorDisplay) {
   Para().CheckBoxes[1]->setChecked(true);
   QTest::mouseClick(Para().SaveBtn, Qt::LeftButton);
   ASSERT_EQ(errors_.size(), 1);
-  EXPECT_EQ(errors_[0], QString::fromUtf8("C:\\Locked.Ini に書き込めません."));
+  // The settings file is named as the host names it.
+  EXPECT_EQ(errors_[0], QString::fromStdString(box_.Host("C:\\Locked.Ini") + " に書き込めません."));
   // The dialog and its live values stay as they were.
   EXPECT_TRUE(Para().Model().enabled[1]);
 }
