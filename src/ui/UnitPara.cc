@@ -166,7 +166,7 @@ void TFormPara::BuildDestGroup() {
   for (int i = 0; i < 4; ++i) {
     auto* item = new QRadioButton(QString::fromUtf8(kPolicies[i].caption), SameFile);
     item->setObjectName(QString("SameFile%1").arg(i));
-    item->setGeometry(8, room.top() + i * step + (step - 17) / 2, 225, 17);
+    item->setGeometry(8, room.top() + i * step, 225, std::min(17, step));
     same_file_group_->addButton(item, i);
     SameFileItems[i] = item;
   }
