@@ -12,7 +12,8 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 
 PACKAGES := cmake ninja-build g++ make python3 libgtest-dev googletest \
-            qt6-base-dev fonts-ipafont-gothic xvfb xauth rsync time
+            qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic xvfb xauth rsync time \
+            openbox
 
 .PHONY: all deps build test run asan bench clean
 

@@ -290,11 +290,17 @@ void TFormMain::showEvent(QShowEvent* event) {
     Guard([this, &restored] { restored = RestoreGeometry(); });
     if (restored) {
       ui::ForgetOuterSize(this);
-    } else if (QScreen* here = screen()) {
+    } else {
       ui::FitOuterSize(this);
-      QRect frame = frameGeometry();
-      frame.moveCenter(here->availableGeometry().center());
-      move(frame.topLeft());
+      auto centre = [this] {
+        if (QScreen* here = screen()) {
+          QRect frame = frameGeometry();
+          frame.moveCenter(here->availableGeometry().center());
+          move(frame.topLeft());
+        }
+      };
+      centre();
+      ui::PlaceAgainWithFrame(this, centre);
     }
   }
   Guard([this] { FormShow(); });

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QStringList>
+#include <QTimer>
 #include <QTranslator>
 #include <QWidget>
 #include <QWindow>
@@ -127,50 +128,89 @@ std::unique_ptr<QTranslator> QtTranslationFor(const QLocale& locale) {
 namespace {
 
 // Watches a window until its frame is known and gives it its outer size then.
+// The window system says nothing when it learns the frame (on X11 it comes
+// with the window manager's reparenting, often after the first paint), so the
+// frame is looked at on the window's events and for a while after it shows.
 class OuterSizeKeeper : public QObject {
  public:
   OuterSizeKeeper(QWidget* window, QSize outer) : QObject(window), window_(window), outer_(outer) {
     setObjectName(kName);
     window->installEventFilter(this);
+    poll_.setInterval(50);
+    QObject::connect(&poll_, &QTimer::timeout, this, [this] {
+      if (++polls_ > kMostPolls) poll_.stop();
+      Fit();
+    });
   }
 
   static constexpr const char* kName = "pikoremOuterSize";
 
   void Fit() {
-    QWindow* handle = window_->windowHandle();
-    const QMargins frame = handle ? handle->frameMargins() : QMargins();
-    if (fitted_ && frame == frame_) return;
+    if (!FrameChanged()) return;
+    const QMargins frame = Frame();
     if (window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
     fitted_ = true;
     frame_ = frame;
     window_->resize(outer_.width() - frame.left() - frame.right(),
                     outer_.height() - frame.top() - frame.bottom());
     // Once a frame is known, later sizes are the user's.
-    if (!frame.isNull()) deleteLater();
+    if (!frame.isNull()) {
+      poll_.stop();
+      if (place_) place_();
+      deleteLater();
+    }
   }
+
+  void set_place(std::function<void()> place) { place_ = std::move(place); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == window_) {
-      switch (event->type()) {
-        case QEvent::Show:
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::WindowStateChange:
-          Fit();
-          break;
-        default:
-          break;
-      }
+    if (watched != window_) return false;
+    switch (event->type()) {
+      case QEvent::Show:
+        polls_ = 0;
+        poll_.start();
+        [[fallthrough]];
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::WindowStateChange:
+      case QEvent::WindowActivate:
+      case QEvent::Paint:
+        // Not in the middle of the event: the fit waits until it is done.
+        if (FrameChanged() && !pending_) {
+          pending_ = true;
+          QTimer::singleShot(0, this, [this] {
+            pending_ = false;
+            Fit();
+          });
+        }
+        break;
+      case QEvent::Hide:
+        poll_.stop();
+        break;
+      default:
+        break;
     }
     return false;
   }
 
  private:
+  static constexpr int kMostPolls = 60;  // three seconds
+
+  QMargins Frame() const {
+    QWindow* handle = window_->windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+  }
+  bool FrameChanged() const { return !fitted_ || Frame() != frame_; }
+
   QWidget* window_;
   QSize outer_;
   QMargins frame_;
   bool fitted_ = false;
+  bool pending_ = false;
+  QTimer poll_;
+  int polls_ = 0;
+  std::function<void()> place_;
 };
 
 OuterSizeKeeper* KeeperOf(QWidget* window) {
@@ -186,6 +226,10 @@ void SetOuterSize(QWidget* window, int width, int height) {
 
 void FitOuterSize(QWidget* window) {
   if (OuterSizeKeeper* keeper = KeeperOf(window)) keeper->Fit();
+}
+
+void PlaceAgainWithFrame(QWidget* window, std::function<void()> place) {
+  if (OuterSizeKeeper* keeper = KeeperOf(window)) keeper->set_place(std::move(place));
 }
 
 void ForgetOuterSize(QWidget* window) {

@@ -73,5 +73,8 @@ std::unique_ptr<QTranslator> QtTranslationFor(const QLocale& locale);
 void SetOuterSize(QWidget* window, int width, int height);
 void FitOuterSize(QWidget* window);
 void ForgetOuterSize(QWidget* window);
+// Runs `place` again once the frame is known and the outer size applied: a
+// window centred before its frame was known is centred anew.
+void PlaceAgainWithFrame(QWidget* window, std::function<void()> place);
 
 }  // namespace pikorem::ui

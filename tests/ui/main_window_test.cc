@@ -10,8 +10,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
-#include <QTranslator>
 #include <QToolButton>
+#include <QTranslator>
 #include <filesystem>
 #include <functional>
 #include <memory>

@@ -216,7 +216,8 @@ TEST_F(ParaDialog, TheCurrentFolderKeepsItsMarkWhateverIsSelected) {
   // A single click moves the highlight, not the destination nor its mark.
   const int backup = 2;
   ASSERT_EQ(list->PathAt(backup), "E:\\Out\\Backup");
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(backup)).center());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->item(backup)).center());
   EXPECT_EQ(list->currentRow(), backup);
   EXPECT_EQ(p.Model().destination(), "E:\\Out");
   EXPECT_EQ(marked_rows(), QStringList{"E:\\Out"});
