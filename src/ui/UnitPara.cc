@@ -74,7 +74,10 @@ TFormPara::TFormPara(FileServices& fs, QWidget* parent)
     : ui::DialogBase(parent, ui::DialogBase::Placement::kOverParent), model_(fs) {
   setObjectName("FormPara");
   setWindowTitle(QString::fromUtf8("パラメータの設定"));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  // Customised hints: the close box is the only title-bar button under any
+  // window manager, not just where dialogs have no others.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
   setFont(ui::DialogFont());
   ui::SetOuterSize(this, 804, 489);
   BuildFileGroup();

@@ -17,7 +17,10 @@ TFormSource::TFormSource(QWidget* parent)
     : ui::DialogBase(parent, ui::DialogBase::Placement::kOverParent) {
   setObjectName("FormSource");
   setWindowTitle(QString::fromUtf8("検索元フォルダの一覧"));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  // Customised hints: the close box is the only title-bar button under any
+  // window manager, not just where dialogs have no others.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
   setFont(ui::DialogFont());
   ui::SetOuterSize(this, 542, 462);
 

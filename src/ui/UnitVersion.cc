@@ -25,8 +25,8 @@ TFormVersion::TFormVersion(QWidget* parent)
     : ui::DialogBase(parent, ui::DialogBase::Placement::kOnScreen) {
   setObjectName("FormVersion");
   setWindowTitle(QString::fromUtf8("バージョン情報"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
+                 Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFont(ui::DialogFont());
   setFixedSize(176, 209);
 
