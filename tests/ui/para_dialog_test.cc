@@ -270,6 +270,11 @@ TEST_F(ParaDialog, SourceListShowsTheSplitOfTheLiveText) {
       {"C:\\My Documents, D:\\Photos ,", {"C:\\My Documents", "D:\\Photos"}},
       {"", {""}},
       {" C:\\Data|Files ", {" C:\\Data|Files "}},
+      {"C:\\A very long folder name that is wider than the list box it is shown in and "
+       "longer still,D:\\x",
+       {"C:\\A very long folder name that is wider than the list box it is shown in and "
+        "longer still",
+        "D:\\x"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -278,8 +283,13 @@ TEST_F(ParaDialog, SourceListShowsTheSplitOfTheLiveText) {
     bool ok_has_focus = false;
     TFormSource& source = program_->FormSource();
     int row_height = 0;
+    bool whole_rows = false;
     QTimer::singleShot(0, &source, [&] {
       row_height = source.ListBox1->sizeHintForRow(0);
+      const QListWidgetItem* first = source.ListBox1->item(0);
+      whole_rows = source.ListBox1->textElideMode() == Qt::ElideNone &&
+                   source.ListBox1->visualItemRect(first).width() >=
+                       source.ListBox1->fontMetrics().horizontalAdvance(first->text());
       for (int i = 0; i < source.ListBox1->count(); ++i) shown << source.ListBox1->item(i)->text();
       ok_has_focus = source.focusWidget() == source.BitBtn1;
       // Escape does nothing; Enter presses the default OK button.
@@ -291,6 +301,7 @@ TEST_F(ParaDialog, SourceListShowsTheSplitOfTheLiveText) {
     QApplication::processEvents();
     EXPECT_EQ(shown, c.rows);
     EXPECT_EQ(row_height, std::max(12, QFontMetrics(source.ListBox1->font()).height()));
+    EXPECT_TRUE(whole_rows);
     EXPECT_TRUE(ok_has_focus);
     EXPECT_FALSE(source.isVisible());
   }
