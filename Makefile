@@ -16,8 +16,8 @@ CLANG_BUILD ?= build-clang
 JOBS       ?= $(shell nproc)
 
 PACKAGES := cmake ninja-build g++ make python3 libgtest-dev googletest \
-            qt6-base-dev fonts-ipafont-gothic xvfb xauth rsync time \
-            clang libclang-rt-dev
+            qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic xvfb xauth rsync time \
+            openbox clang libclang-rt-dev
 
 .PHONY: all deps build test run asan clang-test bench clean
 
