@@ -111,6 +111,7 @@ int RunBackup(const Options& options) {
   if (output_failed) return kExitError;
   if (console.StoppedAtLastStatus()) return kExitStopped;
   if (!options.dry_run && backup.FailedCopies() > 0) return kExitCopyFailed;
+  if (backup.UnreadableFolders() > 0) return kExitCopyFailed;
   return kExitOk;
 }
 

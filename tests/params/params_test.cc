@@ -43,7 +43,7 @@ class ParamsTest : public ::testing::Test {
   // A model as at start-up, with its working directory at `start` first.
   ParamModel NewModel(const std::string& start = "D:\\") {
     box_.MakeDir(start);
-    EXPECT_TRUE(box_.fs().SetCurrentDir(start));
+    EXPECT_TRUE(box_.fs().SetCurrentDir(start).ok());
     ParamModel model(box_.fs());
     model.set_settings_file(kParams);
     return model;
