@@ -200,6 +200,22 @@ TEST_F(ParamsTest, SetDestinationMovesTheWorkingDirectoryOrChangesNothing) {
   EXPECT_EQ(model.destination(), "E:\\Backup");
 }
 
+#ifndef _WIN32
+// Where names are case-sensitive, 'E:\backup' is another folder than the
+// current 'E:\Backup': it is made current, not taken for the current one.
+TEST_F(ParamsTest, AFolderDifferingOnlyInCaseIsAnotherFolderOnPosix) {
+  box_.MakeDir("E:\\Backup");
+  box_.MakeDir("E:\\backup");
+  ParamModel model = NewModel("D:\\Start");
+  ASSERT_TRUE(model.SetDestination("E:\\Backup"));
+  EXPECT_TRUE(model.SetDestination("E:\\backup"));
+  EXPECT_EQ(model.destination(), "E:\\backup");
+  EXPECT_EQ(box_.fs().CurrentDir(), "E:\\backup");
+  EXPECT_FALSE(model.SetDestination("E:\\BACKUP"));  // no such folder
+  EXPECT_EQ(model.destination(), "E:\\backup");
+}
+#endif
+
 TEST_F(ParamsTest, ExtensionFilterOfTheEnabledCategories) {
   ParamModel model = LoadFrom("");
   struct Case {
