@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -158,6 +159,35 @@ TEST_F(PosixFilesTest, OnlyStaleTemporaryFilesAreCleared) {
   ASSERT_TRUE(fs().ClearStaleTemporaries("E:\\t\\").ok());
   EXPECT_EQ(HostNames(box_.Host("E:\\t")), (std::vector<std::string>{".profile", "b.txt"}));
   EXPECT_FALSE(fs().ClearStaleTemporaries("E:\\missing").ok());
+}
+
+// Two processes copying to one target at the same time (two runs whose
+// destinations nest) never take each other's temporary file: every copy
+// succeeds, and the target is always one whole copy.
+TEST_F(PosixFilesTest, ConcurrentCopiesToOneTargetNeverMix) {
+  std::string data(2 << 20, '\0');
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 31 + i / 7919);
+  box_.WriteFile("C:\\big.bin", data);
+  box_.MakeDir("E:\\t");
+  pid_t children[2];
+  for (pid_t& child : children) {
+    child = ::fork();
+    if (child == 0) {
+      int failed = 0;
+      for (int i = 0; i < 10; ++i) {
+        failed += fs().ClearStaleTemporaries("E:\\t").ok() ? 0 : 1;
+        failed += fs().CopyFile("C:\\big.bin", "E:\\t\\big.bin").ok() ? 0 : 1;
+      }
+      ::_exit(failed);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  EXPECT_TRUE(box_.ReadFile("E:\\t\\big.bin") == data);
+  EXPECT_EQ(HostNames(box_.Host("E:\\t")), (std::vector<std::string>{"big.bin"}));
 }
 
 TEST_F(PosixFilesTest, ACopyFailingHalfWayLeavesTheOldTarget) {
