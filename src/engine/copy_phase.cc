@@ -41,7 +41,9 @@ void BackupEngine::CopyFiles() {
     std::string status;
     for (std::size_t k = 0; k < count; ++k) {
       if (monitor_.StopFlag()) break;
-      // The entry's bytes as found: a name may end in blanks.
+      // The entry's bytes as found, never trimmed: on POSIX a name may end in
+      // blanks ('README ' beside 'README'), and Windows drops such blanks by
+      // itself, so trimming could only ever copy one file in another's place.
       const std::string source = monitor_.FoundAt(k);
       status.assign(std::to_string(k + 1)).append(of_count).append(source);
       status.append(SystemText(engine_texts::kCopying));
