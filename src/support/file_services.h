@@ -118,21 +118,18 @@ class FileServices {
   virtual std::string CurrentDir() = 0;
 
   // Copies contents, permission bits and last-write time of `source` to
-  // `target`, replacing an existing target unless it is read-only (or, on
-  // Windows, hidden). The data goes to a temporary file in the target's folder,
-  // unique to the process, created exclusively and held (locked) while in use,
-  // then renamed over the target: on failure the previous target is untouched
-  // and no temporary file is left.
+  // `target`, replacing an existing target unless it is read-only (Windows: or
+  // hidden). The data goes through a temporary file beside the target, unique to
+  // the process and held while in use: on failure the previous target is
+  // untouched and no temporary file is left.
   virtual Status CopyFile(const std::string& source, const std::string& target) = 0;
 
-  // Removes from `folder` the temporary files of copies and profile writes that
-  // no process holds any more (left by a process that was killed); the ones in
-  // use stay. Fails when the folder cannot be read.
+  // Removes from `folder` the temporary files that no process holds (left by a
+  // killed one); the ones in use stay. Fails when the folder cannot be read.
   virtual Status ClearStaleTemporaries(const std::string& folder) = 0;
 
-  // Takes the advisory lock of folder `folder` for as long as the returned lock
-  // lives: the lock file kLockFileName in it, locked exclusively. Another
-  // holder, in this process or another, is refused (held_elsewhere) meanwhile.
+  // Locks folder `folder` (its file kLockFileName) for the life of the returned
+  // lock; another holder, in this process or another, is refused meanwhile.
   virtual LockAttempt LockFolder(const std::string& folder) = 0;
 
   // Makes the file system holding `path` durable (everything written so far
