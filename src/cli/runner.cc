@@ -124,7 +124,10 @@ int RunBackup(const Options& options) {
   if (output_failed) return kExitError;
   if (console.StoppedAtLastStatus()) return kExitStopped;
   // A folder that could not be read left its files out, in a preview too.
-  if (backup.FailedCopies() > 0 || console.ReportedFailures() > 0) return kExitCopyFailed;
+  if (backup.FailedCopies() > 0 || backup.UnreadableFolders() > 0 ||
+      console.ReportedFailures() > 0) {
+    return kExitCopyFailed;
+  }
   return kExitOk;
 }
 
