@@ -270,7 +270,8 @@ void TFormMain::SaveGeometry() {
   if (!para_) return;
   const std::string& file = para_->Model().settings_file();
   if (!fs_.WriteProfileString(file, kWindowSection, kGeometryKey,
-                              saveGeometry().toBase64().toStdString())) {
+                              saveGeometry().toBase64().toStdString())
+           .ok()) {
     throw Error(file + SystemText(" に書き込めません"));
   }
 }

@@ -45,7 +45,8 @@ TEST_F(CliRun, FailedCopyExitsWithOne) {
   const CliResult r = RunWithIni();
   EXPECT_EQ(r.exit_code, 1) << r.err;
   EXPECT_EQ(r.out, kCopiedA + " :コピーOK\n" + kCopiedB + " :コピー失敗!!\n");
-  EXPECT_EQ(r.err, "コピー終了!!\n");
+  // The failure's reason goes to standard error, before the final status.
+  EXPECT_EQ(r.err, "コピー失敗 (copy failed): " + kCopiedB + ": Is a directory\nコピー終了!!\n");
 }
 
 TEST_F(CliRun, DryRunPrintsEntriesWithDestinationsAndCopiesNothing) {

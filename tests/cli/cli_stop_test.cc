@@ -67,7 +67,8 @@ TEST_P(CliStop, EveryCopyBeforeTheStopIsInTheLog) {
   std::set<std::string> copied;
   const fs::path backup = box_.Host("E:\\Backup");
   for (const auto& entry : fs::recursive_directory_iterator(backup)) {
-    if (!entry.is_regular_file()) continue;
+    // The destination's run lock is no copied file.
+    if (!entry.is_regular_file() || entry.path().filename() == ".pikorem-lock") continue;
     std::string line = "E:\\Backup\\" + entry.path().lexically_relative(backup).string();
     std::replace(line.begin(), line.end(), '/', '\\');
     copied.insert(line + " :コピーOK");
