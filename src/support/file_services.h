@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/status.h"
@@ -135,6 +136,10 @@ class FileServices {
   // Makes the file system holding `path` durable (everything written so far
   // reaches the device).
   virtual Status Sync(const std::string& path) = 0;
+
+  // Replaces file `path` with `text` in one step (a temporary file beside it,
+  // renamed over it): on failure the old file is as it was.
+  virtual Status WriteTextFile(const std::string& path, std::string_view text) = 0;
 
   // The value of `section`/`key` in profile file `file`, trimmed, at most 2047
   // bytes; `fallback` only when the file, section or key is missing.

@@ -234,6 +234,12 @@ class PosixFileServices final : public FileServices {
     return ReadProfileValue(text, section, key).value_or(fallback);
   }
 
+  Status WriteTextFile(const std::string& path, std::string_view text) override {
+    const std::string host = Host(path);
+    if (host.empty()) return NoHostPath(path);
+    return ReplaceWholeFile(host, text);
+  }
+
   Status WriteProfileString(const std::string& file, const std::string& section,
                             const std::string& key, const std::string& value) override {
     if (!CanStoreProfileValue(section, key, value)) {
