@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "build_config.h"
 #include "cli/console_monitor.h"
 #include "cli/found_list.h"
 #include "cli/help_text.h"
@@ -127,6 +128,10 @@ int RunCli(const std::vector<std::string>& args) {
   if (parsed.options.help) {
     const std::string help = Utf8ToSystem(HelpText());
     std::fwrite(help.data(), 1, help.size(), stdout);
+    return std::fflush(stdout) == 0 ? kExitOk : kExitError;
+  }
+  if (parsed.options.version) {
+    std::fputs("pikorem-cli " PIKOREM_VERSION "\n", stdout);
     return std::fflush(stdout) == 0 ? kExitOk : kExitError;
   }
   static char buffer[kOutputBufferSize];

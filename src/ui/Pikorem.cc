@@ -15,10 +15,12 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(pikorem::ui::kTitle));
   QApplication::setWindowIcon(pikorem::ui::ProgramIcon());
+  // The installed desktop entry (pikorem.desktop), for its icon under Wayland.
+  QApplication::setDesktopFileName("pikorem");
 
   std::unique_ptr<pikorem::FileServices> fs = pikorem::NewFileServices();
-  const std::string settings = pikorem::SettingsFileFor(fs->ExecutablePath());
-  pikorem::ui::Guard([&] { fs->ApplySettings(settings); });
+  std::string settings = pikorem::SettingsFilePath(*fs);
+  pikorem::ui::Guard([&] { settings = pikorem::ApplySettingsFile(*fs, settings); });
 
   pikorem::ui::Program program(*fs, settings);
   program.FormMain().show();
