@@ -13,19 +13,20 @@
 namespace pikorem {
 namespace {
 
+// XDG_CONFIG_HOME and HOME for a test; nullptr for unset.
 struct Environment {
-  std::optional<std::string> xdg_config_home;
-  std::optional<std::string> home;
+  const char* xdg_config_home;
+  const char* home;
 };
 
-// Runs `body` with XDG_CONFIG_HOME and HOME as given, and puts them back.
+// Runs `body` with the variables of `env`, and puts them back.
 template <typename Body>
 void WithEnvironment(const Environment& env, Body body) {
-  auto set = [](const char* name, const std::optional<std::string>& value) {
+  auto set = [](const char* name, const char* value) {
     std::optional<std::string> old;
     if (const char* text = std::getenv(name)) old = text;
-    if (value) {
-      ::setenv(name, value->c_str(), 1);
+    if (value != nullptr) {
+      ::setenv(name, value, 1);
     } else {
       ::unsetenv(name);
     }
@@ -34,8 +35,8 @@ void WithEnvironment(const Environment& env, Body body) {
   const auto old_config = set("XDG_CONFIG_HOME", env.xdg_config_home);
   const auto old_home = set("HOME", env.home);
   body();
-  set("XDG_CONFIG_HOME", old_config);
-  set("HOME", old_home);
+  set("XDG_CONFIG_HOME", old_config ? old_config->c_str() : nullptr);
+  set("HOME", old_home ? old_home->c_str() : nullptr);
 }
 
 TEST(InstalledSettingsFolder, TheUsersConfigurationFolderByTheXdgRules) {
@@ -48,14 +49,17 @@ TEST(InstalledSettingsFolder, TheUsersConfigurationFolderByTheXdgRules) {
     std::string expected;
   };
   const std::string home = box.root() + "/home";
+  const std::string home_slash = home + "/";
   for (const Case& c : {
-           Case{"XDG_CONFIG_HOME", {"/etc/me/config", home}, "/etc/me/config/pikorem"},
+           Case{"XDG_CONFIG_HOME", {"/etc/me/config", home.c_str()}, "/etc/me/config/pikorem"},
            Case{"XDG_CONFIG_HOME with a final slash",
-                {"/etc/me/config/", home},
+                {"/etc/me/config/", home.c_str()},
                 "/etc/me/config/pikorem"},
-           Case{"unset: ~/.config", {std::nullopt, home}, home + "/.config/pikorem"},
-           Case{"empty: ~/.config", {"", home + "/"}, home + "/.config/pikorem"},
-           Case{"relative, which the rules ignore", {"config", home}, home + "/.config/pikorem"},
+           Case{"unset: ~/.config", {nullptr, home.c_str()}, home + "/.config/pikorem"},
+           Case{"empty: ~/.config", {"", home_slash.c_str()}, home + "/.config/pikorem"},
+           Case{"relative, which the rules ignore",
+                {"config", home.c_str()},
+                home + "/.config/pikorem"},
        }) {
     // The folder the programs are installed into counts as installed whoever runs them.
     WithEnvironment(c.env, [&] {
