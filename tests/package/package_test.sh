@@ -21,17 +21,23 @@ fail() {
   exit 1
 }
 
+installed() {
+  dpkg-query -W -f='${Status}\n' pikorem 2>/dev/null | grep -q 'ok installed'
+}
+
 work=$(mktemp -d)
 cleanup() {
   status=$?
-  DEBIAN_FRONTEND=noninteractive apt-get purge -y -q pikorem >/dev/null 2>&1 || status=1
+  if installed; then
+    DEBIAN_FRONTEND=noninteractive apt-get purge -y -q pikorem >/dev/null 2>&1 || status=1
+  fi
   rm -rf "$work"
   exit $status
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-if dpkg-query -W -f='${Status}\n' pikorem 2>/dev/null | grep -q 'ok installed'; then
+if installed; then
   echo "package test: pikorem was installed already; it is replaced and removed at the end"
 fi
 echo "package test: installing $deb"
@@ -92,6 +98,6 @@ for text in "pikorem-cli" "Exit status" "~/.config/pikorem"; do
 done
 
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -q pikorem >/dev/null 2>&1 || fail "apt-get purge"
-[ ! -e /usr/bin/pikorem-cli ] && [ ! -e /usr/share/applications/pikorem.desktop ] ||
-  fail "files left after removing the package"
+! installed && [ ! -e /usr/bin/pikorem-cli ] && [ ! -e /usr/share/applications/pikorem.desktop ] ||
+  fail "pikorem or its files still there after removing the package"
 echo "package test: passed (pikorem $version installed, used and removed)"
