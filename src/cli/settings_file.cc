@@ -8,7 +8,6 @@
 #include "params/params.h"
 #include "support/file_services.h"
 #include "support/system_text.h"
-#include "support/text.h"
 
 #if defined(_WIN32)
 #include <windows.h>
