@@ -86,6 +86,15 @@ bool DriveMap::Set(char letter, std::string_view host_folder) {
     folder += name;
   }
   folders_[static_cast<std::size_t>(index)] = folder.empty() ? "/" : folder;
+  resolved_[static_cast<std::size_t>(index)].clear();
+  return true;
+}
+
+bool DriveMap::AddResolvedFolder(char letter, std::string_view host_folder) {
+  DriveMap normal;  // the folder in the form Set keeps
+  const int index = LetterIndex(letter);
+  if (index < 0 || Folder(letter).empty() || !normal.Set(letter, host_folder)) return false;
+  resolved_[static_cast<std::size_t>(index)] = normal.Folder(letter);
   return true;
 }
 
@@ -202,17 +211,19 @@ std::string DriveMap::FromHost(std::string_view host) const {
   }
   int best = -1;
   std::size_t best_depth = 0;
-  for (std::size_t i = 0; i < folders_.size(); ++i) {
-    if (folders_[i].empty()) continue;
-    const std::vector<std::string_view> folder = Resolve(SplitNames(folders_[i], "/"));
-    if (folder.size() > names.size()) continue;
+  const auto consider = [&](std::size_t i, const std::string& host_folder) {
+    if (host_folder.empty()) return;
+    const std::vector<std::string_view> folder = Resolve(SplitNames(host_folder, "/"));
+    if (folder.size() > names.size()) return;
     bool holds = true;
     for (std::size_t k = 0; k < folder.size() && holds; ++k) holds = folder[k] == names[k];
     if (holds && (best < 0 || folder.size() > best_depth)) {
       best = static_cast<int>(i);
       best_depth = folder.size();
     }
-  }
+  };
+  for (std::size_t i = 0; i < folders_.size(); ++i) consider(i, folders_[i]);
+  for (std::size_t i = 0; i < resolved_.size(); ++i) consider(i, resolved_[i]);
   if (best < 0) return {};
   std::string path;
   path += static_cast<char>('A' + best);

@@ -16,6 +16,7 @@
 #endif
 
 #include "support/dos_time.h"
+#include "support/drive_discovery.h"
 #include "support/drive_map.h"
 #include "support/entry_stat.h"
 #include "support/file_services.h"
@@ -42,6 +43,13 @@ std::uint32_t AttributesOf(const struct stat& st, std::string_view name) {
   if ((st.st_mode & S_IWUSR) == 0) attr |= kAttrReadOnly;
   if (!name.empty() && name.front() == '.' && name != "." && name != "..") attr |= kAttrHidden;
   return attr;
+}
+
+// The map until a settings file is applied.
+DriveMap HostDriveMap() {
+  DriveMap map = DriveMap::Defaults();
+  AddHostDrives(map);
+  return map;
 }
 
 std::string WorkingFolder() {
@@ -108,6 +116,7 @@ class PosixFileServices final : public FileServices {
         if (folder && !folder->empty()) map.Set(letter, *folder);
       }
     }
+    AddHostDrives(map);  // after the section, which may say otherwise
     map_ = map;
   }
 
@@ -350,7 +359,7 @@ class PosixFileServices final : public FileServices {
     return !host.empty();
   }
 
-  DriveMap map_ = DriveMap::Defaults();
+  DriveMap map_ = HostDriveMap();
   EntryStat stat_;
   // Buffers of the queries, kept for their capacity.
   std::string query_host_;
