@@ -88,11 +88,13 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
   1  コピーに失敗したファイル、または読めないフォルダがある
                                        finished, at least one copy failed or
                                        folder could not be read
-  2  引数または設定ファイルの誤り、実行しない設定、その他のエラー
+  2  引数または設定ファイルの誤り、実行しない設定、別の実行が書き込み中の
+     保存先、その他のエラー
                                        bad arguments, a settings file that is
                                        missing, unreadable or cannot be loaded,
-                                       settings that stop the run (above), or
-                                       another error that ended the run
+                                       settings that stop the run (above), a
+                                       destination another run is writing to,
+                                       or another error that ended the run
   3  中止された                        stopped (Ctrl+C, SIGTERM)
 )";
 }

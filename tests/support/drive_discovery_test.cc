@@ -174,7 +174,7 @@ TEST_F(LinkedFolderTest, TheWorkingDirectoryKeepsItsLetter) {
   box_.WriteSettings("[Drives]\r\nC=" + link_ + "\r\n");
   FileServices& files = box_.fs();
   const fs::path saved = fs::current_path();
-  ASSERT_TRUE(files.SetCurrentDir("C:\\Backup"));
+  ASSERT_TRUE(files.SetCurrentDir("C:\\Backup").ok());
   const std::string current = files.CurrentDir();
   fs::current_path(saved);
   EXPECT_EQ(current, "C:\\Backup");
