@@ -1,6 +1,5 @@
 #include "support/drive_map.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "support/codepage.h"
+#include "support/home_folder.h"
 
 namespace pikorem {
 namespace {
@@ -52,19 +52,6 @@ std::vector<std::string_view> Resolve(const std::vector<std::string_view>& names
 // or a ':' would be read as a drive's.
 bool HoldsSeparator(std::string_view name) {
   return name.find(':') != std::string_view::npos || SplitNames(name, "\\").size() > 1;
-}
-
-std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return home;
-  std::vector<char> buffer(16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
-      found->pw_dir != nullptr && found->pw_dir[0] == '/') {
-    return found->pw_dir;
-  }
-  return {};
 }
 
 }  // namespace

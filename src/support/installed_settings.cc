@@ -2,12 +2,12 @@
 
 #if !defined(_WIN32)
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <vector>
+
+#include "support/home_folder.h"
 #endif
 
 namespace pikorem {
@@ -34,19 +34,6 @@ bool SameFolder(const std::string& a, const std::string& b) {
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
   }
   return WithoutFinalSlash(a) == WithoutFinalSlash(b);
-}
-
-std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return home;
-  std::vector<char> buffer(16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-      found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] == '/') {
-    return found->pw_dir;
-  }
-  return {};
 }
 
 // The XDG base directory rule: a relative $XDG_CONFIG_HOME is ignored.
