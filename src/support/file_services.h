@@ -49,6 +49,17 @@ class DirSearch {
   virtual bool Next(DirEntry& entry) = 0;
 };
 
+// Threads. A run's workers call these at the same time, on any threads, with
+// each other and with themselves: Search (each DirSearch it returns is used by
+// one thread at a time), Attributes, FolderExists, FolderIdentity, FileExists,
+// FileAge, CreateFolders, CopyFile, Sync, Now and ToNativePath. Each answers for
+// the file system as it is during the call: nothing is kept from one call to
+// the next that could make an answer stale. Calls on one path at the same time
+// (two copies to one target) are the caller's to avoid. The rest belongs to one
+// thread at a time; ApplySettings must not run beside any other call (it
+// replaces the drive map that every call reads), and a path rooted at the
+// current drive ('\x') is read against the working directory of some moment of
+// the call that resolves it.
 class FileServices {
  public:
   virtual ~FileServices() = default;

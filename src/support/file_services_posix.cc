@@ -1,6 +1,10 @@
 // The file services on POSIX systems: drive paths go through the drive map,
 // attributes and times are derived from stat, copies and profile writes go
 // through a temporary file renamed over the target.
+//
+// Threads: the calls that file_services.h names may run at the same time. They
+// share only the drive map (read, and replaced by ApplySettings alone); every
+// other piece of state is the calling thread's own.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,6 +39,12 @@ std::uint32_t AttributesOf(const struct stat& st, std::string_view name) {
   return attr;
 }
 
+// Remembers the local offset of the days it has converted; one per thread.
+LocalDosClock& ThreadClock() {
+  thread_local LocalDosClock clock;
+  return clock;
+}
+
 std::string WorkingFolder() {
   std::vector<char> buffer(PATH_MAX);
   for (;;) {
@@ -46,7 +56,7 @@ std::string WorkingFolder() {
 
 class PosixDirSearch final : public DirSearch {
  public:
-  PosixDirSearch(DIR* dir, LocalDosClock& clock) : dir_(dir), clock_(clock) {}
+  explicit PosixDirSearch(DIR* dir) : dir_(dir) {}
   ~PosixDirSearch() override {
     if (dir_ != nullptr) ::closedir(dir_);
   }
@@ -64,7 +74,7 @@ class PosixDirSearch final : public DirSearch {
       }
       entry.name = found->d_name;
       entry.attr = AttributesOf(st, entry.name);
-      entry.time = clock_.ToDos(ModTimeOf(st));
+      entry.time = ThreadClock().ToDos(ModTimeOf(st));
       return true;
     }
     return false;
@@ -72,7 +82,6 @@ class PosixDirSearch final : public DirSearch {
 
  private:
   DIR* dir_;
-  LocalDosClock& clock_;
 };
 
 class PosixFileServices final : public FileServices {
@@ -94,40 +103,38 @@ class PosixFileServices final : public FileServices {
   std::unique_ptr<DirSearch> Search(const std::string& dir) override {
     const std::string host = Host(dir);
     DIR* handle = host.empty() ? nullptr : ::opendir(host.c_str());
-    return std::make_unique<PosixDirSearch>(handle, clock_);
+    return std::make_unique<PosixDirSearch>(handle);
   }
 
   std::uint32_t Attributes(const std::string& path) override {
+    std::string& host = QueryBuffer();
     std::string_view name;
     struct stat st {};
-    if (!HostInto(path, query_host_, &name) || !stat_.Entry(query_host_, st)) return kAttrInvalid;
+    if (!HostInto(path, host, &name) || !StatEntry(host, st)) return kAttrInvalid;
     return AttributesOf(st, name);
   }
 
   bool FolderIdentity(const std::string& path, std::uint64_t& volume,
                       std::uint64_t& file_id) override {
+    std::string& host = QueryBuffer();
     struct stat st {};
-    if (!HostInto(path, query_host_, nullptr) || stat_.Following(query_host_, st) != 0) {
-      return false;
-    }
+    if (!HostInto(path, host, nullptr) || StatFollowing(host, st) != 0) return false;
     volume = static_cast<std::uint64_t>(st.st_dev);
     file_id = static_cast<std::uint64_t>(st.st_ino);
     return true;
   }
 
   bool FileExists(const std::string& path) override {
+    std::string& host = QueryBuffer();
     struct stat st {};
-    return HostInto(path, query_host_, nullptr) && stat_.Entry(query_host_, st) &&
-           !S_ISDIR(st.st_mode);
+    return HostInto(path, host, nullptr) && StatEntry(host, st) && !S_ISDIR(st.st_mode);
   }
 
   std::int32_t FileAge(const std::string& path) override {
+    std::string& host = QueryBuffer();
     struct stat st {};
-    if (!HostInto(path, query_host_, nullptr) || !stat_.Entry(query_host_, st) ||
-        S_ISDIR(st.st_mode)) {
-      return -1;
-    }
-    return clock_.ToDos(ModTimeOf(st));
+    if (!HostInto(path, host, nullptr) || !StatEntry(host, st) || S_ISDIR(st.st_mode)) return -1;
+    return ThreadClock().ToDos(ModTimeOf(st));
   }
 
   bool CreateFolders(const std::string& path) override {
@@ -155,24 +162,11 @@ class PosixFileServices final : public FileServices {
   }
 
   bool CopyFile(const std::string& source, const std::string& target) override {
+    thread_local std::string from;
+    thread_local std::string to;
     std::string_view name;
-    if (!HostInto(source, copy_from_, nullptr) || !HostInto(target, copy_to_, &name)) {
-      return false;
-    }
-    // Source and target named in their folders held open. A folder removed
-    // since it was opened holds nothing: the target is missing there and the
-    // copy cannot be made in it, and then the paths are taken as they stand.
-    NameAt from{AT_FDCWD, copy_from_.c_str()};
-    NameAt to{AT_FDCWD, copy_to_.c_str()};
-    if (!stat_.NameAt(copy_from_, from.dir, from.name) ||
-        !stat_.NameAt(copy_to_, to.dir, to.name)) {
-      return CopyIfReplaceable(from, {AT_FDCWD, copy_to_.c_str()}, name);
-    }
-    if (CopyIfReplaceable(from, to, name)) return true;
-    if (EntryStat::Removed(from.dir) || EntryStat::Removed(to.dir)) {
-      return CopyIfReplaceable({AT_FDCWD, copy_from_.c_str()}, {AT_FDCWD, copy_to_.c_str()}, name);
-    }
-    return false;
+    if (!HostInto(source, from, nullptr) || !HostInto(target, to, &name)) return false;
+    return CopyIfReplaceable({AT_FDCWD, from.c_str()}, {AT_FDCWD, to.c_str()}, name);
   }
 
   bool Sync(const std::string& path) override {
@@ -238,7 +232,7 @@ class PosixFileServices final : public FileServices {
 #endif
   }
 
-  std::int32_t Now() override { return clock_.ToDos(std::time(nullptr)); }
+  std::int32_t Now() override { return ThreadClock().ToDos(std::time(nullptr)); }
 
   std::string FromNativePath(const std::string& native) override {
     if (native.empty()) return {};
@@ -276,6 +270,13 @@ class PosixFileServices final : public FileServices {
     return CopyWholeFileAt(from, to);
   }
 
+  // The calling thread's buffer for the host path of a query, kept for its
+  // capacity.
+  static std::string& QueryBuffer() {
+    thread_local std::string host;
+    return host;
+  }
+
   // Host() into `host`, reusing its buffer; false when the path has no host
   // path. `last_name` views into `host`.
   bool HostInto(const std::string& path, std::string& host, std::string_view* last_name) {
@@ -295,12 +296,6 @@ class PosixFileServices final : public FileServices {
   }
 
   DriveMap map_ = DriveMap::Defaults();
-  EntryStat stat_;
-  // Buffers of the queries, kept for their capacity.
-  std::string query_host_;
-  std::string copy_from_;
-  std::string copy_to_;
-  LocalDosClock clock_;
 };
 
 }  // namespace

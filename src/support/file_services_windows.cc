@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -200,7 +201,10 @@ class WindowsFileServices : public FileServices {
     std::string dir = path;
     if (!dir.empty() && WithBackslash(dir).size() == dir.size()) dir.pop_back();
     if (dir.size() < 3 || FolderExists(dir) || dir.back() == ':') return true;
-    return CreateFolders(FolderOf(dir)) && CreateDirectoryA(dir.c_str(), nullptr);
+    if (!CreateFolders(FolderOf(dir))) return false;
+    // Made meanwhile by another thread (or program) counts as made.
+    return CreateDirectoryA(dir.c_str(), nullptr) ||
+           (GetLastError() == ERROR_ALREADY_EXISTS && FolderExists(dir));
   }
 
   bool SetCurrentDir(const std::string& path) override {
@@ -241,11 +245,13 @@ class WindowsFileServices : public FileServices {
       RemoveFile(temp);
       return false;
     }
+    std::lock_guard<std::mutex> lock(unsynced_mutex_);
     unsynced_.append(target).push_back('\0');
     return true;
   }
 
   bool Sync(const std::string& path) override {
+    std::lock_guard<std::mutex> lock(unsynced_mutex_);
     bool durable = FlushVolume(DriveOf(path));
     if (!durable) {
       // Without the rights for the volume, every file copied since the last
@@ -326,7 +332,9 @@ class WindowsFileServices : public FileServices {
 
  private:
   // Targets copied since the last sync, each followed by a NUL: one block
-  // rather than a string per file, as a run may copy millions.
+  // rather than a string per file, as a run may copy millions. Copies on
+  // several threads add to it.
+  std::mutex unsynced_mutex_;
   std::string unsynced_;
 };
 
