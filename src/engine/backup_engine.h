@@ -14,10 +14,22 @@ namespace pikorem {
 class FileServices;
 class ParamModel;
 class RunMonitor;
+class WorkerPool;
 
 class BackupEngine {
  public:
   BackupEngine(ParamModel& params, FileServices& fs, RunMonitor& monitor);
+  ~BackupEngine();
+  BackupEngine(const BackupEngine&) = delete;
+  BackupEngine& operator=(const BackupEngine&) = delete;
+
+  // How many threads do the file work of a run: 1 is the sequential engine
+  // (everything on the caller's thread, the reference); more start that many
+  // workers for each run, while the caller's thread keeps the documented loop
+  // and its reports. Values are kept between 1 and kMaxJobs; a change applies
+  // from the next run on.
+  void set_jobs(int jobs);
+  int jobs() const { return jobs_; }
 
   // A whole run: search phase then copy phase. Returns false, doing nothing,
   // when a run is already in progress (a nested start request is refused).
@@ -61,6 +73,9 @@ class BackupEngine {
   RunMonitor& monitor_;
   TFileInfo file_info_;
   bool running_ = false;
+  int jobs_;
+  // The workers of the run in progress; none for the sequential engine.
+  std::unique_ptr<WorkerPool> workers_;
   int failed_copies_ = 0;
   // Destination folders written to in this copy phase (to be made durable).
   std::vector<std::string> written_destinations_;

@@ -7,6 +7,7 @@
 #include "engine/ext_match.h"
 #include "engine/path_list.h"
 #include "engine/run_monitor.h"
+#include "engine/worker_pool.h"
 #include "params/params.h"
 #include "support/file_services.h"
 #include "support/system_text.h"
@@ -18,26 +19,38 @@ namespace {
 
 // Marks the engine busy for the life of a run, however the run ends, so that a
 // start request arriving inside the run's message pump is refused, and a later
-// one is not.
+// one is not. The run's workers live as long.
 class RunningScope {
  public:
-  explicit RunningScope(bool& running) : running_(running) { running_ = true; }
-  ~RunningScope() { running_ = false; }
+  RunningScope(bool& running, std::unique_ptr<WorkerPool>& workers, int jobs)
+      : running_(running), workers_(workers) {
+    running_ = true;
+    if (jobs > 1) workers_ = std::make_unique<WorkerPool>(jobs);
+  }
+  ~RunningScope() {
+    workers_.reset();
+    running_ = false;
+  }
   RunningScope(const RunningScope&) = delete;
   RunningScope& operator=(const RunningScope&) = delete;
 
  private:
   bool& running_;
+  std::unique_ptr<WorkerPool>& workers_;
 };
 
 }  // namespace
 
 BackupEngine::BackupEngine(ParamModel& params, FileServices& fs, RunMonitor& monitor)
-    : params_(params), fs_(fs), monitor_(monitor) {}
+    : params_(params), fs_(fs), monitor_(monitor), jobs_(kDefaultJobs) {}
+
+BackupEngine::~BackupEngine() = default;
+
+void BackupEngine::set_jobs(int jobs) { jobs_ = jobs < 1 ? 1 : jobs > kMaxJobs ? kMaxJobs : jobs; }
 
 bool BackupEngine::Run() {
   if (running_) return false;
-  RunningScope scope(running_);
+  RunningScope scope(running_, workers_, jobs_);
   SearchPhase();
   CopyFiles();
   monitor_.SetCommandState(true, true, false);
@@ -46,7 +59,7 @@ bool BackupEngine::Run() {
 
 bool BackupEngine::Search() {
   if (running_) return false;
-  RunningScope scope(running_);
+  RunningScope scope(running_, workers_, jobs_);
   SearchPhase();
   monitor_.SetCommandState(true, true, false);
   return true;
@@ -70,8 +83,8 @@ void BackupEngine::SearchPhase() {
       for (const std::string& item : sources) {
         const std::string folder = ReplaceAll(TrimBlanks(item), "|", " ");
         if (folder.empty() || !fs_.FolderExists(folder)) continue;
-        file_info_.CreateTree(folder, fs_, monitor_);
-        file_info_.MakeList(entries, fs_, monitor_);
+        file_info_.CreateTree(folder, fs_, monitor_, workers_.get());
+        file_info_.MakeList(entries, fs_, monitor_, workers_.get());
         std::string ext_text = params_.GetExtList();
         if (!ext_text.empty() && ext_text[0] == ',') ext_text.erase(0, 1);
         monitor_.ShowExtensions(ext_text);

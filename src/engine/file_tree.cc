@@ -57,11 +57,16 @@ TFileInfo* TFileInfo::Child(int index) const {
   return (*children_)[static_cast<std::size_t>(index)].get();
 }
 
-void TFileInfo::CreateTree(const std::string& path, FileServices& fs, RunMonitor& monitor) {
+void TFileInfo::CreateTree(const std::string& path, FileServices& fs, RunMonitor& monitor,
+                           WorkerPool* workers) {
   children_.reset();
   SetName(path);
   time_ = fs.Now();
-  Scan(path, fs, monitor);
+  if (workers != nullptr) {
+    ScanWith(path, fs, monitor, *workers);
+  } else {
+    Scan(path, fs, monitor);
+  }
   monitor.ShowStatus(engine_texts::kTreeCreated);
 }
 
@@ -100,9 +105,14 @@ void TFileInfo::ScanFolder(const std::string& dir, std::vector<FolderId>& on_pat
   }
 }
 
-void TFileInfo::MakeList(PathList& list, FileServices& fs, RunMonitor& monitor) {
+void TFileInfo::MakeList(PathList& list, FileServices& fs, RunMonitor& monitor,
+                         WorkerPool* workers) {
   monitor.ShowStatus(SystemText(engine_texts::kSearching));
   list.Clear();
+  if (workers != nullptr) {
+    ListWith(list, fs, monitor, *workers);
+    return;
+  }
   std::string path;
   path.reserve(1024);
   ListInto(path, list, fs, monitor);

@@ -19,6 +19,7 @@ namespace pikorem {
 
 class FileServices;
 class RunMonitor;
+class WorkerPool;
 
 class TFileInfo {
  public:
@@ -38,8 +39,11 @@ class TFileInfo {
   // Attribute bits as the directory search gave them (0 for the root).
   std::uint32_t Attr() const { return attr_; }
 
-  // Makes this node the root of a new tree for `path` and scans it.
-  void CreateTree(const std::string& path, FileServices& fs, RunMonitor& monitor);
+  // Makes this node the root of a new tree for `path` and scans it. With
+  // `workers`, they read the folders ahead while this thread builds the tree:
+  // the same tree, statuses, pumps and stop tests as without them.
+  void CreateTree(const std::string& path, FileServices& fs, RunMonitor& monitor,
+                  WorkerPool* workers = nullptr);
   // Adds the entries of folder `dir` below this node, recursively. Folder links
   // are followed, except one that leads back to a folder on the path being
   // scanned: it is recorded but not entered, so link loops end.
@@ -50,8 +54,11 @@ class TFileInfo {
   int ChildCount() const;
   // The child at `index`, or null when there is none.
   TFileInfo* Child(int index) const;
-  // Clears `list` and fills it with the pre-order listing of the tree.
-  void MakeList(PathList& list, FileServices& fs, RunMonitor& monitor);
+  // Clears `list` and fills it with the pre-order listing of the tree. With
+  // `workers`, they ask the attributes ahead while this thread lists: the same
+  // listing, statuses, pumps and stop tests as without them.
+  void MakeList(PathList& list, FileServices& fs, RunMonitor& monitor,
+                WorkerPool* workers = nullptr);
   // The recursive step of MakeList: this node and its subtree below `prefix`.
   void ListNode(const std::string& prefix, PathList& list, FileServices& fs, RunMonitor& monitor);
 
@@ -63,6 +70,17 @@ class TFileInfo {
                   RunMonitor& monitor);
   // Lists this node with `path` holding the prefix; `path` is restored on return.
   void ListInto(std::string& path, PathList& list, FileServices& fs, RunMonitor& monitor);
+
+  // The same scan and listing with the file system's answers brought by
+  // workers (file_tree_parallel.cc).
+  struct FolderRead;
+  class ScanSession;
+  class ListSession;
+  void ScanWith(const std::string& dir, FileServices& fs, RunMonitor& monitor, WorkerPool& workers);
+  void Assemble(FolderRead& read, ScanSession& session, RunMonitor& monitor);
+  void ListWith(PathList& list, FileServices& fs, RunMonitor& monitor, WorkerPool& workers);
+  void ListAhead(std::string& path, bool is_folder, PathList& list, RunMonitor& monitor,
+                 ListSession& session);
 
   std::int32_t time_ = 0;
   std::uint32_t attr_ = 0;
