@@ -1,4 +1,5 @@
-// The command line of the console runner: pikorem-cli [--ini FILE] [--dry-run].
+// The command line of the console runner:
+// pikorem-cli [--ini FILE] [--dry-run] [--jobs N].
 #pragma once
 
 #include <optional>
@@ -11,6 +12,7 @@ struct Options {
   bool help = false;
   bool dry_run = false;
   std::optional<std::string> ini;  // as given: a host path or a drive path
+  std::optional<int> jobs;         // threads for the file work; none: the settings file's
 };
 
 struct ParseResult {

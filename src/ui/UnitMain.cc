@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "engine/backup_engine.h"
+#include "engine/engine_settings.h"
 #include "ui/UnitPara.h"
 #include "ui/UnitVersion.h"
 #include "ui/icons.h"
@@ -200,6 +201,7 @@ void TFormMain::R2Click() {
   };
   const bool refused = engine_->Running();
   AfterRun after{this, !refused};
+  if (!refused) engine_->set_jobs(ReadJobs(fs_, para_->Model().settings_file()));
   engine_->Run();
 }
 

@@ -12,9 +12,22 @@ namespace {
 const std::string kCopiedA = "E:\\Backup\\ImageDir\\CDrive\\One\\a.jpg";
 const std::string kCopiedB = "E:\\Backup\\ImageDir\\CDrive\\Two\\b.JPG";
 
-class CliRun : public CliFixture {};
+// Each case once with the sequential engine and once with workers, chosen by
+// the settings file's own key.
+class CliRun : public CliFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    CliFixture::SetUp();
+    Set("Engine", "Jobs", std::to_string(GetParam()));
+  }
+};
 
-TEST_F(CliRun, PrintsEachResultLineAndTheFinalStatus) {
+INSTANTIATE_TEST_SUITE_P(Engines, CliRun, ::testing::Values(1, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 1 ? "Sequential" : "Workers3";
+                         });
+
+TEST_P(CliRun, PrintsEachResultLineAndTheFinalStatus) {
   const CliResult r = RunWithIni();
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, kCopiedA + " :コピーOK\n" + kCopiedB + " :コピーOK\n");
@@ -37,7 +50,7 @@ TEST_F(CliRun, PrintsEachResultLineAndTheFinalStatus) {
   EXPECT_EQ(kept.out, kCopiedA + " :コピーしない\n" + kCopiedB + " :コピーしない\n");
 }
 
-TEST_F(CliRun, FailedCopyExitsWithOne) {
+TEST_P(CliRun, FailedCopyExitsWithOne) {
   box_.MakeDir(kCopiedB);  // a folder in the way of the second copy
   const CliResult r = RunWithIni();
   EXPECT_EQ(r.exit_code, 1) << r.err;
@@ -45,7 +58,7 @@ TEST_F(CliRun, FailedCopyExitsWithOne) {
   EXPECT_EQ(r.err, "コピー終了!!\n");
 }
 
-TEST_F(CliRun, DryRunPrintsEntriesWithDestinationsAndCopiesNothing) {
+TEST_P(CliRun, DryRunPrintsEntriesWithDestinationsAndCopiesNothing) {
   const CliResult r = RunWithIni({"--dry-run"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, "C:\\One\\a.jpg\t" + kCopiedA + "\nC:\\Two\\b.JPG\t" + kCopiedB + "\n");
@@ -53,7 +66,7 @@ TEST_F(CliRun, DryRunPrintsEntriesWithDestinationsAndCopiesNothing) {
   EXPECT_FALSE(box_.Exists("E:\\Backup\\ImageDir"));
 }
 
-TEST_F(CliRun, DryRunShowsNormalisedDestinations) {
+TEST_P(CliRun, DryRunShowsNormalisedDestinations) {
   // An empty type folder and an extension-less file found through an empty
   // filter item: the doubled separators are gone from what is shown.
   Set("Folder", "Image", "");
@@ -125,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                               }}),
     [](const ::testing::TestParamInfo<IniForm>& info) { return info.param.name; });
 
-TEST_F(CliRun, UsesPikoremIniBesideTheExecutable) {
+TEST_P(CliRun, UsesPikoremIniBesideTheExecutable) {
   namespace fs = std::filesystem;
   const fs::path bin = fs::path(box_.root()) / "bin";
   fs::create_directories(bin);
@@ -148,7 +161,7 @@ TEST_F(CliRun, UsesPikoremIniBesideTheExecutable) {
   EXPECT_EQ(r.out, kCopiedA + " :コピーOK\n" + kCopiedB + " :コピーOK\n");
 }
 
-TEST_F(CliRun, SettingsFileStaysTheSameWhenItsDrivesSectionMovesItsLetter) {
+TEST_P(CliRun, SettingsFileStaysTheSameWhenItsDrivesSectionMovesItsLetter) {
   // Found as C:\sets\P.Ini under the default map (C: is the home folder); its
   // own Drives section then points C: elsewhere. It must still be this file
   // that is loaded.
@@ -164,7 +177,7 @@ TEST_F(CliRun, SettingsFileStaysTheSameWhenItsDrivesSectionMovesItsLetter) {
   EXPECT_EQ(r.out, kCopiedA + " :コピーOK\n" + kCopiedB + " :コピーOK\n");
 }
 
-TEST_F(CliRun, MissingDestinationIsReportedBeforeFallingBack) {
+TEST_P(CliRun, MissingDestinationIsReportedBeforeFallingBack) {
   Set("Dest", "Dir", "E:\\Unplugged");
   const CliResult r = RunWithIni();
   EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -222,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
             [](const Sandbox&, const std::string& ini) { return std::vector<std::string>{ini}; }}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
 
-TEST_F(CliRun, SettingsThatCannotBeLoadedExitTwo) {
+TEST_P(CliRun, SettingsThatCannotBeLoadedExitTwo) {
   // Neither the destination nor the fallback "C:\" can be made current.
   Set("Dest", "Dir", "E:\\Unplugged");
   Set("Drives", "C", box_.root() + "/no-such-folder");
@@ -232,7 +245,7 @@ TEST_F(CliRun, SettingsThatCannotBeLoadedExitTwo) {
   EXPECT_NE(r.err.find("pikorem-cli: "), std::string::npos) << r.err;
 }
 
-TEST_F(CliRun, UnwritableOutputIsAnError) {
+TEST_P(CliRun, UnwritableOutputIsAnError) {
   // The copies are made, but a log that could not be written is no success.
   CliOptions options;
   options.args = {"--ini", Ini()};
