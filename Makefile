@@ -3,18 +3,22 @@
 #              too, under Wine: windows.mk)
 # make bench - also build the window benchmark harness (bench/README.md)
 # make asan  - the same tests built with AddressSanitizer + UndefinedBehaviorSanitizer
+# make tsan  - the core, engine and console runner tests built with ThreadSanitizer
+#              (the engine's workers); the window tests are left out (Qt is not
+#              built for it)
 #
 # Set-up means: the Debian packages below are installed when missing (as root
 # with apt-get; otherwise the exact command is printed and make stops).
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
 
 PACKAGES := cmake ninja-build g++ make python3 libgtest-dev googletest \
             qt6-base-dev fonts-ipafont-gothic xvfb xauth rsync time
 
-.PHONY: all deps build test run asan bench clean
+.PHONY: all deps build test run asan tsan bench clean
 
 all: build
 
@@ -55,13 +59,21 @@ asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+$(TSAN_BUILD)/build.ninja: | deps
+	cmake --preset tsan -B $(TSAN_BUILD)
+
+# One test program holds them all; a race anywhere fails it (exit status 66).
+tsan: deps $(TSAN_BUILD)/build.ninja
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target pikorem_tests pikorem-cli
+	TSAN_OPTIONS="second_deadlock_stack=1" $(TSAN_BUILD)/tests/pikorem_tests
+
 # The window benchmark harness is built only here, not with every build.
 bench: deps $(BUILD)/build.ninja
 	cmake -B $(BUILD) -DPIKOREM_BUILD_BENCHMARKS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
 
 # The Windows cross-builds and their runs under Wine (windows-test).
 include windows.mk
