@@ -10,7 +10,9 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/engine_texts.h"
@@ -241,18 +243,20 @@ class TFileInfo::ListSession {
   }
 
   void Work() {
-    std::string path;
+    std::string dir;
+    std::vector<std::string_view> names;
     for (;;) {
       const std::size_t folder = next_.fetch_add(1, std::memory_order_relaxed);
       if (folder >= folders_.size() || cancelled_.load(std::memory_order_relaxed)) break;
       std::exception_ptr error;
       try {
+        // The paths ListInto asks about are the folder's path, '\' and a name.
         const Folder& f = folders_[folder];
-        std::uint8_t* answer = answers_.data() + f.first_answer;
-        for (const auto& child : *f.node->children_) {
-          path.assign(f.path).append(child->Name());
-          *answer++ = (fs_.Attributes(path) & kAttrDirectory) != 0;
-        }
+        dir.assign(f.path, 0, f.path.size() - 1);
+        names.clear();
+        for (const auto& child : *f.node->children_) names.push_back(child->Name());
+        fs_.FolderBits(dir, names,
+                       std::span<std::uint8_t>(answers_.data() + f.first_answer, names.size()));
       } catch (...) {
         error = std::current_exception();
       }

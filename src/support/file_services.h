@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // <windows.h> defines CopyFile and WriteProfileString as macros for its own
@@ -51,7 +53,7 @@ class DirSearch {
 
 // Threads. A run's workers call these at the same time, on any threads, with
 // each other and with themselves: Search (each DirSearch it returns is used by
-// one thread at a time), Attributes, FolderExists, FolderIdentity, FileExists,
+// one thread at a time), Attributes, FolderBits, FolderExists, FolderIdentity, FileExists,
 // FileAge, CreateFolders, CopyFile, Sync, Now and ToNativePath. Each answers for
 // the file system as it is during the call: nothing is kept from one call to
 // the next that could make an answer stale. Calls on one path at the same time
@@ -75,6 +77,14 @@ class FileServices {
 
   // The attribute bits of `path`; kAttrInvalid when it cannot be queried.
   virtual std::uint32_t Attributes(const std::string& path) = 0;
+
+  // For entries `names` of folder `dir`: whether Attributes(dir + "\" + name)
+  // has the directory bit (a folder, links followed, or a path that cannot be
+  // queried), 1 or 0 into `bits` (as long as `names`). The same answers as one
+  // query per name, asked for the folder at once (POSIX: one read of the
+  // folder instead of a lookup per name).
+  virtual void FolderBits(const std::string& dir, std::span<const std::string_view> names,
+                          std::span<std::uint8_t> bits);
 
   // True when the attribute query succeeds and has the directory bit.
   bool FolderExists(const std::string& path);

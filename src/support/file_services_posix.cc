@@ -10,9 +10,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <ctime>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #ifdef __APPLE__
@@ -53,6 +57,62 @@ std::string WorkingFolder() {
     buffer.resize(buffer.size() * 2);
   }
 }
+
+// The entries of one folder with the types its directory read gives, looked
+// up by name. The names are asked in the order of an earlier read of the same
+// folder, which a second read nearly always repeats: each is first compared
+// with the entry after the last one found.
+constexpr int kGone = -1;
+
+class FolderTypes {
+ public:
+  void Read(DIR* folder) {
+    names_.clear();
+    entries_.clear();
+    sorted_.clear();
+    cursor_ = 0;
+    while (const dirent* found = ::readdir(folder)) {
+      const std::string_view name = found->d_name;
+      if (name == "." || name == "..") continue;
+      entries_.push_back({static_cast<std::uint32_t>(names_.size()),
+                          static_cast<std::uint32_t>(name.size()), found->d_type});
+      names_.append(name);
+    }
+  }
+
+  // The dirent type of `name` (DT_DIR, DT_LNK, DT_UNKNOWN ...); kGone when the
+  // folder holds no such entry.
+  int TypeOf(std::string_view name) {
+    if (cursor_ < entries_.size() && NameAt(cursor_) == name) return entries_[cursor_++].type;
+    if (sorted_.size() != entries_.size()) {
+      sorted_.resize(entries_.size());
+      for (std::size_t i = 0; i < sorted_.size(); ++i) sorted_[i] = static_cast<std::uint32_t>(i);
+      std::sort(sorted_.begin(), sorted_.end(),
+                [this](std::uint32_t a, std::uint32_t b) { return NameAt(a) < NameAt(b); });
+    }
+    const auto at = std::lower_bound(
+        sorted_.begin(), sorted_.end(), name,
+        [this](std::uint32_t index, std::string_view key) { return NameAt(index) < key; });
+    if (at == sorted_.end() || NameAt(*at) != name) return kGone;
+    cursor_ = *at + 1;
+    return entries_[*at].type;
+  }
+
+ private:
+  struct Entry {
+    std::uint32_t offset;
+    std::uint32_t length;
+    unsigned char type;
+  };
+  std::string_view NameAt(std::size_t index) const {
+    return std::string_view(names_).substr(entries_[index].offset, entries_[index].length);
+  }
+
+  std::string names_;
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> sorted_;  // entry indices by name, made on the first miss
+  std::size_t cursor_ = 0;
+};
 
 class PosixDirSearch final : public DirSearch {
  public:
@@ -112,6 +172,35 @@ class PosixFileServices final : public FileServices {
     struct stat st {};
     if (!HostInto(path, host, &name) || !StatEntry(host, st)) return kAttrInvalid;
     return AttributesOf(st, name);
+  }
+
+  void FolderBits(const std::string& dir, std::span<const std::string_view> names,
+                  std::span<std::uint8_t> bits) override {
+    // One read of the folder tells every entry's type; only links and entries
+    // of a type the file system does not tell are looked up by name, and so is
+    // a name that a path would read otherwise ('\\', '/', "." or "..").
+    std::string& host = QueryBuffer();
+    DIR* folder = HostInto(dir, host, nullptr) ? ::opendir(host.c_str()) : nullptr;
+    if (folder == nullptr) {
+      FileServices::FolderBits(dir, names, bits);
+      return;
+    }
+    thread_local FolderTypes types;
+    types.Read(folder);
+    ::closedir(folder);
+    std::string path;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const std::string_view name = names[i];
+      const bool plain = name != "." && name != ".." && name.find_first_of("\\/") == name.npos;
+      const int type = plain ? types.TypeOf(name) : DT_UNKNOWN;
+      if (type == DT_LNK || type == DT_UNKNOWN) {
+        path.assign(dir).append(1, '\\').append(name);
+        bits[i] = (Attributes(path) & kAttrDirectory) != 0;
+      } else {
+        // A name gone since the scan cannot be queried: it counts as a folder.
+        bits[i] = type == DT_DIR || type == kGone;
+      }
+    }
   }
 
   bool FolderIdentity(const std::string& path, std::uint64_t& volume,
