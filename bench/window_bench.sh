@@ -5,7 +5,8 @@
 # their ratio (target: at most 1.3), the processor time of each (user + system,
 # steadier than wall time on a busy machine) and the window's largest gap
 # between two rounds of event handling (target: none above 100 ms), with the
-# status shown right after that gap.
+# status shown right after that gap, and how often the lists had rows drawn
+# when sampled while they held rows (they show their rows all through a run).
 #
 # Environment: BUILD (build folder, default build), WORK (scratch folder,
 # default /tmp/pikorem-window-bench).
@@ -90,9 +91,11 @@ while [ "$i" -lt "$RUNS" ]; do
   win_ms=$(echo "$out" | sed -n 's/^window run: \([0-9]*\) ms$/\1/p')
   gap_ms=$(echo "$out" | sed -n 's/^largest event gap: \([0-9]*\) ms$/\1/p')
   gap_at=$(echo "$out" | sed -n 's/^  it ended at //p')
+  drawn=$(echo "$out" | sed -n 's/^rows drawn while listed: //p')
   win=$(awk "BEGIN { printf \"%.3f\", $win_ms / 1000 }")
   echo "run $i: cli ${cli}s (cpu ${cli_cpu}s)  window ${win}s (cpu ${cpu}s, whole process)"
   echo "       largest gap ${gap_ms} ms, ended at $gap_at"
+  echo "       rows drawn while listed: $drawn"
   if [ -z "$best_cli" ] || awk "BEGIN { exit !($cli < $best_cli) }"; then best_cli=$cli; fi
   if [ -z "$best_win" ] || awk "BEGIN { exit !($win < $best_win) }"; then best_win=$win; fi
   if [ "$gap_ms" -gt "$worst_gap" ]; then worst_gap=$gap_ms; fi

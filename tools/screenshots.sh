@@ -1,23 +1,31 @@
 #!/bin/sh
-# tools/screenshots.sh: pictures of the window program for the README. Runs a
-# backup over a small generated tree in the program's windows on a virtual X
-# display (xvfb-run) and saves docs/main-window.png (after the run) and
-# docs/parameters.png. Environment: BUILD (build folder, default build).
+# tools/screenshots.sh: pictures of the window program for the README. Runs
+# backups over a generated tree in the program's windows on a virtual X display
+# (xvfb-run) and saves, in docs/:
+#   main-window.png           the main window in the middle of a run
+#   main-window-failures.png  the main window after a run in which copies failed
+#   parameters.png            the parameters dialog
+# The drive map leads to tidy folders (WORK, default /tmp/pikorem-demo, emptied
+# first), since the drive selector shows them. Where openbox is installed, it
+# also shows each window under that window manager and prints its outer size
+# (the documented one) and inner size. Environment: BUILD (build folder,
+# default build), WORK.
 set -eu
 REPO=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BUILD:-$REPO/build}
+WORK=${WORK:-/tmp/pikorem-demo}
 HARNESS=$BUILD/bin/pikorem-window-bench
 [ -x "$HARNESS" ] || { echo "missing $HARNESS (build first: make bench)" >&2; exit 2; }
 command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (Debian package xvfb)" >&2; exit 2; }
 
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-python3 "$REPO/bench/make-tree.py" "$WORK/c/My Documents" 400 --bytes 256 >/dev/null
-mkdir -p "$WORK/e/Backup"
-cat >"$WORK/c/Pikorem.Ini" <<INI
+rm -rf "$WORK"
+mkdir -p "$WORK/PC" "$WORK/USB"
+DOCS="$WORK/PC/My Documents"
+python3 "$REPO/bench/make-tree.py" "$DOCS" 3000 --bytes 256 --no-bare >/dev/null
+cat >"$WORK/Pikorem.Ini" <<INI
 [Drives]
-C=$WORK/c
-E=$WORK/e
+C=$WORK/PC
+E=$WORK/USB
 [Source]
 Image=On
 Music=On
@@ -28,10 +36,32 @@ Dir=C:\\My Documents
 Dir=E:\\Backup
 Same=2
 INI
+mkdir -p "$WORK/USB/Backup"
 
+shoot() {
+  xvfb-run -a -s "-screen 0 1280x800x24" "$HARNESS" "$WORK/Pikorem.Ini" "$@" >/dev/null 2>&1
+}
 mkdir -p "$REPO/docs"
 unset QT_QPA_PLATFORM
-xvfb-run -a -s "-screen 0 1280x800x24" \
-  "$HARNESS" "$WORK/c/Pikorem.Ini" --screenshots "$REPO/docs/main-window.png" \
-  "$REPO/docs/parameters.png" >/dev/null 2>&1
-echo "saved docs/main-window.png and docs/parameters.png"
+# A run pictured once its log holds 700 of its lines, and the dialog after it.
+shoot --during 700 "$REPO/docs/main-window.png" --parameters "$REPO/docs/parameters.png"
+
+# The same run into an empty destination, with folders standing where three
+# copies should go.
+rm -rf "$WORK/USB/Backup"
+find "$DOCS" -name '*.jpg' | sort | head -n 3 | while IFS= read -r file; do
+  target="$WORK/USB/Backup/ImageDir/CDrive/My Documents/${file#"$DOCS"/}"
+  mkdir -p "$target"
+done
+shoot --after "$REPO/docs/main-window-failures.png"
+echo "saved docs/main-window.png, docs/main-window-failures.png and docs/parameters.png"
+
+if command -v openbox >/dev/null; then
+  echo "window sizes under openbox (1280x800):"
+  xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
+    openbox >/dev/null 2>&1 &
+    wm=$!
+    sleep 1
+    "$0" "$1" --frames 2>/dev/null
+    kill $wm' "$HARNESS" "$WORK/Pikorem.Ini"
+fi

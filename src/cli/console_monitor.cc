@@ -1,9 +1,13 @@
 #include "cli/console_monitor.h"
 
+#include "cli/escape.h"
 #include "cli/progress_line.h"
 #include "cli/stop_signal.h"
 #include "cli/terminal.h"
+#include "engine/engine_texts.h"
 #include "support/codepage.h"
+#include "support/system_text.h"
+#include "support/text.h"
 
 namespace pikorem::cli {
 
@@ -14,6 +18,19 @@ constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 // Message pumps between two looks at the clock while the engine compares
 // extensions (millions of calls, no status changes).
 constexpr std::uint32_t kPumpsPerClockCheck = 4096;
+// Result lines reach standard output at most this late.
+constexpr auto kFlushInterval = std::chrono::milliseconds(100);
+
+void WriteLine(std::FILE* stream, const std::string& text, std::string& scratch) {
+  if (NeedsEscape(text)) {
+    scratch.clear();
+    AppendEscaped(scratch, text);
+    std::fwrite(scratch.data(), 1, scratch.size(), stream);
+  } else {
+    std::fwrite(text.data(), 1, text.size(), stream);
+  }
+  std::fputc('\n', stream);
+}
 
 }  // namespace
 
@@ -22,7 +39,9 @@ ConsoleMonitor::ConsoleMonitor(FoundList& found, std::FILE* out, std::FILE* err,
       out_(out),
       err_(err),
       show_progress_(show_progress),
-      out_is_terminal_(show_progress && IsTerminal(out)) {}
+      out_is_terminal_(show_progress && IsTerminal(out)) {
+  if (!IsTerminal(out)) flusher_ = std::make_unique<OutputFlusher>(out, kFlushInterval);
+}
 
 void ConsoleMonitor::ShowStatus(const std::string& text) {
   status_ = text;
@@ -42,8 +61,46 @@ bool ConsoleMonitor::StopFlag() const {
 
 void ConsoleMonitor::AddLog(const std::string& line) {
   BeforeOutput();
-  std::fwrite(line.data(), 1, line.size(), out_);
-  std::fputc('\n', out_);
+  WriteLine(out_, line, line_);
+  if (line.ends_with(SystemText(engine_texts::kCopyFailed))) {
+    FlushOutput();
+  } else {
+    AfterOutput();
+  }
+}
+
+void ConsoleMonitor::ReportFailure(Failure kind, const std::string& path,
+                                   const std::string& reason) {
+  ++(kind == Failure::kUnreadableFolder ? unreadable_folders_ : failed_copies_);
+  // Its result line, and every line before it, is out first.
+  FlushOutput();
+  ClearProgressLine();
+  line_.assign(SystemText(kind == Failure::kUnreadableFolder
+                              ? "フォルダを読めません (cannot read the folder): "
+                              : "コピー失敗 (copy failed): "));
+  AppendEscaped(line_, path);
+  line_ += ": ";
+  // The system's message as it comes, less the line end some systems add.
+  AppendEscaped(line_, TrimBlanks(reason));
+  line_ += '\n';
+  std::fwrite(line_.data(), 1, line_.size(), err_);
+  std::fflush(err_);
+}
+
+void ConsoleMonitor::AfterOutput() {
+  if (flusher_) {
+    flusher_->Written();
+  } else {
+    FlushOutput();
+  }
+}
+
+void ConsoleMonitor::FlushOutput() {
+  if (flusher_) {
+    flusher_->FlushNow();
+  } else {
+    std::fflush(out_);
+  }
 }
 
 void ConsoleMonitor::SetProgressMax(int value) {
@@ -64,17 +121,22 @@ void ConsoleMonitor::RedrawWhenDue() {
 
 void ConsoleMonitor::Redraw(Clock::time_point now) {
   last_draw_ = now;
-  // Log lines written since the last drawing appear above the progress line.
-  if (out_is_terminal_) std::fflush(out_);
   ProgressState state;
-  state.status = status_;
+  // A name with a line break must not break the one line either.
+  if (NeedsEscape(status_)) {
+    shown_status_.clear();
+    AppendEscaped(shown_status_, status_);
+    state.status = shown_status_;
+  } else {
+    state.status = status_;
+  }
   state.copying = copying_;
   state.position = position_;
   state.maximum = maximum_;
   state.elapsed_seconds = std::chrono::duration<double>(now - copy_start_).count();
   state.found = found_.Count();
   const std::string text = FormatProgress(state);
-  const std::size_t head = text.size() - status_.size() + CountPrefixLength(status_);
+  const std::size_t head = text.size() - state.status.size() + CountPrefixLength(state.status);
   const std::size_t columns = TerminalColumns(err_);
   const CodePage code_page = ActiveCodePage();
   const std::string fitted = FitToColumns(text, head, columns > 1 ? columns - 1 : 1, code_page);
@@ -99,9 +161,8 @@ void ConsoleMonitor::ClearProgressLine() {
 
 void ConsoleMonitor::ShowFinalStatus() {
   ClearProgressLine();
-  std::fflush(out_);
-  std::fwrite(status_.data(), 1, status_.size(), err_);
-  std::fputc('\n', err_);
+  FlushOutput();
+  WriteLine(err_, status_, line_);
   std::fflush(err_);
 }
 

@@ -1,15 +1,19 @@
 // The run monitor of the console runner: result-log lines go to standard output
-// as they are added, statuses to standard error (a one-line progress display on
-// a terminal, and the final status at the end), and Ctrl+C / SIGTERM become the
-// stop flag.
+// as they are added (buffered, but never more than about a tenth of a second
+// late, and a failed one at once), statuses to standard error (a one-line
+// progress display on a terminal, one line per failure with its reason, and the
+// final status at the end), and Ctrl+C / SIGTERM become the stop flag. Control
+// characters in what is written are escaped (escape.h), so each is one line.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "cli/found_list.h"
+#include "cli/output_flusher.h"
 #include "engine/run_monitor.h"
 
 namespace pikorem::cli {
@@ -32,6 +36,9 @@ class ConsoleMonitor : public RunMonitor {
   void ClearLog() override {}
   void AddLog(const std::string& line) override;
 
+  // One line on standard error: a short lead, the path and the system's reason.
+  void ReportFailure(Failure kind, const std::string& path, const std::string& reason) override;
+
   void SetProgressMax(int value) override;
   void SetProgressMin(int) override {}
   void SetProgressPosition(int value) override;
@@ -46,9 +53,19 @@ class ConsoleMonitor : public RunMonitor {
   void BeforeOutput() {
     if (out_is_terminal_) ClearProgressLine();
   }
+  // Called after a line went to standard output other than through AddLog
+  // (a dry run's found entries): it is flushed in time like a result line.
+  void AfterOutput();
   void ClearProgressLine();
   // Clears the progress line and writes the last status on a line of its own.
   void ShowFinalStatus();
+
+  // Writes what standard output holds in its buffer.
+  void FlushOutput();
+
+  // Failures reported so far (copies and unreadable folders).
+  int ReportedFailures() const { return failed_copies_ + unreadable_folders_; }
+  int UnreadableFolders() const { return unreadable_folders_; }
 
   const std::string& status() const { return status_; }
   // Whether the stop flag was set when the last status was shown: the engine
@@ -67,6 +84,10 @@ class ConsoleMonitor : public RunMonitor {
   std::FILE* err_;
   const bool show_progress_;
   const bool out_is_terminal_;
+  // Null when standard output is a terminal: a line there is shown at once.
+  std::unique_ptr<OutputFlusher> flusher_;
+  int failed_copies_ = 0;
+  int unreadable_folders_ = 0;
   bool stop_ = false;
   bool stopped_at_status_ = false;
   std::string status_;
@@ -79,7 +100,8 @@ class ConsoleMonitor : public RunMonitor {
   std::uint32_t pumps_ = 0;
   Clock::time_point last_draw_{};
   std::size_t drawn_columns_ = 0;  // width of the line on screen; 0 when none
-  std::string line_;               // reused for drawing
+  std::string line_;               // reused for drawing and writing
+  std::string shown_status_;       // the status with its control characters escaped
 };
 
 }  // namespace pikorem::cli

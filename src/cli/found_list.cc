@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "cli/escape.h"
 #include "support/text.h"
 
 namespace pikorem::cli {
@@ -12,18 +13,25 @@ std::string StoredFoundList::At(std::size_t index) const {
 }
 
 PrintedFoundList::PrintedFoundList(std::FILE* out, Destination destination,
-                                   std::function<void()> before_write)
-    : out_(out), destination_(std::move(destination)), before_write_(std::move(before_write)) {}
+                                   std::function<void()> before_write,
+                                   std::function<void()> after_write)
+    : out_(out),
+      destination_(std::move(destination)),
+      before_write_(std::move(before_write)),
+      after_write_(std::move(after_write)) {}
 
 void PrintedFoundList::Add(std::string_view path) {
   ++count_;
-  line_.assign(path);
+  // Escaped, so that the tab between them is the line's only one.
+  line_.clear();
+  AppendEscaped(line_, path);
   line_ += '\t';
   // The copy phase maps the trimmed entry; show the path it would really use.
-  line_ += destination_(TrimBlanks(path));
+  AppendEscaped(line_, destination_(TrimBlanks(path)));
   line_ += '\n';
   if (before_write_) before_write_();
   std::fwrite(line_.data(), 1, line_.size(), out_);
+  if (after_write_) after_write_();
 }
 
 std::string PrintedFoundList::At(std::size_t) const {

@@ -37,12 +37,15 @@ class StoredFoundList : public FoundList {
   PathList paths_;
 };
 
-// Prints "<entry>\t<destination>\n" for each entry and keeps only the count.
+// Prints "<entry>\t<destination>\n" for each entry, control characters in both
+// escaped (escape.h), and keeps only the count.
 class PrintedFoundList : public FoundList {
  public:
   using Destination = std::function<std::string(const std::string& entry)>;
-  // `before_write` runs before each line (the monitor clears its progress line).
-  PrintedFoundList(std::FILE* out, Destination destination, std::function<void()> before_write);
+  // `before_write` runs before each line (the monitor clears its progress
+  // line), `after_write` after it (the monitor sees that it is flushed in time).
+  PrintedFoundList(std::FILE* out, Destination destination, std::function<void()> before_write,
+                   std::function<void()> after_write = {});
 
   void Clear() override { count_ = 0; }
   void Add(std::string_view path) override;
@@ -54,6 +57,7 @@ class PrintedFoundList : public FoundList {
   std::FILE* out_;
   Destination destination_;
   std::function<void()> before_write_;
+  std::function<void()> after_write_;
   std::size_t count_ = 0;
   std::string line_;  // reused, so printing allocates nothing per entry
 };

@@ -15,14 +15,16 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
 オプション / Options:
   --ini ファイル  設定ファイルを指定します。ホストのパス(/ で始まるか、作業
                   フォルダからの相対パス)またはドライブ形式のパス(E:\Backup\x.Ini)。
+                  FIFO やパイプ(--ini <(コマンド))も使えます: 一度だけ最後まで
+                  読み、その写しで実行します(5 秒待っても何も来なければエラー)。
                   ファイルがない、または読めない場合はエラー(終了コード 2)。
-                  省略時は実行ファイルと同じフォルダの Pikorem.Ini を使い、それが
-                  なければ既定値で実行します。
+                  省略時は実行ファイルと同じフォルダの Pikorem.Ini を使います。
   --ini FILE      The settings file: a host path (starting with / or relative to
-                  the working folder) or a drive path (E:\Backup\x.Ini). A file
-                  that does not exist or cannot be read is an error (exit 2).
-                  Default: Pikorem.Ini beside the executable; when that file is
-                  missing, the default parameters, as in the window.
+                  the working folder) or a drive path (E:\Backup\x.Ini). A FIFO
+                  or a pipe (--ini <(command)) is read once, to its end, and the
+                  run uses that copy (an error when nothing arrives for 5 s). A
+                  file that does not exist or cannot be read is an error (exit 2).
+                  Default: Pikorem.Ini beside the executable.
   --dry-run       検索だけを行い、何もコピーしません。見つかったファイルごとに
                   「パス<TAB>コピー先のパス」を1行ずつ標準出力に書きます。
                   Searches only and copies nothing; prints one line per found
@@ -36,29 +38,54 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
                   the settings file, else 4.
   -h, --help      この説明を表示します。 Shows this text.
 
+実行しない設定 / Settings that stop the run:
+  ウィンドウと違い、次の場合は何も検索・コピーせずに終了します(終了コード 2、
+  --dry-run でも同じ): 保存先フォルダがない、または設定が空(ウィンドウの
+  ように C:\ や作業フォルダへは保存しません)。検索フォルダがどれもない。
+  ファイルの種類がひとつも選ばれていない。一部の検索フォルダだけがない場合は、
+  その名前を標準エラーに書いて残りをバックアップします。
+  Unlike the window, the run stops before searching or copying anything
+  (exit 2, with --dry-run too) when the destination folder does not exist or
+  is empty in the settings (it never falls back to C:\ or the working
+  folder), when none of the source folders exists, or when no file category is
+  enabled. A source folder that is missing while others exist is named on
+  standard error and skipped.
+
 出力 / Output:
   標準出力: コピー結果の行(例 "E:\Backup\ImageDir\CDrive\a.jpg :コピーOK")を
-  追加されるたびに1行ずつ。標準エラー: 端末では進行状況(件数、割合、残り時間、
-  処理中のファイル)を1行で表示し、最後に必ず最終状態("コピー終了!!" など)を
-  1行書きます。
-  Standard output: each result-log line as it is added. Standard error: on a
-  terminal a one-line progress display (count, percentage, time left, current
-  file); always the final status (such as "コピー終了!!") last, on a line of its
-  own.
+  追加されるたびに(遅くとも約 0.1 秒後、失敗の行はすぐに)1行ずつ。
+  標準エラー: 端末では進行状況(件数、割合、残り時間、処理中のファイル)を1行で
+  表示します。失敗ごとに理由つきの行を書きます:
+    コピー失敗 (copy failed): <コピー先のパス>: <システムのメッセージ>
+    フォルダを読めません (cannot read the folder): <フォルダ>: <システムのメッセージ>
+  最後に必ず最終状態("コピー終了!!" など)を1行書きます。
+  名前の中の制御文字(改行、タブなど)は \#ooo(8 進 3 桁、rsync と同じ)と
+  書くので、どの結果も1行、--dry-run の行のタブは1つだけです。
+  Standard output: each result-log line as it is added (at most about 0.1 s
+  later; a failed one at once). Standard error: on a terminal a one-line
+  progress display (count, percentage, time left, current file); one line per
+  failure with its reason, as above (the reason is the system's message);
+  always the final status (such as "コピー終了!!") last, on a line of its own.
+  Control characters in names (newline, tab, ...) are written as \#ooo (three
+  octal digits, as rsync writes them), so each result is one line and each
+  --dry-run line has exactly one tab.
 
 中止 / Stopping:
   Ctrl+C または SIGTERM で、処理中のファイルを終えてから中止します(終了コード 3)。
-  もう一度送ると直ちに終了します。
-  Ctrl+C or SIGTERM stops the run after the file in hand (exit 3); a second one
-  ends the program at once.
+  それまでの結果の行はすべて出力されます。もう一度送ると直ちに終了します。
+  Ctrl+C or SIGTERM stops the run after the file in hand (exit 3); every result
+  line up to then is written. A second one ends the program at once.
 
 終了コード / Exit status:
-  0  正常終了、コピー失敗なし          finished, no copy failed
-  1  コピーに失敗したファイルがある    finished, at least one copy failed
-  2  引数または設定ファイルの誤り、その他のエラー
+  0  正常終了、失敗なし                finished, nothing failed
+  1  コピーに失敗したファイル、または読めないフォルダがある
+                                       finished, at least one copy failed or
+                                       folder could not be read
+  2  引数または設定ファイルの誤り、実行しない設定、その他のエラー
                                        bad arguments, a settings file that is
                                        missing, unreadable or cannot be loaded,
-                                       or another error that ended the run
+                                       settings that stop the run (above), or
+                                       another error that ended the run
   3  中止された                        stopped (Ctrl+C, SIGTERM)
 )";
 }

@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "cli/console_monitor.h"
+#include "cli/escape.h"
 #include "cli/found_list.h"
 #include "cli/help_text.h"
 #include "cli/options.h"
+#include "cli/run_checks.h"
 #include "cli/settings_file.h"
 #include "cli/stop_signal.h"
 #include "cli/terminal.h"
@@ -23,7 +26,8 @@ namespace pikorem::cli {
 
 namespace {
 
-// Result lines of a large run are written in big blocks.
+// Result lines of a large run are written in big blocks (and flushed within a
+// tenth of a second all the same: ConsoleMonitor).
 constexpr std::size_t kOutputBufferSize = 1 << 20;
 
 void PrintError(std::string_view message) {
@@ -33,12 +37,33 @@ void PrintError(std::string_view message) {
   std::fputc('\n', stderr);
 }
 
-// The destination named in the settings file does not exist: loading will
-// fall back to "C:\" as the window does, which a scheduled run must not do
-// without a word.
-bool DestinationMissing(FileServices& fs, const std::string& settings) {
-  const std::string dir = fs.ReadProfileString(settings, "Dest", "Dir", "C:\\");
-  return !dir.empty() && !fs.FolderExists(dir);
+// The settings are loaded as the window loads them, but a run without a
+// window stops where the window would fall back or do nothing (run_checks.h).
+// Returns the exit status when the run must not go on.
+std::optional<int> LoadAndCheck(ParamModel& params) {
+  std::string destination;
+  const std::string destination_error = PrepareDestination(params, destination);
+  if (!destination_error.empty()) {
+    PrintError(destination_error);
+    return kExitError;
+  }
+  try {
+    params.LoadParams();
+  } catch (const Error& error) {
+    PrintError(SystemText("設定を読み込めません (cannot load the settings): ") + error.what());
+    return kExitError;
+  }
+  if (params.destination() != destination) {
+    // It was there a moment ago; loading fell back to "C:\" all the same.
+    PrintError(SystemText("保存先フォルダを開けません (cannot open the destination folder): ") +
+               Escaped(destination));
+    return kExitError;
+  }
+  const SearchCheck check = CheckSearch(params);
+  for (const std::string& error : check.errors) PrintError(error);
+  if (!check.errors.empty()) return kExitError;
+  for (const std::string& note : check.notes) PrintError(note);
+  return std::nullopt;
 }
 
 int RunBackup(const Options& options) {
@@ -59,19 +84,7 @@ int RunBackup(const Options& options) {
 
   ParamModel params(*fs);
   params.set_settings_file(settings);
-  const bool destination_missing = DestinationMissing(*fs, settings);
-  try {
-    params.LoadParams();
-  } catch (const Error& error) {
-    PrintError(SystemText("設定を読み込めません (cannot load the settings): ") + error.what());
-    return kExitError;
-  }
-  if (destination_missing) {
-    PrintError(SystemText("警告: 保存先フォルダがないため次に保存します (warning: the "
-                          "destination folder in the settings does not exist; backing up "
-                          "to): ") +
-               params.destination());
-  }
+  if (const std::optional<int> status = LoadAndCheck(params)) return *status;
 
   const bool show_progress = IsTerminal(stderr);
   BackupEngine* engine = nullptr;
@@ -80,7 +93,7 @@ int RunBackup(const Options& options) {
   if (options.dry_run) {
     found = std::make_unique<PrintedFoundList>(
         stdout, [&engine](const std::string& entry) { return engine->NormalDestPath(entry); },
-        [&monitor] { monitor->BeforeOutput(); });
+        [&monitor] { monitor->BeforeOutput(); }, [&monitor] { monitor->AfterOutput(); });
   } else {
     found = std::make_unique<StoredFoundList>();
   }
@@ -112,7 +125,11 @@ int RunBackup(const Options& options) {
   console.ShowFinalStatus();
   if (output_failed) return kExitError;
   if (console.StoppedAtLastStatus()) return kExitStopped;
-  if (!options.dry_run && backup.FailedCopies() > 0) return kExitCopyFailed;
+  // A folder that could not be read left its files out, in a preview too.
+  if (backup.FailedCopies() > 0 || backup.UnreadableFolders() > 0 ||
+      console.ReportedFailures() > 0) {
+    return kExitCopyFailed;
+  }
   return kExitOk;
 }
 

@@ -8,9 +8,11 @@ namespace pikorem::cli {
 
 enum ExitStatus : int {
   kExitOk = 0,          // finished, no copy failed
-  kExitCopyFailed = 1,  // finished, at least one copy failed
-  kExitError = 2,       // bad arguments, settings file, or an error that ended the run
-  kExitStopped = 3,     // stopped by Ctrl+C or SIGTERM
+  kExitCopyFailed = 1,  // finished, at least one copy failed or folder could not be read
+  // Bad arguments or settings file, settings a run without a window refuses
+  // (run_checks.h), or an error that ended the run.
+  kExitError = 2,
+  kExitStopped = 3,  // stopped by Ctrl+C or SIGTERM
 };
 
 // `args` are the arguments after the program name.

@@ -1,6 +1,7 @@
 #include "cli/settings_file.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -31,6 +32,9 @@ std::string AbsoluteHostPath(const std::string& path) {
 }
 
 #else
+
+// How long a FIFO or a pipe may stay silent before the run gives up on it.
+constexpr std::chrono::milliseconds kStreamWait{5000};
 
 // 'E:\x' (any letter) or '\\server\share': the system's own form.
 bool IsDrivePath(const std::string& path) {
@@ -81,6 +85,13 @@ std::string LocateNamedSettings(const std::string& argument, FileServices& fs,
     // A path that starts with '/' is read as a host path as it stands.
     if (found.path.empty()) found.path = found.host;
   }
+  if (!found.host.empty() && IsStreamFile(found.host)) {
+    const std::string error = CopyStreamFile(found.host, argument, kStreamWait, found.copy);
+    if (!error.empty()) return error;
+    found.host = found.copy->host();
+    found.path = fs.FromNativePath(found.host);
+    if (found.path.empty()) found.path = found.host;
+  }
 #endif
   if (!fs.FileExists(found.path) || found.host.empty()) {
     return SystemText("設定ファイルがありません (settings file not found): ") + argument;
@@ -88,7 +99,7 @@ std::string LocateNamedSettings(const std::string& argument, FileServices& fs,
   if (!Readable(found.host)) {
     return SystemText("設定ファイルを読めません (cannot read the settings file): ") + argument;
   }
-  location = found;
+  location = std::move(found);
   return "";
 }
 

@@ -2,7 +2,10 @@
 // Pikorem.Ini beside the executable.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "cli/piped_settings.h"
 
 namespace pikorem {
 class FileServices;
@@ -13,11 +16,15 @@ namespace pikorem::cli {
 struct SettingsLocation {
   std::string path;  // system path under the drive map in force when found
   std::string host;  // the same file as a host path; empty when it has none
+  // Set when the named file was a FIFO or a pipe: the private copy that
+  // `path` and `host` then name; it lives as long as the location.
+  std::shared_ptr<TemporaryFile> copy;
 };
 
 // The file named with --ini: a drive path ('E:\Sets\Pikorem.Ini') or a host path
-// (absolute, or relative to the working folder). Returns an error message, in
-// which case `location` is unset, when the file does not exist or cannot be read.
+// (absolute, or relative to the working folder). A FIFO or a pipe is read once
+// into a private copy (piped_settings.h). Returns an error message, in which
+// case `location` is unset, when the file does not exist or cannot be read.
 std::string LocateNamedSettings(const std::string& argument, FileServices& fs,
                                 SettingsLocation& location);
 

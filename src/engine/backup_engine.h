@@ -3,15 +3,18 @@
 // start command (R2Click) forwards to Run().
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/file_tree.h"
+#include "support/file_services.h"
 
 namespace pikorem {
 
-class FileServices;
 class ParamModel;
 class RunMonitor;
 class WorkerPool;
@@ -33,6 +36,10 @@ class BackupEngine {
 
   // A whole run: search phase then copy phase. Returns false, doing nothing,
   // when a run is already in progress (a nested start request is refused).
+  // One run at a time writes a destination: the run holds the lock of its
+  // destination folder (FileServices::LockFolder) for its life, and throws
+  // Error, before it touches anything, when another run of either program
+  // holds it.
   bool Run();
 
   // The search phase alone (fills the found list, copies nothing); refused like
@@ -44,7 +51,12 @@ class BackupEngine {
   // The copy phase over the monitor's found list. Before its final status it
   // makes every destination it wrote to durable; a destination that cannot be
   // made durable is logged as "<destination> :コピー失敗!!" and counted as a
-  // failed copy.
+  // failed copy. Every failed line is followed by the monitor's ReportFailure
+  // with the reason. Each folder it writes to is first cleared of the stale
+  // temporary files of killed runs (once per folder). An entry whose name the
+  // search phase found unwritable in a path, and a destination path with a ':'
+  // after its drive, fail without touching the file system. A destination
+  // that another run holds is not written (its copies fail).
   void CopyFiles();
 
   // Destination mapping; all parameters are read at the moment of the call.
@@ -55,6 +67,9 @@ class BackupEngine {
 
   // Failed copies ("コピー失敗!!" lines) of the last copy phase.
   int FailedCopies() const { return failed_copies_; }
+  // Source folders and folders below them that the last search phase could
+  // not read (each reported to the monitor with its reason).
+  int UnreadableFolders() const { return unreadable_folders_; }
 
   TFileInfo& FileInfo() { return file_info_; }
 
@@ -65,8 +80,17 @@ class BackupEngine {
   void FilterEntries(const PathList& entries, const std::vector<std::string>& filter);
   // Copies `source` to `target` and logs the outcome.
   void CopyOne(const std::string& source, const std::string& target);
+  // Logs a failed copy to `target` and reports `reason`.
+  void FailCopy(const std::string& target, const std::string& reason);
   // The copy phase's last step; runs however the loop ended.
   void FinishCopy();
+
+  // The lock of destination folder `folder` for this run, taken when not yet
+  // tried. kFree: not held, but nobody else holds it either (the folder cannot
+  // hold the lock file; its copies report their own failures).
+  enum class DestinationLock { kHeld, kHeldElsewhere, kFree };
+  DestinationLock LockDestination(const std::string& folder, bool remember_free);
+  void ReleaseDestinations();
 
   ParamModel& params_;
   FileServices& fs_;
@@ -77,8 +101,25 @@ class BackupEngine {
   // The workers of the run in progress; none for the sequential engine.
   std::unique_ptr<WorkerPool> workers_;
   int failed_copies_ = 0;
+  int unreadable_folders_ = 0;
   // Destination folders written to in this copy phase (to be made durable).
   std::vector<std::string> written_destinations_;
+  // The destination folders tried for their lock in this run; a null lock
+  // when it was not taken (`held_elsewhere` says whether another run has it).
+  struct TriedLock {
+    std::string folder;
+    std::unique_ptr<HeldLock> lock;
+    bool held_elsewhere = false;
+  };
+  std::vector<TriedLock> destination_locks_;
+  // Folders that this copy phase has made or cleared of stale temporary files.
+  std::unordered_set<std::string> prepared_folders_;
+  // Why the folder of the entry being copied could not be made.
+  Status folder_failure_;
+  // Found entries (their index in the found list and text) whose names cannot
+  // be written in a path, and the number of entries found so far.
+  std::vector<std::pair<std::size_t, std::string>> unwritable_found_;
+  std::size_t found_count_ = 0;
 };
 
 }  // namespace pikorem

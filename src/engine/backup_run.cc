@@ -1,5 +1,7 @@
 // The backup run: the search phase over every source folder, then the copy phase.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/backup_engine.h"
@@ -9,6 +11,7 @@
 #include "engine/run_monitor.h"
 #include "engine/worker_pool.h"
 #include "params/params.h"
+#include "support/error.h"
 #include "support/file_services.h"
 #include "support/system_text.h"
 #include "support/text.h"
@@ -39,6 +42,18 @@ class RunningScope {
   std::unique_ptr<WorkerPool>& workers_;
 };
 
+// Lets go of the run's destination locks however the run ends.
+class ReleaseAtEnd {
+ public:
+  explicit ReleaseAtEnd(std::function<void()> release) : release_(std::move(release)) {}
+  ~ReleaseAtEnd() { release_(); }
+  ReleaseAtEnd(const ReleaseAtEnd&) = delete;
+  ReleaseAtEnd& operator=(const ReleaseAtEnd&) = delete;
+
+ private:
+  std::function<void()> release_;
+};
+
 }  // namespace
 
 BackupEngine::BackupEngine(ParamModel& params, FileServices& fs, RunMonitor& monitor)
@@ -50,6 +65,15 @@ void BackupEngine::set_jobs(int jobs) { jobs_ = jobs < 1 ? 1 : jobs > kMaxJobs ?
 
 bool BackupEngine::Run() {
   if (running_) return false;
+  ReleaseAtEnd release([this] { ReleaseDestinations(); });
+  // Before anything is touched: a destination that another run writes stops
+  // this one. One that cannot hold a lock file now is tried again when the
+  // copy phase has made its folders.
+  const std::string destination = params_.destination();
+  if (LockDestination(destination, false) == DestinationLock::kHeldElsewhere) {
+    throw Error(SystemText(engine_texts::kDestinationBusyBefore) + destination +
+                SystemText(engine_texts::kDestinationBusyAfter));
+  }
   RunningScope scope(running_, workers_, jobs_);
   SearchPhase();
   CopyFiles();
@@ -65,9 +89,31 @@ bool BackupEngine::Search() {
   return true;
 }
 
+BackupEngine::DestinationLock BackupEngine::LockDestination(const std::string& folder,
+                                                            bool remember_free) {
+  for (const TriedLock& tried : destination_locks_) {
+    if (tried.folder != folder) continue;
+    if (tried.lock) return DestinationLock::kHeld;
+    return tried.held_elsewhere ? DestinationLock::kHeldElsewhere : DestinationLock::kFree;
+  }
+  LockAttempt attempt = fs_.LockFolder(folder);
+  const DestinationLock result = attempt.lock             ? DestinationLock::kHeld
+                                 : attempt.held_elsewhere ? DestinationLock::kHeldElsewhere
+                                                          : DestinationLock::kFree;
+  if (result != DestinationLock::kFree || remember_free) {
+    destination_locks_.push_back({folder, std::move(attempt.lock), attempt.held_elsewhere});
+  }
+  return result;
+}
+
+void BackupEngine::ReleaseDestinations() { destination_locks_.clear(); }
+
 void BackupEngine::SearchPhase() {
   monitor_.SetCommandState(false, false, true);
   monitor_.SetStopFlag(false);
+  unreadable_folders_ = 0;
+  unwritable_found_.clear();
+  found_count_ = 0;
   {
     PathList entries;
     std::vector<std::string> sources;
@@ -81,9 +127,13 @@ void BackupEngine::SearchPhase() {
       // remaining folder still gives its own entry, which still goes through the
       // filter.
       for (const std::string& item : sources) {
-        const std::string folder = ReplaceAll(TrimBlanks(item), "|", " ");
+        std::string folder = ReplaceAll(TrimBlanks(item), "|", " ");
+        // A folder typed as a host path ('/srv/photos') is searched in its drive
+        // form, so that its files map into the destination like any other's;
+        // without one it is missing.
+        if (!folder.empty() && folder[0] == '/') folder = fs_.FromNativePath(folder);
         if (folder.empty() || !fs_.FolderExists(folder)) continue;
-        file_info_.CreateTree(folder, fs_, monitor_, workers_.get());
+        unreadable_folders_ += file_info_.CreateTree(folder, fs_, monitor_, workers_.get());
         file_info_.MakeList(entries, fs_, monitor_, workers_.get());
         std::string ext_text = params_.GetExtList();
         if (!ext_text.empty() && ext_text[0] == ',') ext_text.erase(0, 1);
@@ -117,7 +167,9 @@ void BackupEngine::FilterEntries(const PathList& entries, const std::vector<std:
     for (const std::string& item : items) {
       if (ext == item) {
         found.assign(entry);
+        if (entries.Marked(i)) unwritable_found_.emplace_back(found_count_, found);
         monitor_.AddFound(found);
+        ++found_count_;
       }
       monitor_.PumpMessages();
     }

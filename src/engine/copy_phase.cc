@@ -9,6 +9,7 @@
 #include "engine/run_monitor.h"
 #include "params/params.h"
 #include "support/file_services.h"
+#include "support/path_names.h"
 #include "support/system_text.h"
 #include "support/text.h"
 
@@ -29,6 +30,8 @@ bool NewerThan(std::int32_t a, std::int32_t b) {
 void BackupEngine::CopyFiles() {
   failed_copies_ = 0;
   written_destinations_.clear();
+  prepared_folders_.clear();
+  std::size_t next_unwritable = 0;
   const std::size_t count = monitor_.FoundCount();
   monitor_.SetProgressMax(static_cast<int>(count));
   monitor_.SetProgressMin(0);
@@ -38,7 +41,10 @@ void BackupEngine::CopyFiles() {
     std::string status;
     for (std::size_t k = 0; k < count; ++k) {
       if (monitor_.StopFlag()) break;
-      const std::string source = TrimBlanks(monitor_.FoundAt(k));
+      // The entry's bytes as found, never trimmed: on POSIX a name may end in
+      // blanks ('README ' beside 'README'), and Windows drops such blanks by
+      // itself, so trimming could only ever copy one file in another's place.
+      const std::string source = monitor_.FoundAt(k);
       status.assign(std::to_string(k + 1)).append(of_count).append(source);
       status.append(SystemText(engine_texts::kCopying));
       monitor_.ShowStatus(status);
@@ -46,9 +52,40 @@ void BackupEngine::CopyFiles() {
       // everything below reads the parameters afresh.
       monitor_.PumpMessages();
       const std::string dest = NormalDestPath(source);
+      while (next_unwritable < unwritable_found_.size() &&
+             unwritable_found_[next_unwritable].first < k) {
+        ++next_unwritable;
+      }
+      const bool unwritable = next_unwritable < unwritable_found_.size() &&
+                              unwritable_found_[next_unwritable].first == k &&
+                              unwritable_found_[next_unwritable].second == source;
+      if (unwritable || HasColonAfterDrive(dest)) {
+        // Its path would name another file (or a drive's colon, nothing at
+        // all): it is neither read nor written, under every copying policy.
+        if (params_.policy >= kDoNotCopy && params_.policy <= kNumberedName) {
+          FailCopy(dest, SystemText(kNotAPathReason));
+        }
+        monitor_.StepProgress();
+        continue;
+      }
+      // The destination may have changed during the run (the parameters
+      // dialog): each one is locked before anything is written to it (or, when
+      // it is missing, as soon as its folder has been made).
+      if (LockDestination(params_.destination(), false) == DestinationLock::kHeldElsewhere) {
+        if (params_.policy >= kDoNotCopy && params_.policy <= kNumberedName) {
+          FailCopy(dest, SystemText(engine_texts::kDestinationBusyReason));
+        }
+        monitor_.StepProgress();
+        continue;
+      }
       const std::string folder = FolderOf(dest);
-      // A failure here shows up as a failed copy.
-      if (!fs_.FolderExists(folder)) fs_.CreateFolders(folder);
+      folder_failure_ = Status();
+      if (!fs_.FolderExists(folder)) {
+        // A failure here shows up as a failed copy, with this reason. A folder
+        // made now holds no leftovers to clear.
+        folder_failure_ = fs_.CreateFolders(folder);
+        if (folder_failure_.ok()) prepared_folders_.insert(folder);
+      }
       switch (params_.policy) {
         case kDoNotCopy:
           if (fs_.FileExists(dest)) {
@@ -101,29 +138,48 @@ void BackupEngine::CopyFiles() {
 }
 
 void BackupEngine::CopyOne(const std::string& source, const std::string& target) {
-  if (fs_.CopyFile(source, target)) {
-    monitor_.AddLog(target + SystemText(engine_texts::kCopyOk));
-    const std::string& destination = params_.destination();
-    if (std::find(written_destinations_.rbegin(), written_destinations_.rend(), destination) ==
-        written_destinations_.rend()) {
-      written_destinations_.push_back(destination);
-    }
-  } else {
-    monitor_.AddLog(target + SystemText(engine_texts::kCopyFailed));
-    ++failed_copies_;
+  const std::string& destination = params_.destination();
+  if (LockDestination(destination, true) == DestinationLock::kHeldElsewhere) {
+    FailCopy(target, SystemText(engine_texts::kDestinationBusyReason));
+    return;
   }
+  const std::string folder = FolderOf(target);
+  if (prepared_folders_.insert(folder).second) {
+    // Leftovers of killed runs go before this run writes here. A folder that
+    // cannot be read is not written either: the copy reports why.
+    fs_.ClearStaleTemporaries(folder);
+  }
+  const Status copied = fs_.CopyFile(source, target);
+  if (!copied.ok()) {
+    // Without its folder the copy fails for want of it; why the folder is
+    // missing says more.
+    FailCopy(target, folder_failure_.ok() ? copied.message() : folder_failure_.message());
+    return;
+  }
+  monitor_.AddLog(target + SystemText(engine_texts::kCopyOk));
+  if (std::find(written_destinations_.rbegin(), written_destinations_.rend(), destination) ==
+      written_destinations_.rend()) {
+    written_destinations_.push_back(destination);
+  }
+}
+
+void BackupEngine::FailCopy(const std::string& target, const std::string& reason) {
+  monitor_.AddLog(target + SystemText(engine_texts::kCopyFailed));
+  monitor_.ReportFailure(RunMonitor::Failure::kCopy, target, reason);
+  ++failed_copies_;
 }
 
 void BackupEngine::FinishCopy() {
   // What the log calls copied must survive the drive being unplugged once the
   // final status shows; a destination that cannot be made durable is a failure.
   for (const std::string& destination : written_destinations_) {
-    if (!fs_.Sync(destination)) {
-      monitor_.AddLog(destination + SystemText(engine_texts::kCopyFailed));
-      ++failed_copies_;
+    if (const Status synced = fs_.Sync(destination); !synced.ok()) {
+      FailCopy(destination, synced.message());
     }
   }
   written_destinations_.clear();
+  prepared_folders_.clear();
+  ReleaseDestinations();
   monitor_.ResetCursor();
   monitor_.ShowStatus(
       SystemText(monitor_.StopFlag() ? engine_texts::kCopyStopped : engine_texts::kCopyFinished));

@@ -20,4 +20,15 @@ inline constexpr char kCopyOk[] = " :コピーOK";
 inline constexpr char kCopyFailed[] = " :コピー失敗!!";
 inline constexpr char kNotCopied[] = " :コピーしない";
 
+// One run per destination: the message that stops a second run (around the
+// destination folder), and the reason of a copy to a destination that another
+// run took during this one.
+inline constexpr char kDestinationBusyBefore[] = "保存先フォルダ ";
+inline constexpr char kDestinationBusyAfter[] =
+    " には別のバックアップが書き込み中です (another backup is writing to this destination "
+    "folder)";
+inline constexpr char kDestinationBusyReason[] =
+    "別のバックアップが保存先フォルダに書き込み中です (another backup is writing to the "
+    "destination folder)";
+
 }  // namespace pikorem::engine_texts

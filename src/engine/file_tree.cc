@@ -6,6 +6,7 @@
 #include "engine/engine_texts.h"
 #include "engine/run_monitor.h"
 #include "support/file_services.h"
+#include "support/path_names.h"
 #include "support/system_text.h"
 
 namespace pikorem {
@@ -57,28 +58,27 @@ TFileInfo* TFileInfo::Child(int index) const {
   return (*children_)[static_cast<std::size_t>(index)].get();
 }
 
-void TFileInfo::CreateTree(const std::string& path, FileServices& fs, RunMonitor& monitor,
-                           WorkerPool* workers) {
+int TFileInfo::CreateTree(const std::string& path, FileServices& fs, RunMonitor& monitor,
+                          WorkerPool* workers) {
   children_.reset();
   SetName(path);
   time_ = fs.Now();
-  if (workers != nullptr) {
-    ScanWith(path, fs, monitor, *workers);
-  } else {
-    Scan(path, fs, monitor);
-  }
+  const int unreadable =
+      workers != nullptr ? ScanWith(path, fs, monitor, *workers) : Scan(path, fs, monitor);
   monitor.ShowStatus(engine_texts::kTreeCreated);
+  return unreadable;
 }
 
-void TFileInfo::Scan(const std::string& dir, FileServices& fs, RunMonitor& monitor) {
+int TFileInfo::Scan(const std::string& dir, FileServices& fs, RunMonitor& monitor) {
   std::vector<FolderId> on_path;
   FolderId id;
   if (fs.FolderIdentity(dir, id.first, id.second)) on_path.push_back(id);
-  ScanFolder(dir, on_path, fs, monitor);
+  return ScanFolder(dir, on_path, fs, monitor);
 }
 
-void TFileInfo::ScanFolder(const std::string& dir, std::vector<FolderId>& on_path, FileServices& fs,
-                           RunMonitor& monitor) {
+int TFileInfo::ScanFolder(const std::string& dir, std::vector<FolderId>& on_path, FileServices& fs,
+                          RunMonitor& monitor) {
+  int unreadable = 0;
   // The status is the same for every entry of this folder; build it once.
   const std::string status = engine_texts::kTreeCreatedPrefix + dir;
   std::unique_ptr<DirSearch> search = fs.Search(dir);
@@ -90,12 +90,17 @@ void TFileInfo::ScanFolder(const std::string& dir, std::vector<FolderId>& on_pat
     if (entry.attr & kAttrDirectory) {
       child_dir.assign(dir).append(1, '\\').append(entry.name);
       FolderId id;
-      if (!fs.FolderIdentity(child_dir, id.first, id.second)) {
+      if (!NameFitsPath(entry.name)) {
+        // Its path would lead somewhere else, even out of the source folder.
+        monitor.ReportFailure(RunMonitor::Failure::kUnreadableFolder, child_dir,
+                              SystemText(kNotAPathReason));
+        ++unreadable;
+      } else if (!fs.FolderIdentity(child_dir, id.first, id.second)) {
         // Nothing to compare with; such a folder cannot be searched either.
-        child->ScanFolder(child_dir, on_path, fs, monitor);
+        unreadable += child->ScanFolder(child_dir, on_path, fs, monitor);
       } else if (std::find(on_path.begin(), on_path.end(), id) == on_path.end()) {
         on_path.push_back(id);
-        child->ScanFolder(child_dir, on_path, fs, monitor);
+        unreadable += child->ScanFolder(child_dir, on_path, fs, monitor);
         on_path.pop_back();
       }
       // else: a link back to a folder on this path; entering it would never end.
@@ -103,6 +108,11 @@ void TFileInfo::ScanFolder(const std::string& dir, std::vector<FolderId>& on_pat
     monitor.ShowStatus(status);
     monitor.PumpMessages();
   }
+  if (const Status read = search->status(); !read.ok()) {
+    monitor.ReportFailure(RunMonitor::Failure::kUnreadableFolder, dir, read.message());
+    ++unreadable;
+  }
+  return unreadable;
 }
 
 void TFileInfo::MakeList(PathList& list, FileServices& fs, RunMonitor& monitor,
@@ -115,33 +125,37 @@ void TFileInfo::MakeList(PathList& list, FileServices& fs, RunMonitor& monitor,
   }
   std::string path;
   path.reserve(1024);
-  ListInto(path, list, fs, monitor);
+  ListInto(path, list, fs, monitor, false);
 }
 
 void TFileInfo::ListNode(const std::string& prefix, PathList& list, FileServices& fs,
                          RunMonitor& monitor) {
   std::string path = prefix;
-  ListInto(path, list, fs, monitor);
+  ListInto(path, list, fs, monitor, false);
 }
 
-void TFileInfo::ListInto(std::string& path, PathList& list, FileServices& fs, RunMonitor& monitor) {
+void TFileInfo::ListInto(std::string& path, PathList& list, FileServices& fs, RunMonitor& monitor,
+                         bool unwritable) {
   const std::size_t prefix_length = path.size();
   path.append(Name());
   // The attributes are asked afresh: an entry that vanished since the scan
-  // cannot be queried, has every bit set and is listed as a folder.
-  if (fs.Attributes(path) & kAttrDirectory) {
-    list.Add(path, engine_texts::kDirSuffix);
+  // cannot be queried, has every bit set and is listed as a folder. The path
+  // of a name that cannot be written in one is never asked about.
+  const std::uint32_t attr = unwritable ? attr_ : fs.Attributes(path);
+  if (attr & kAttrDirectory) {
+    list.Add(path, engine_texts::kDirSuffix, unwritable);
     monitor.ShowStatus(path);
     monitor.PumpMessages();
   } else {
-    list.Add(path);
+    list.Add(path, {}, unwritable);
   }
   if (children_) {
     path.push_back('\\');
     const std::size_t count = children_->size();
     for (std::size_t i = 0; i < count; ++i) {
       if (monitor.StopFlag()) break;
-      (*children_)[i]->ListInto(path, list, fs, monitor);
+      TFileInfo& child = *(*children_)[i];
+      child.ListInto(path, list, fs, monitor, !NameFitsPath(child.Name()));
     }
   }
   path.resize(prefix_length);

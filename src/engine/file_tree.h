@@ -39,24 +39,31 @@ class TFileInfo {
   // Attribute bits as the directory search gave them (0 for the root).
   std::uint32_t Attr() const { return attr_; }
 
-  // Makes this node the root of a new tree for `path` and scans it. With
-  // `workers`, they read the folders ahead while this thread builds the tree:
-  // the same tree, statuses, pumps and stop tests as without them.
-  void CreateTree(const std::string& path, FileServices& fs, RunMonitor& monitor,
-                  WorkerPool* workers = nullptr);
+  // Makes this node the root of a new tree for `path` and scans it. Returns
+  // the number of folders that could not be read (see Scan). With `workers`,
+  // they read the folders ahead while this thread builds the tree: the same
+  // tree, statuses, pumps, stop tests and reports as without them.
+  int CreateTree(const std::string& path, FileServices& fs, RunMonitor& monitor,
+                 WorkerPool* workers = nullptr);
   // Adds the entries of folder `dir` below this node, recursively. Folder links
   // are followed, except one that leads back to a folder on the path being
-  // scanned: it is recorded but not entered, so link loops end.
-  void Scan(const std::string& dir, FileServices& fs, RunMonitor& monitor);
+  // scanned: it is recorded but not entered, so link loops end. A folder whose
+  // name cannot be written in a path (NameFitsPath) is recorded but never
+  // entered: its path would name another folder. Each folder that cannot be
+  // read, and each such folder, is reported to the monitor
+  // (kUnreadableFolder, with the reason) and counted in the result.
+  int Scan(const std::string& dir, FileServices& fs, RunMonitor& monitor);
   // Appends and returns a new child.
   TFileInfo* AddChild(std::string_view name, std::int32_t time, std::uint32_t attr);
   // The number of children (0 when there are none).
   int ChildCount() const;
   // The child at `index`, or null when there is none.
   TFileInfo* Child(int index) const;
-  // Clears `list` and fills it with the pre-order listing of the tree. With
-  // `workers`, they ask the attributes ahead while this thread lists: the same
-  // listing, statuses, pumps and stop tests as without them.
+  // Clears `list` and fills it with the pre-order listing of the tree. An
+  // entry whose name cannot be written in a path is listed with the attributes
+  // its search gave (its path would name something else) and marked in `list`.
+  // With `workers`, they ask the attributes ahead while this thread lists: the
+  // same listing, statuses, pumps and stop tests as without them.
   void MakeList(PathList& list, FileServices& fs, RunMonitor& monitor,
                 WorkerPool* workers = nullptr);
   // The recursive step of MakeList: this node and its subtree below `prefix`.
@@ -66,21 +73,23 @@ class TFileInfo {
   // Volume and file number of a folder on the path being scanned.
   using FolderId = std::pair<std::uint64_t, std::uint64_t>;
 
-  void ScanFolder(const std::string& dir, std::vector<FolderId>& on_path, FileServices& fs,
-                  RunMonitor& monitor);
-  // Lists this node with `path` holding the prefix; `path` is restored on return.
-  void ListInto(std::string& path, PathList& list, FileServices& fs, RunMonitor& monitor);
+  int ScanFolder(const std::string& dir, std::vector<FolderId>& on_path, FileServices& fs,
+                 RunMonitor& monitor);
+  // Lists this node with `path` holding the prefix; `path` is restored on
+  // return. `unwritable`: the node's name cannot be written in a path.
+  void ListInto(std::string& path, PathList& list, FileServices& fs, RunMonitor& monitor,
+                bool unwritable);
 
   // The same scan and listing with the file system's answers brought by
   // workers (file_tree_parallel.cc).
   struct FolderRead;
   class ScanSession;
   class ListSession;
-  void ScanWith(const std::string& dir, FileServices& fs, RunMonitor& monitor, WorkerPool& workers);
-  void Assemble(FolderRead& read, ScanSession& session, RunMonitor& monitor);
+  int ScanWith(const std::string& dir, FileServices& fs, RunMonitor& monitor, WorkerPool& workers);
+  int Assemble(FolderRead& read, ScanSession& session, RunMonitor& monitor);
   void ListWith(PathList& list, FileServices& fs, RunMonitor& monitor, WorkerPool& workers);
-  void ListAhead(std::string& path, bool is_folder, PathList& list, RunMonitor& monitor,
-                 ListSession& session);
+  void ListAhead(std::string& path, bool is_folder, bool unwritable, PathList& list,
+                 RunMonitor& monitor, ListSession& session);
 
   std::int32_t time_ = 0;
   std::uint32_t attr_ = 0;

@@ -20,6 +20,9 @@
 #include "engine/run_monitor.h"
 #include "engine/worker_pool.h"
 #include "support/file_services.h"
+#include "support/path_names.h"
+#include "support/status.h"
+#include "support/system_text.h"
 
 namespace pikorem {
 
@@ -32,13 +35,21 @@ struct TFileInfo::FolderRead {
   FolderId id{};
 
   // The answer, complete once `done` is set (under the session's lock): the
-  // entries as nodes, in the search's order, and per node the read of the
-  // folder to enter below it (null for files and for links back up the path).
+  // entries as nodes, in the search's order, and per node what lies below it.
   std::vector<std::unique_ptr<TFileInfo>> nodes;
-  std::vector<FolderRead*> folders;
+  struct Below {
+    FolderRead* read = nullptr;  // the folder to enter; null for files, links back up
+                                 // the path and names that cannot be written in a path
+    bool unfit_name = false;     // a folder whose name cannot be written in a path
+  };
+  std::vector<Below> below;
   // Where "." and ".." came in the search's order (positions among all
   // entries): the scan asks the stop flag before them too.
   std::vector<std::uint32_t> dots;
+  // The search's status before its first entry (a folder that could not be
+  // opened) and after its last.
+  Status opened;
+  Status ended;
   std::exception_ptr error;
   bool done = false;
 
@@ -110,6 +121,7 @@ class TFileInfo::ScanSession {
 
   void ReadEntries(FolderRead& read) {
     std::unique_ptr<DirSearch> search = fs_.Search(read.dir);
+    read.opened = search->status();
     DirEntry entry;
     std::string child_dir;
     std::uint32_t position = 0;
@@ -120,17 +132,22 @@ class TFileInfo::ScanSession {
       }
       ++position;
       read.nodes.push_back(std::make_unique<TFileInfo>(entry.name, entry.time, entry.attr));
-      FolderRead* below = nullptr;
+      FolderRead::Below below;
       if (entry.attr & kAttrDirectory) {
-        child_dir.assign(read.dir).append(1, '\\').append(entry.name);
-        FolderId id;
-        const bool has_id = fs_.FolderIdentity(child_dir, id.first, id.second);
-        // A folder without an identity is entered (its search finds nothing);
-        // a link back to a folder on the path is not: that would never end.
-        if (!has_id || !read.OnPath(id)) below = Queue(child_dir, &read, has_id, id);
+        if (!NameFitsPath(entry.name)) {
+          below.unfit_name = true;  // never entered: its path names another folder
+        } else {
+          child_dir.assign(read.dir).append(1, '\\').append(entry.name);
+          FolderId id;
+          const bool has_id = fs_.FolderIdentity(child_dir, id.first, id.second);
+          // A folder without an identity is entered (its search finds nothing);
+          // a link back to a folder on the path is not: that would never end.
+          if (!has_id || !read.OnPath(id)) below.read = Queue(child_dir, &read, has_id, id);
+        }
       }
-      read.folders.push_back(below);
+      read.below.push_back(below);
     }
+    read.ended = search->status();
   }
 
   FileServices& fs_;
@@ -142,23 +159,31 @@ class TFileInfo::ScanSession {
   std::size_t pending_ = 0;
 };
 
-void TFileInfo::ScanWith(const std::string& dir, FileServices& fs, RunMonitor& monitor,
-                         WorkerPool& workers) {
+int TFileInfo::ScanWith(const std::string& dir, FileServices& fs, RunMonitor& monitor,
+                        WorkerPool& workers) {
   ScanSession session(fs, workers);
   FolderId id;
   const bool has_id = fs.FolderIdentity(dir, id.first, id.second);
-  Assemble(*session.Queue(dir, nullptr, has_id, id), session, monitor);
+  return Assemble(*session.Queue(dir, nullptr, has_id, id), session, monitor);
 }
 
-void TFileInfo::Assemble(FolderRead& read, ScanSession& session, RunMonitor& monitor) {
+int TFileInfo::Assemble(FolderRead& read, ScanSession& session, RunMonitor& monitor) {
   // As ScanFolder: the stop flag before every entry of the search ("." and ".."
-  // too), a child added before its subtree, the status and a pump after it.
+  // too) and before the search's end, a child added before its subtree, the
+  // status and a pump after it, the reports where ScanFolder makes them.
+  int unreadable = 0;
   const std::string status = engine_texts::kTreeCreatedPrefix + read.dir;
   session.Wait(read);
   const std::size_t total = read.nodes.size() + read.dots.size();
   std::size_t node = 0;
   std::size_t dot = 0;
-  for (std::size_t position = 0; !monitor.StopFlag() && position < total; ++position) {
+  bool reached_end = false;
+  for (std::size_t position = 0;; ++position) {
+    if (monitor.StopFlag()) break;
+    if (position == total) {
+      reached_end = true;
+      break;
+    }
     if (dot < read.dots.size() && read.dots[dot] == position) {
       ++dot;
       continue;
@@ -168,22 +193,37 @@ void TFileInfo::Assemble(FolderRead& read, ScanSession& session, RunMonitor& mon
       children_->reserve(read.nodes.size());
     }
     children_->push_back(std::move(read.nodes[node]));
-    if (FolderRead* below = read.folders[node]) {
-      children_->back()->Assemble(*below, session, monitor);
+    const FolderRead::Below& below = read.below[node];
+    if (below.unfit_name) {
+      monitor.ReportFailure(RunMonitor::Failure::kUnreadableFolder,
+                            read.dir + '\\' + std::string(children_->back()->Name()),
+                            SystemText(kNotAPathReason));
+      ++unreadable;
+    } else if (below.read != nullptr) {
+      unreadable += children_->back()->Assemble(*below.read, session, monitor);
     }
     ++node;
     monitor.ShowStatus(status);
     monitor.PumpMessages();
   }
+  // A search stopped early ends with the status it had before its first entry.
+  if (const Status& searched = reached_end ? read.ended : read.opened; !searched.ok()) {
+    monitor.ReportFailure(RunMonitor::Failure::kUnreadableFolder, read.dir, searched.message());
+    ++unreadable;
+  }
   // Taken or not wanted any more.
   std::vector<std::unique_ptr<TFileInfo>>().swap(read.nodes);
-  std::vector<FolderRead*>().swap(read.folders);
+  std::vector<FolderRead::Below>().swap(read.below);
+  return unreadable;
 }
 
 // The attributes that the listing asks afresh, asked by the workers folder by
-// folder in the listing's order, one byte per entry (whether it is a folder).
+// folder in the listing's order, one byte per entry: whether it is a folder,
+// and kUnfit for a name that cannot be written in a path.
 class TFileInfo::ListSession {
  public:
+  static constexpr std::uint8_t kUnfit = 2;
+
   ListSession(const TFileInfo& root, FileServices& fs, WorkerPool& workers) : fs_(fs) {
     std::string path;
     Collect(root, path);
@@ -245,18 +285,34 @@ class TFileInfo::ListSession {
   void Work() {
     std::string dir;
     std::vector<std::string_view> names;
+    std::vector<std::size_t> fit;
+    std::vector<std::uint8_t> bits;
     for (;;) {
       const std::size_t folder = next_.fetch_add(1, std::memory_order_relaxed);
       if (folder >= folders_.size() || cancelled_.load(std::memory_order_relaxed)) break;
       std::exception_ptr error;
       try {
-        // The paths ListInto asks about are the folder's path, '\' and a name.
+        // The paths ListInto asks about are the folder's path, '\' and a name;
+        // a name that cannot be written in a path is never asked about: its
+        // search's attributes stand.
         const Folder& f = folders_[folder];
+        std::uint8_t* answers = answers_.data() + f.first_answer;
         dir.assign(f.path, 0, f.path.size() - 1);
         names.clear();
-        for (const auto& child : *f.node->children_) names.push_back(child->Name());
-        fs_.FolderBits(dir, names,
-                       std::span<std::uint8_t>(answers_.data() + f.first_answer, names.size()));
+        fit.clear();
+        const auto& children = *f.node->children_;
+        for (std::size_t i = 0; i < children.size(); ++i) {
+          const TFileInfo& child = *children[i];
+          if (NameFitsPath(child.Name())) {
+            names.push_back(child.Name());
+            fit.push_back(i);
+          } else {
+            answers[i] = kUnfit | ((child.attr_ & kAttrDirectory) != 0 ? 1 : 0);
+          }
+        }
+        bits.resize(names.size());
+        fs_.FolderBits(dir, names, bits);
+        for (std::size_t j = 0; j < fit.size(); ++j) answers[fit[j]] = bits[j];
       } catch (...) {
         error = std::current_exception();
       }
@@ -292,20 +348,20 @@ void TFileInfo::ListWith(PathList& list, FileServices& fs, RunMonitor& monitor,
   // The root is asked here; the workers start with its children.
   const bool is_folder = (fs.Attributes(std::string(Name())) & kAttrDirectory) != 0;
   ListSession session(*this, fs, workers);
-  ListAhead(path, is_folder, list, monitor, session);
+  ListAhead(path, is_folder, false, list, monitor, session);
 }
 
-void TFileInfo::ListAhead(std::string& path, bool is_folder, PathList& list, RunMonitor& monitor,
-                          ListSession& session) {
+void TFileInfo::ListAhead(std::string& path, bool is_folder, bool unwritable, PathList& list,
+                          RunMonitor& monitor, ListSession& session) {
   // As ListInto, with the attribute query's answer brought along.
   const std::size_t prefix_length = path.size();
   path.append(Name());
   if (is_folder) {
-    list.Add(path, engine_texts::kDirSuffix);
+    list.Add(path, engine_texts::kDirSuffix, unwritable);
     monitor.ShowStatus(path);
     monitor.PumpMessages();
   } else {
-    list.Add(path);
+    list.Add(path, {}, unwritable);
   }
   if (children_ && !children_->empty()) {
     path.push_back('\\');
@@ -317,7 +373,8 @@ void TFileInfo::ListAhead(std::string& path, bool is_folder, PathList& list, Run
         session.SkipRestOf(folder);
         break;
       }
-      (*children_)[i]->ListAhead(path, answers[i] != 0, list, monitor, session);
+      (*children_)[i]->ListAhead(path, (answers[i] & 1) != 0,
+                                 (answers[i] & ListSession::kUnfit) != 0, list, monitor, session);
     }
   }
   path.resize(prefix_length);

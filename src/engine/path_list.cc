@@ -14,7 +14,7 @@ void PathList::Clear() {
 }
 
 char* PathList::Reserve(std::size_t bytes, Ref& ref) {
-  if (bytes > UINT32_MAX) throw std::length_error("path too long");
+  if (bytes >= kMarkBit) throw std::length_error("path too long");
   if (blocks_.empty() || block_size_ - block_used_ < bytes) {
     // A path never spans two blocks; one longer than a block gets a block of its own.
     std::size_t size = bytes > kBlockBytes ? bytes : kBlockBytes;
@@ -31,7 +31,7 @@ char* PathList::Reserve(std::size_t bytes, Ref& ref) {
   return at;
 }
 
-void PathList::Add(std::string_view head, std::string_view tail) {
+void PathList::Add(std::string_view head, std::string_view tail, bool marked) {
   if ((count_ >> kRefsPerChunkShift) == refs_.size()) {
     refs_.push_back(std::make_unique_for_overwrite<Ref[]>(kRefsPerChunk));
   }
@@ -39,13 +39,16 @@ void PathList::Add(std::string_view head, std::string_view tail) {
   char* at = Reserve(head.size() + tail.size(), ref);
   if (!head.empty()) std::memcpy(at, head.data(), head.size());
   if (!tail.empty()) std::memcpy(at + head.size(), tail.data(), tail.size());
+  if (marked) ref.length |= kMarkBit;
   ++count_;
 }
 
 std::string_view PathList::operator[](std::size_t index) const {
-  const Ref& ref = refs_[index >> kRefsPerChunkShift][index & (kRefsPerChunk - 1)];
-  return {blocks_[ref.block].get() + ref.offset, ref.length};
+  const Ref& ref = RefAt(index);
+  return {blocks_[ref.block].get() + ref.offset, ref.length & ~kMarkBit};
 }
+
+bool PathList::Marked(std::size_t index) const { return (RefAt(index).length & kMarkBit) != 0; }
 
 std::vector<std::string> PathList::ToVector() const {
   std::vector<std::string> out;

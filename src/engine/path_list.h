@@ -23,13 +23,15 @@ class PathList {
 
   // Removes every path and gives the memory back.
   void Clear();
-  // Appends `head` followed by `tail` as one path.
-  void Add(std::string_view head, std::string_view tail = {});
+  // Appends `head` followed by `tail` as one path; `marked` sets its mark.
+  void Add(std::string_view head, std::string_view tail = {}, bool marked = false);
 
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
   // The path at `index` (< size()); valid until the list is cleared.
   std::string_view operator[](std::size_t index) const;
+  // The mark given to the path at `index` (< size()) when it was added.
+  bool Marked(std::size_t index) const;
 
   // Every path, in order (tests and small lists).
   std::vector<std::string> ToVector() const;
@@ -38,13 +40,17 @@ class PathList {
   struct Ref {
     std::uint32_t block;
     std::uint32_t offset;
-    std::uint32_t length;
+    std::uint32_t length;  // the top bit is the mark
   };
+  static constexpr std::uint32_t kMarkBit = std::uint32_t{1} << 31;
   static constexpr std::size_t kBlockBytes = std::size_t{1} << 18;
   static constexpr std::size_t kRefsPerChunkShift = 12;
   static constexpr std::size_t kRefsPerChunk = std::size_t{1} << kRefsPerChunkShift;
 
   char* Reserve(std::size_t bytes, Ref& ref);
+  const Ref& RefAt(std::size_t index) const {
+    return refs_[index >> kRefsPerChunkShift][index & (kRefsPerChunk - 1)];
+  }
 
   std::vector<std::unique_ptr<char[]>> blocks_;
   std::size_t block_used_ = 0;  // bytes used in the last block

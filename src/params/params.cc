@@ -37,6 +37,17 @@ class UpperCaseCache {
   std::array<Entry, kCategoryCount> entries_{};
 };
 
+// Whether two folder names are the same text as the file system compares names:
+// without regard to case on Windows, byte for byte where names are
+// case-sensitive ('C:\backup' is another folder than 'C:\Backup' there).
+bool SameFolderName(const std::string& a, const std::string& b) {
+#ifdef _WIN32
+  return AsciiUpper(a) == AsciiUpper(b);
+#else
+  return a == b;
+#endif
+}
+
 }  // namespace
 
 ParamModel::ParamModel(FileServices& fs) : fs_(fs), destination_(fs.CurrentDir()) {
@@ -47,8 +58,8 @@ ParamModel::ParamModel(FileServices& fs) : fs_(fs), destination_(fs.CurrentDir()
 }
 
 bool ParamModel::SetDestination(const std::string& path) {
-  if (path.empty() || AsciiUpper(path) == AsciiUpper(destination_)) return true;
-  if (!fs_.SetCurrentDir(path)) return false;
+  if (path.empty() || SameFolderName(path, destination_)) return true;
+  if (!fs_.SetCurrentDir(path).ok()) return false;
   std::string current = fs_.CurrentDir();
   // A folder that could be made current but has no drive form is still the one
   // the user named.
@@ -103,7 +114,7 @@ void ParamModel::LoadParams() {
 void ParamModel::SaveParams() {
   const std::string& file = settings_file_;
   auto write = [&](const char* section, const char* key, const std::string& value) {
-    if (!fs_.WriteProfileString(file, section, key, value)) {
+    if (!fs_.WriteProfileString(file, section, key, value).ok()) {
       throw Error(file + SystemText(" に書き込めません"));
     }
   };

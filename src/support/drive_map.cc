@@ -48,7 +48,11 @@ std::vector<std::string_view> Resolve(const std::vector<std::string_view>& names
   return resolved;
 }
 
-bool HoldsBackslash(std::string_view name) { return SplitNames(name, "\\").size() > 1; }
+// A name that the drive form cannot express: it would be read as two names,
+// or a ':' would be read as a drive's.
+bool HoldsSeparator(std::string_view name) {
+  return name.find(':') != std::string_view::npos || SplitNames(name, "\\").size() > 1;
+}
 
 std::string HomeFolder() {
   const char* home = std::getenv("HOME");
@@ -77,7 +81,7 @@ bool DriveMap::Set(char letter, std::string_view host_folder) {
   if (index < 0 || host_folder.empty() || host_folder[0] != '/') return false;
   std::string folder;
   for (std::string_view name : Resolve(SplitNames(host_folder, "/"))) {
-    if (HoldsBackslash(name)) return false;
+    if (HoldsSeparator(name)) return false;
     folder += '/';
     folder += name;
   }
@@ -116,6 +120,14 @@ void DriveMap::ToHost(std::string_view path, std::string& host, std::string_view
   const auto finish = [&] {
     if (last_name != nullptr) *last_name = std::string_view(host).substr(name_at, name_size);
   };
+  // A ':' after the drive names nothing: no host folder is taken for it, even
+  // one whose name holds a ':'.
+  const auto refuse = [&] {
+    host.clear();
+    name_at = 0;
+    name_size = 0;
+    finish();
+  };
   if (path.empty()) return finish();
   const CodePage code_page = ActiveCodePage();
   const bool drive = path.size() >= 2 && path[1] == ':' && LetterIndex(path[0]) >= 0;
@@ -124,6 +136,7 @@ void DriveMap::ToHost(std::string_view path, std::string& host, std::string_view
     // Kept as it stands but for the separators; the last name is the last one
     // that is not empty.
     host.assign(path);
+    const bool host_form = path[0] == '/';  // a host name may hold a ':'
     std::size_t start = 0;
     const auto end_name = [&](std::size_t end) {
       if (end > start) {
@@ -133,6 +146,7 @@ void DriveMap::ToHost(std::string_view path, std::string& host, std::string_view
     };
     for (std::size_t i = 0; i < host.size(); i = NextChar(code_page, host, i)) {
       const char c = host[i];
+      if (c == ':' && !host_form) return refuse();
       if (c == '\\' || c == '/') {
         host[i] = '/';
         end_name(i);
@@ -163,6 +177,7 @@ void DriveMap::ToHost(std::string_view path, std::string& host, std::string_view
   };
   for (std::size_t i = 0; i < rest.size(); i = NextChar(code_page, rest, i)) {
     const char c = rest[i];
+    if (c == ':') return refuse();
     final_separator = false;
     if (c == '\\' || c == '/') {
       add_name(i);
@@ -183,7 +198,7 @@ std::string DriveMap::FromHost(std::string_view host) const {
   if (host.empty() || host[0] != '/') return {};
   const std::vector<std::string_view> names = Resolve(SplitNames(host, "/"));
   for (std::string_view name : names) {
-    if (HoldsBackslash(name)) return {};
+    if (HoldsSeparator(name)) return {};
   }
   int best = -1;
   std::size_t best_depth = 0;

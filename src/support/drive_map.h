@@ -28,8 +28,9 @@ class DriveMap {
   std::string Letters() const;
 
   // The host path of the system path `path`; empty when it has none (a network
-  // path, an unmapped letter, an empty path or one that starts with a single
-  // '\', which needs the current drive). A drive path is read with '\' and '/' as
+  // path, an unmapped letter, an empty path, one that starts with a single
+  // '\', which needs the current drive, and a drive or relative path holding a
+  // ':' after its drive). A drive path is read with '\' and '/' as
   // separators, "." and ".." resolved by name and never above the drive's root;
   // a final separator stays. A path starting with '/' is a host path as it
   // stands, '\' read as '/'. Any other path stays relative. `last_name`, when
@@ -43,7 +44,7 @@ class DriveMap {
 
   // The drive path of the absolute host path `host` under the longest mapped
   // folder holding it ('C:\' for the folder itself); empty when no folder holds
-  // it or a name in it holds a '\', which the drive form cannot express.
+  // it or a name in it holds a '\' or a ':', which the drive form cannot express.
   std::string FromHost(std::string_view host) const;
 
  private:

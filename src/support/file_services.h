@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/status.h"
+
 // <windows.h> defines CopyFile and WriteProfileString as macros for its own
 // functions. Where a file has included it, the two names are released while the
 // interface is declared and put back at the end of this header; a Win32 file
@@ -49,15 +51,39 @@ class DirSearch {
   virtual ~DirSearch() = default;
   // Fills `entry` with the next entry and returns true; false when none is left.
   virtual bool Next(DirEntry& entry) = 0;
+  // Why the search has no entries or ended early: the folder could not be
+  // opened or reading it failed. Success while entries remain and at a normal end.
+  virtual Status status() const = 0;
 };
+
+// A lock taken with FileServices::LockFolder; let go when destroyed.
+class HeldLock {
+ public:
+  virtual ~HeldLock() = default;
+};
+
+// What FileServices::LockFolder did: `lock` is set when it was taken;
+// `held_elsewhere` tells that another holder has it; `status` says why it could
+// not be taken otherwise.
+struct LockAttempt {
+  std::unique_ptr<HeldLock> lock;
+  bool held_elsewhere = false;
+  Status status;
+};
+
+// The name of the lock file that LockFolder keeps in a folder (made when
+// missing, left there afterwards).
+inline constexpr char kLockFileName[] = ".pikorem-lock";
 
 // Threads. A run's workers call these at the same time, on any threads, with
 // each other and with themselves: Search (each DirSearch it returns is used by
-// one thread at a time), Attributes, FolderBits, FolderExists, FolderIdentity, FileExists,
-// FileAge, CreateFolders, CopyFile, Sync, Now and ToNativePath. Each answers for
+// one thread at a time), Attributes, FolderBits, FolderExists, FolderIdentity,
+// FileExists, FileAge, CreateFolders, CopyFile, ClearStaleTemporaries,
+// LockFolder, Sync, Now and ToNativePath. Each answers for
 // the file system as it is during the call: nothing is kept from one call to
 // the next that could make an answer stale. Calls on one path at the same time
-// (two copies to one target) are the caller's to avoid. The rest belongs to one
+// (two copies to one target) end in either order: an order is the caller's to
+// keep. The rest belongs to one
 // thread at a time; ApplySettings must not run beside any other call (it
 // replaces the drive map that every call reads), and a path rooted at the
 // current drive ('\x') is read against the working directory of some moment of
@@ -72,7 +98,7 @@ class FileServices {
 
   // Searches Dir + "\*.*" with every attribute; entries in the file system's
   // order, "." and ".." among them. A folder that cannot be searched gives a
-  // search with no entries (never null).
+  // search with no entries and a failed status (never null).
   virtual std::unique_ptr<DirSearch> Search(const std::string& dir) = 0;
 
   // The attribute bits of `path`; kAttrInvalid when it cannot be queried.
@@ -104,24 +130,34 @@ class FileServices {
 
   // Creates `path` with its missing parents, parents first; one trailing '\' is
   // ignored; a path shorter than 3 bytes, an existing folder or one ending in ':'
-  // counts as present. Stops at the first folder it cannot make; returns false then.
-  virtual bool CreateFolders(const std::string& path) = 0;
+  // counts as present. Stops at the first folder it cannot make, failing with its reason.
+  virtual Status CreateFolders(const std::string& path) = 0;
 
-  // Makes `path` the process's working directory; false on failure.
-  virtual bool SetCurrentDir(const std::string& path) = 0;
+  // Makes `path` the process's working directory.
+  virtual Status SetCurrentDir(const std::string& path) = 0;
 
   // The working directory in the system's form: no final '\' except at a drive
   // root ('C:\'). Empty when it has no drive form.
   virtual std::string CurrentDir() = 0;
 
   // Copies contents, permission bits and last-write time of `source` to
-  // `target`, replacing an existing target unless it is read-only or hidden.
-  // On failure the previous target is untouched and no temporary file is left.
-  virtual bool CopyFile(const std::string& source, const std::string& target) = 0;
+  // `target`, replacing an existing target unless it is read-only (Windows: or
+  // hidden). The data goes through a temporary file beside the target, unique to
+  // the process and held while in use: on failure the previous target is
+  // untouched and no temporary file is left.
+  virtual Status CopyFile(const std::string& source, const std::string& target) = 0;
+
+  // Removes from `folder` the temporary files that no process holds (left by a
+  // killed one); the ones in use stay. Fails when the folder cannot be read.
+  virtual Status ClearStaleTemporaries(const std::string& folder) = 0;
+
+  // Locks folder `folder` (its file kLockFileName) for the life of the returned
+  // lock; another holder, in this process or another, is refused meanwhile.
+  virtual LockAttempt LockFolder(const std::string& folder) = 0;
 
   // Makes the file system holding `path` durable (everything written so far
-  // reaches the device); false on failure.
-  virtual bool Sync(const std::string& path) = 0;
+  // reaches the device).
+  virtual Status Sync(const std::string& path) = 0;
 
   // The value of `section`/`key` in profile file `file`, trimmed, at most 2047
   // bytes; `fallback` only when the file, section or key is missing.
@@ -129,9 +165,9 @@ class FileServices {
                                         const std::string& key, const std::string& fallback) = 0;
 
   // Stores key=value in place, adding the key, section or file as needed, and
-  // keeps everything else. False on failure (and for a value holding CR or LF).
-  virtual bool WriteProfileString(const std::string& file, const std::string& section,
-                                  const std::string& key, const std::string& value) = 0;
+  // keeps everything else. Fails with its reason (also for a value holding CR or LF).
+  virtual Status WriteProfileString(const std::string& file, const std::string& section,
+                                    const std::string& key, const std::string& value) = 0;
 
   // The drives that exist, as 'C:' .. 'Z:', in letter order.
   virtual std::vector<std::string> Drives() = 0;

@@ -27,14 +27,23 @@
 #include "support/drive_map.h"
 #include "support/entry_stat.h"
 #include "support/file_services.h"
+#include "support/path_names.h"
 #include "support/posix_files.h"
 #include "support/profile_file.h"
+#include "support/system_text.h"
 #include "support/text.h"
 
 namespace pikorem {
 namespace {
 
 constexpr char kDrivesSection[] = "Drives";
+
+// Why a system path has no host path: a ':' after its drive, or a drive or
+// network share that does not exist.
+Status NoHostPath(const std::string& path) {
+  if (HasColonAfterDrive(path)) return Status::Failure(EINVAL, SystemText(kNotAPathReason));
+  return Status::FromErrno(ENOENT);
+}
 
 std::uint32_t AttributesOf(const struct stat& st, std::string_view name) {
   std::uint32_t attr = S_ISDIR(st.st_mode) ? kAttrDirectory : kAttrArchive;
@@ -116,7 +125,8 @@ class FolderTypes {
 
 class PosixDirSearch final : public DirSearch {
  public:
-  explicit PosixDirSearch(DIR* dir) : dir_(dir) {}
+  // `dir` null: the folder could not be opened, for `status`.
+  PosixDirSearch(DIR* dir, Status status) : dir_(dir), status_(std::move(status)) {}
   ~PosixDirSearch() override {
     if (dir_ != nullptr) ::closedir(dir_);
   }
@@ -126,7 +136,10 @@ class PosixDirSearch final : public DirSearch {
   bool Next(DirEntry& entry) override {
     if (dir_ == nullptr) return false;
     const int fd = ::dirfd(dir_);
-    while (const dirent* found = ::readdir(dir_)) {
+    for (;;) {
+      errno = 0;
+      const dirent* found = ::readdir(dir_);
+      if (found == nullptr) break;
       struct stat st {};
       if (::fstatat(fd, found->d_name, &st, 0) != 0 &&
           ::fstatat(fd, found->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -137,11 +150,17 @@ class PosixDirSearch final : public DirSearch {
       entry.time = ThreadClock().ToDos(ModTimeOf(st));
       return true;
     }
+    if (errno != 0) status_ = Status::FromErrno(errno);
+    ::closedir(dir_);
+    dir_ = nullptr;
     return false;
   }
 
+  Status status() const override { return status_; }
+
  private:
   DIR* dir_;
+  Status status_;
 };
 
 class PosixFileServices final : public FileServices {
@@ -162,8 +181,10 @@ class PosixFileServices final : public FileServices {
 
   std::unique_ptr<DirSearch> Search(const std::string& dir) override {
     const std::string host = Host(dir);
-    DIR* handle = host.empty() ? nullptr : ::opendir(host.c_str());
-    return std::make_unique<PosixDirSearch>(handle);
+    if (host.empty()) return std::make_unique<PosixDirSearch>(nullptr, NoHostPath(dir));
+    DIR* handle = ::opendir(host.c_str());
+    return std::make_unique<PosixDirSearch>(
+        handle, handle == nullptr ? Status::FromErrno(errno) : Status());
   }
 
   std::uint32_t Attributes(const std::string& path) override {
@@ -226,23 +247,29 @@ class PosixFileServices final : public FileServices {
     return ThreadClock().ToDos(ModTimeOf(st));
   }
 
-  bool CreateFolders(const std::string& path) override {
+  Status CreateFolders(const std::string& path) override {
     std::string dir = path;
     if (!dir.empty() && LastDelimiter("\\/", dir) == dir.size() && dir.size() > 1) dir.pop_back();
-    if (dir.size() < 3 || FolderExists(dir) || dir.back() == ':') return true;
+    if (dir.size() < 3 || FolderExists(dir) || dir.back() == ':') return {};
     const std::size_t parent_end = LastDelimiter("\\/:", dir);
-    if (parent_end == dir.size()) return true;  // a second final separator: as Windows, present
-    if (parent_end > 0 && !CreateFolders(dir.substr(0, parent_end))) return false;
+    if (parent_end == dir.size()) return {};  // a second final separator: as Windows, present
+    if (parent_end > 0) {
+      Status parent = CreateFolders(dir.substr(0, parent_end));
+      if (!parent.ok()) return parent;
+    }
     const std::string host = Host(dir);
-    if (host.empty()) return false;
-    if (::mkdir(host.c_str(), 0777) == 0) return true;
+    if (host.empty()) return NoHostPath(dir);
+    if (::mkdir(host.c_str(), 0777) == 0) return {};
+    const int error = errno;
     struct stat st {};
-    return errno == EEXIST && ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (error == EEXIST && ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {};
+    return Status::FromErrno(error);
   }
 
-  bool SetCurrentDir(const std::string& path) override {
+  Status SetCurrentDir(const std::string& path) override {
     const std::string host = Host(path);
-    return !host.empty() && ::chdir(host.c_str()) == 0;
+    if (host.empty()) return NoHostPath(path);
+    return ::chdir(host.c_str()) == 0 ? Status() : Status::FromErrno(errno);
   }
 
   std::string CurrentDir() override {
@@ -250,17 +277,36 @@ class PosixFileServices final : public FileServices {
     return host.empty() ? std::string() : map_.FromHost(host);
   }
 
-  bool CopyFile(const std::string& source, const std::string& target) override {
+  Status CopyFile(const std::string& source, const std::string& target) override {
     thread_local std::string from;
     thread_local std::string to;
     std::string_view name;
-    if (!HostInto(source, from, nullptr) || !HostInto(target, to, &name)) return false;
+    if (!HostInto(source, from, nullptr)) return NoHostPath(source);
+    if (!HostInto(target, to, &name)) return NoHostPath(target);
     return CopyIfReplaceable({AT_FDCWD, from.c_str()}, {AT_FDCWD, to.c_str()}, name);
   }
 
-  bool Sync(const std::string& path) override {
+  Status ClearStaleTemporaries(const std::string& folder) override {
+    const std::string host = Host(folder);
+    if (host.empty()) return NoHostPath(folder);
+    return pikorem::ClearStaleTemporaries(host);
+  }
+
+  LockAttempt LockFolder(const std::string& folder) override {
+    std::string host = Host(folder);
+    if (host.empty()) {
+      LockAttempt attempt;
+      attempt.status = NoHostPath(folder);
+      return attempt;
+    }
+    if (host.back() != '/') host += '/';
+    return LockHostFile(host + kLockFileName);
+  }
+
+  Status Sync(const std::string& path) override {
     const std::string host = Host(path);
-    return !host.empty() && SyncFileSystem(host);
+    if (host.empty()) return NoHostPath(path);
+    return SyncFileSystem(host);
   }
 
   std::string ReadProfileString(const std::string& file, const std::string& section,
@@ -271,27 +317,30 @@ class PosixFileServices final : public FileServices {
     return ReadProfileValue(text, section, key).value_or(fallback);
   }
 
-  bool WriteProfileString(const std::string& file, const std::string& section,
-                          const std::string& key, const std::string& value) override {
-    if (!CanStoreProfileValue(section, key, value)) return false;
+  Status WriteProfileString(const std::string& file, const std::string& section,
+                            const std::string& key, const std::string& value) override {
+    if (!CanStoreProfileValue(section, key, value)) {
+      return Status::Failure(EINVAL, SystemText(kNotAProfileValueReason));
+    }
     std::string host = Host(file);
-    if (host.empty()) return false;
+    if (host.empty()) return NoHostPath(file);
     struct stat st {};
     if (::lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
       // Write through a link to the file it names, so the link stays.
       char* real = ::realpath(host.c_str(), nullptr);
-      if (real == nullptr) return false;
+      if (real == nullptr) return Status::FromErrno(errno);
       host = real;
       std::free(real);
     }
     if (::stat(host.c_str(), &st) == 0) {
       // As on Windows, a read-only file is not written, whoever asks.
-      if (S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0) return false;
+      if (S_ISDIR(st.st_mode)) return Status::FromErrno(EISDIR);
+      if ((st.st_mode & S_IWUSR) == 0) return Status::FromErrno(EACCES);
     }
     std::string text;
-    if (ReadWholeFile(host, text) == ReadResult::kFailed) return false;
+    if (ReadWholeFile(host, text) == ReadResult::kFailed) return Status::FromErrno(errno);
     const std::string updated = WriteProfileValue(text, section, key, value);
-    if (updated == text) return true;
+    if (updated == text) return {};
     return ReplaceWholeFile(host, updated);
   }
 
@@ -344,17 +393,18 @@ class PosixFileServices final : public FileServices {
     return map_.ToHost(path, last_name);
   }
 
-  // Copies unless the target is there and may not be replaced: a folder,
-  // read-only or hidden. The copy itself checks that the source is a regular
-  // file, on the file it has opened.
-  static bool CopyIfReplaceable(NameAt from, NameAt to, std::string_view name) {
+  // Copies unless the target is there and may not be replaced: a folder or
+  // read-only. A dot name reports hidden but is replaced: the refusal is for an
+  // attribute a user sets on purpose, which POSIX does not have. The copy itself
+  // checks that the source is a regular file, on the file it has opened.
+  static Status CopyIfReplaceable(NameAt from, NameAt to, std::string_view name) {
     struct stat st {};
     if (::fstatat(to.dir, to.name, &st, 0) == 0) {
-      if ((AttributesOf(st, name) & (kAttrDirectory | kAttrReadOnly | kAttrHidden)) != 0) {
-        return false;
-      }
+      const std::uint32_t attr = AttributesOf(st, name);
+      if ((attr & kAttrDirectory) != 0) return Status::FromErrno(EISDIR);
+      if ((attr & kAttrReadOnly) != 0) return Status::FromErrno(EACCES);
     } else if (errno != ENOENT) {
-      return false;
+      return Status::FromErrno(errno);
     }
     return CopyWholeFileAt(from, to);
   }

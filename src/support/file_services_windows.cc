@@ -3,13 +3,19 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <mutex>
+#include <random>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/file_services.h"
+#include "support/path_names.h"
 #include "support/profile_file.h"
+#include "support/system_text.h"
 #include "support/text.h"
 
 // The interface's members CopyFile and WriteProfileString, not <windows.h>'s macros.
@@ -20,10 +26,15 @@ namespace pikorem {
 
 namespace {
 
-// Where a copy writes its data before it replaces the target. The name is fixed
-// per target, so a copy cut off by a crash leaves at most one such file, which
-// the next copy of the same target clears.
-constexpr char kTempSuffix[] = ".pikorem-tmp";
+// Where a copy or a settings write puts its data before it replaces the target:
+// '.pikorem-<process id>-<random>.tmp' in the target's folder, made by a call
+// that fails when the name exists. The file is open while in use (by the copy,
+// then by a handle held until the rename); a file of such a name that can be
+// opened by nobody else is a leftover of a killed process and is removed.
+constexpr std::string_view kTempPrefix = ".pikorem-";
+constexpr std::string_view kTempSuffix = ".tmp";
+// What earlier versions appended to the target's name.
+constexpr std::string_view kOldTempSuffix = ".pikorem-tmp";
 
 // The DOS range, 1980-01-01 up to 2108-01-01, in FILETIME's 100 ns steps.
 constexpr std::uint64_t kDosFirst = 119600064000000000u;
@@ -53,7 +64,7 @@ bool HasWildcard(const std::string& path) { return path.find_first_of("*?") != s
 
 // The directory entry that `path` names, if any.
 bool FindEntry(const std::string& path, WIN32_FIND_DATAA& data) {
-  if (path.empty() || HasWildcard(path)) return false;
+  if (path.empty() || HasWildcard(path) || HasColonAfterDrive(path)) return false;
   const HANDLE handle = FindFirstFileA(path.c_str(), &data);
   if (handle == INVALID_HANDLE_VALUE) return false;
   FindClose(handle);
@@ -69,54 +80,104 @@ void RemoveFile(const std::string& path) {
   DeleteFileA(path.c_str());
 }
 
+// A new temporary name beside `target`, unique to this process and call.
 std::string TempNameFor(const std::string& target) {
-  const std::string folder = FolderOf(target);
-  const std::string name = target.substr(folder.size());
-  std::string temp = folder + "." + name + kTempSuffix;
-  if (name.size() + sizeof kTempSuffix > 255 || temp.size() >= MAX_PATH) {
-    // Too long for a name or a path: a short name, still fixed per target
-    // (FNV-1a of the target's name).
-    std::uint32_t hash = 2166136261u;
-    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    char short_name[16];
-    wsprintfA(short_name, "~%08lx.tmp", static_cast<unsigned long>(hash));
-    temp = folder + short_name;
-  }
-  return temp;
+  thread_local std::mt19937 random([] {
+    std::random_device device;
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    return device() ^ static_cast<unsigned>(now.QuadPart) ^ GetCurrentThreadId();
+  }());
+  char name[48];
+  std::snprintf(name, sizeof name, ".pikorem-%lu-%08lx.tmp",
+                static_cast<unsigned long>(GetCurrentProcessId()),
+                static_cast<unsigned long>(random()));
+  return FolderOf(target) + name;
 }
+
+bool IsTemporaryName(std::string_view name) {
+  return (name.size() > kTempPrefix.size() + kTempSuffix.size() && name.starts_with(kTempPrefix) &&
+          name.ends_with(kTempSuffix)) ||
+         (name.size() > kOldTempSuffix.size() && name.ends_with(kOldTempSuffix));
+}
+
+// The failure of the last call; some calls fail without saying why.
+Status LastError() {
+  const DWORD error = GetLastError();
+  return Status::FromWin32Error(error != 0 ? error : ERROR_GEN_FAILURE);
+}
+
+Status InvalidName() { return Status::FromWin32Error(ERROR_INVALID_NAME); }
 
 class Handle {
  public:
   explicit Handle(HANDLE handle) : handle_(handle) {}
-  ~Handle() {
-    if (valid()) CloseHandle(handle_);
-  }
+  ~Handle() { Close(); }
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
   bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
   HANDLE get() const { return handle_; }
+  void Close() {
+    if (valid()) CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+  }
 
  private:
   HANDLE handle_;
 };
 
+// Removes the leftover temporary file `path` unless some process has it open.
+void RemoveIfUnused(const std::string& path) {
+  {
+    Handle alone(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!alone.valid()) return;  // in use (or not ours to read): left alone
+  }
+  RemoveFile(path);
+}
+
+// Copies `source` to a new temporary file beside `target`, made by CopyFileA,
+// which fails rather than replace a file of that name. `temp` receives its name.
+Status CopyToTemporary(const std::string& source, const std::string& target, std::string& temp) {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    temp = TempNameFor(target);
+    if (::CopyFileA(source.c_str(), temp.c_str(), TRUE)) return {};
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
+    RemoveFile(temp);  // what the failed copy may have made of it
+    return Status::FromWin32Error(error);
+  }
+  return Status::FromWin32Error(ERROR_FILE_EXISTS);
+}
+
+class HeldFileLock final : public HeldLock {
+ public:
+  explicit HeldFileLock(HANDLE file) : file_(file) {}
+
+ private:
+  Handle file_;
+};
+
 // Writes the cached data of one file to the device. A read-only file cannot be
 // opened for writing, which flushing needs, so it is made writable meanwhile.
-bool FlushFile(const std::string& path) {
+Status FlushFile(const std::string& path) {
   const DWORD attr = GetFileAttributesA(path.c_str());
   if (attr == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = GetLastError();
     // Removed since it was copied: nothing of it is left to keep.
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
+    return Status::FromWin32Error(error);
   }
   const bool read_only = (attr & FILE_ATTRIBUTE_READONLY) != 0;
-  if (read_only && !SetFileAttributesA(path.c_str(), attr & ~FILE_ATTRIBUTE_READONLY)) return false;
-  bool flushed = false;
+  if (read_only && !SetFileAttributesA(path.c_str(), attr & ~FILE_ATTRIBUTE_READONLY)) {
+    return LastError();
+  }
+  Status flushed;
   {
     Handle file(CreateFileA(path.c_str(), GENERIC_WRITE,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    flushed = file.valid() && FlushFileBuffers(file.get());
+    if (!file.valid() || !FlushFileBuffers(file.get())) flushed = LastError();
   }
   if (read_only) SetFileAttributesA(path.c_str(), attr);
   return flushed;
@@ -135,9 +196,15 @@ bool FlushVolume(const std::string& drive) {
 class WindowsDirSearch : public DirSearch {
  public:
   explicit WindowsDirSearch(const std::string& dir) {
+    if (HasColonAfterDrive(dir) || HasWildcard(dir)) {
+      status_ = InvalidName();
+      return;
+    }
     const std::string pattern = dir + "\\*.*";
     handle_ = FindFirstFileA(pattern.c_str(), &data_);
     has_data_ = handle_ != INVALID_HANDLE_VALUE;
+    // An empty drive root has no entries at all, not even "." and "..".
+    if (!has_data_ && GetLastError() != ERROR_FILE_NOT_FOUND) status_ = LastError();
   }
   ~WindowsDirSearch() override {
     if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
@@ -151,13 +218,17 @@ class WindowsDirSearch : public DirSearch {
     entry.attr = data_.dwFileAttributes;
     entry.time = DosTimeOf(data_.ftLastWriteTime);
     has_data_ = FindNextFileA(handle_, &data_) != 0;
+    if (!has_data_ && GetLastError() != ERROR_NO_MORE_FILES) status_ = LastError();
     return true;
   }
+
+  Status status() const override { return status_; }
 
  private:
   HANDLE handle_ = INVALID_HANDLE_VALUE;
   WIN32_FIND_DATAA data_{};
   bool has_data_ = false;
+  Status status_;
 };
 
 class WindowsFileServices : public FileServices {
@@ -169,6 +240,7 @@ class WindowsFileServices : public FileServices {
   }
 
   std::uint32_t Attributes(const std::string& path) override {
+    if (HasColonAfterDrive(path)) return kAttrInvalid;
     return GetFileAttributesA(path.c_str());
   }
 
@@ -197,18 +269,21 @@ class WindowsFileServices : public FileServices {
     return DosTimeOf(data.ftLastWriteTime);
   }
 
-  bool CreateFolders(const std::string& path) override {
+  Status CreateFolders(const std::string& path) override {
     std::string dir = path;
     if (!dir.empty() && WithBackslash(dir).size() == dir.size()) dir.pop_back();
-    if (dir.size() < 3 || FolderExists(dir) || dir.back() == ':') return true;
-    if (!CreateFolders(FolderOf(dir))) return false;
+    if (dir.size() < 3 || FolderExists(dir) || dir.back() == ':') return {};
+    if (HasColonAfterDrive(dir)) return InvalidName();
+    Status parent = CreateFolders(FolderOf(dir));
+    if (!parent.ok()) return parent;
+    if (CreateDirectoryA(dir.c_str(), nullptr)) return {};
     // Made meanwhile by another thread (or program) counts as made.
-    return CreateDirectoryA(dir.c_str(), nullptr) ||
-           (GetLastError() == ERROR_ALREADY_EXISTS && FolderExists(dir));
+    const Status failed = LastError();
+    return failed.code() == ERROR_ALREADY_EXISTS && FolderExists(dir) ? Status() : failed;
   }
 
-  bool SetCurrentDir(const std::string& path) override {
-    return SetCurrentDirectoryA(path.c_str()) != 0;
+  Status SetCurrentDir(const std::string& path) override {
+    return SetCurrentDirectoryA(path.c_str()) ? Status() : LastError();
   }
 
   std::string CurrentDir() override {
@@ -225,47 +300,101 @@ class WindowsFileServices : public FileServices {
     return dir;
   }
 
-  bool CopyFile(const std::string& source, const std::string& target) override {
+  Status CopyFile(const std::string& source, const std::string& target) override {
+    if (HasColonAfterDrive(source) || HasColonAfterDrive(target)) return InvalidName();
     // CopyFileA refuses to replace a read-only or hidden target; the rename
     // below would not, so the rule is kept here.
     const DWORD existing = GetFileAttributesA(target.c_str());
     if (existing != INVALID_FILE_ATTRIBUTES &&
         (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY))) {
-      return false;
+      return Status::FromWin32Error(ERROR_ACCESS_DENIED);
     }
     // The data goes to a temporary file beside the target and replaces the
     // target only when it is complete, so a failed copy leaves the old target.
-    const std::string temp = TempNameFor(target);
-    RemoveFile(temp);
-    if (!::CopyFileA(source.c_str(), temp.c_str(), TRUE)) {
-      RemoveFile(temp);
-      return false;
-    }
-    if (!MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-      RemoveFile(temp);
-      return false;
+    std::string temp;
+    if (Status copied = CopyToTemporary(source, target, temp); !copied.ok()) return copied;
+    {
+      // Open from the copy to the rename, so that no cleaner takes it for a
+      // leftover; the rename is allowed to the holder.
+      Handle held(CreateFileA(temp.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+      if (!held.valid()) {
+        Status gone = LastError();
+        RemoveFile(temp);
+        return gone;
+      }
+      if (!MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        Status refused = LastError();
+        held.Close();
+        RemoveFile(temp);
+        return refused;
+      }
     }
     std::lock_guard<std::mutex> lock(unsynced_mutex_);
     unsynced_.append(target).push_back('\0');
-    return true;
+    return {};
   }
 
-  bool Sync(const std::string& path) override {
+  Status ClearStaleTemporaries(const std::string& folder) override {
+    const std::string prefix = WithBackslash(folder);
+    WindowsDirSearch search(prefix.size() > 3 ? prefix.substr(0, prefix.size() - 1) : folder);
+    DirEntry entry;
+    while (search.Next(entry)) {
+      if ((entry.attr & FILE_ATTRIBUTE_DIRECTORY) == 0 && IsTemporaryName(entry.name)) {
+        RemoveIfUnused(prefix + entry.name);
+      }
+    }
+    return search.status();
+  }
+
+  LockAttempt LockFolder(const std::string& folder) override {
+    LockAttempt attempt;
+    const std::string path = WithBackslash(folder) + kLockFileName;
+    // Readable by everyone, so that a backup that finds it can copy it; the
+    // lock is a byte range far beyond its (empty) data.
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
+      file = CreateFileA(path.c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    if (file == INVALID_HANDLE_VALUE) {
+      attempt.status = LastError();
+      return attempt;
+    }
+    auto lock = std::make_unique<HeldFileLock>(file);
+    OVERLAPPED range{};
+    range.OffsetHigh = 0x40000000;
+    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &range)) {
+      const DWORD error = GetLastError();
+      attempt.held_elsewhere = error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING;
+      attempt.status = Status::FromWin32Error(error);
+      return attempt;
+    }
+    attempt.lock = std::move(lock);
+    return attempt;
+  }
+
+  Status Sync(const std::string& path) override {
     std::lock_guard<std::mutex> lock(unsynced_mutex_);
     bool durable = FlushVolume(DriveOf(path));
+    Status status;
     if (!durable) {
       // Without the rights for the volume, every file copied since the last
       // sync is flushed by itself.
-      durable = true;
       for (std::size_t start = 0; start < unsynced_.size();) {
         const std::size_t end = unsynced_.find('\0', start);
-        durable = FlushFile(unsynced_.substr(start, end - start)) && durable;
+        Status flushed = FlushFile(unsynced_.substr(start, end - start));
+        if (status.ok() && !flushed.ok()) status = flushed;
         start = end + 1;
       }
     }
     unsynced_.clear();
     unsynced_.shrink_to_fit();
-    return durable;
+    return status;
   }
 
   std::string ReadProfileString(const std::string& file, const std::string& section,
@@ -276,26 +405,36 @@ class WindowsFileServices : public FileServices {
     return value;
   }
 
-  bool WriteProfileString(const std::string& file, const std::string& section,
-                          const std::string& key, const std::string& value) override {
+  Status WriteProfileString(const std::string& file, const std::string& section,
+                            const std::string& key, const std::string& value) override {
     // A line break would end the key and start a line of its own; a key with
     // '=' or one read as a comment would not read back either.
-    if (!CanStoreProfileValue(section, key, value)) return false;
+    if (!CanStoreProfileValue(section, key, value)) {
+      return Status::Failure(ERROR_INVALID_PARAMETER, SystemText(kNotAProfileValueReason));
+    }
     // WritePrivateProfileStringA rewrites the file in place; it works on a copy
     // instead, which then replaces the file, so a crash never leaves half a file.
     const DWORD existing = GetFileAttributesA(file.c_str());
     if (existing != INVALID_FILE_ATTRIBUTES &&
         (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
-      return false;
+      return Status::FromWin32Error(ERROR_ACCESS_DENIED);
     }
-    const std::string temp = file + kTempSuffix;
-    RemoveFile(temp);
-    const bool written =
-        (existing == INVALID_FILE_ATTRIBUTES || ::CopyFileA(file.c_str(), temp.c_str(), TRUE)) &&
-        WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), temp.c_str()) &&
-        MoveFileExA(temp.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING);
-    if (!written) RemoveFile(temp);
-    return written;
+    // What a write cut off by a crash left in the folder goes first (once).
+    const std::string folder = FolderOf(file);
+    if (cleared_profile_folders_.insert(folder).second) ClearStaleTemporaries(folder);
+    std::string temp;
+    if (existing == INVALID_FILE_ATTRIBUTES) {
+      temp = TempNameFor(file);
+    } else if (Status copied = CopyToTemporary(file, file, temp); !copied.ok()) {
+      return copied;
+    }
+    if (!WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), temp.c_str()) ||
+        !MoveFileExA(temp.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+      Status failed = LastError();
+      RemoveFile(temp);
+      return failed;
+    }
+    return {};
   }
 
   std::vector<std::string> Drives() override {
@@ -336,6 +475,8 @@ class WindowsFileServices : public FileServices {
   // several threads add to it.
   std::mutex unsynced_mutex_;
   std::string unsynced_;
+  // Folders whose leftovers a settings write has cleared.
+  std::set<std::string> cleared_profile_folders_;
 };
 
 }  // namespace

@@ -30,19 +30,23 @@ class ForwardingFileServices : public FileServices {
   }
   bool FileExists(const std::string& path) override { return inner_.FileExists(path); }
   std::int32_t FileAge(const std::string& path) override { return inner_.FileAge(path); }
-  bool CreateFolders(const std::string& path) override { return inner_.CreateFolders(path); }
-  bool SetCurrentDir(const std::string& path) override { return inner_.SetCurrentDir(path); }
+  Status CreateFolders(const std::string& path) override { return inner_.CreateFolders(path); }
+  Status SetCurrentDir(const std::string& path) override { return inner_.SetCurrentDir(path); }
   std::string CurrentDir() override { return inner_.CurrentDir(); }
-  bool CopyFile(const std::string& source, const std::string& target) override {
+  Status CopyFile(const std::string& source, const std::string& target) override {
     return inner_.CopyFile(source, target);
   }
-  bool Sync(const std::string& path) override { return inner_.Sync(path); }
+  Status ClearStaleTemporaries(const std::string& folder) override {
+    return inner_.ClearStaleTemporaries(folder);
+  }
+  LockAttempt LockFolder(const std::string& folder) override { return inner_.LockFolder(folder); }
+  Status Sync(const std::string& path) override { return inner_.Sync(path); }
   std::string ReadProfileString(const std::string& file, const std::string& section,
                                 const std::string& key, const std::string& fallback) override {
     return inner_.ReadProfileString(file, section, key, fallback);
   }
-  bool WriteProfileString(const std::string& file, const std::string& section,
-                          const std::string& key, const std::string& value) override {
+  Status WriteProfileString(const std::string& file, const std::string& section,
+                            const std::string& key, const std::string& value) override {
     return inner_.WriteProfileString(file, section, key, value);
   }
   std::vector<std::string> Drives() override { return inner_.Drives(); }

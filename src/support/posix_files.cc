@@ -1,19 +1,26 @@
 #include "support/posix_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <random>
 #include <vector>
+
+#include "support/system_text.h"
 
 namespace pikorem {
 namespace {
 
-constexpr std::string_view kTempSuffix = ".pikorem-tmp";
-constexpr std::size_t kNameMax = 255;
+constexpr std::string_view kTempPrefix = ".pikorem-";
+constexpr std::string_view kTempSuffix = ".tmp";
+// What earlier versions appended to '.<name>'.
+constexpr std::string_view kOldTempSuffix = ".pikorem-tmp";
 
 timespec ModTimeSpec(const struct stat& st) {
 #ifdef __APPLE__
@@ -44,7 +51,14 @@ class Fd {
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
   }
-  // Closes now and reports whether the close succeeded (late write errors show here).
+  // Hands the descriptor over: it is no longer closed here.
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+  // Closes now and reports whether the close succeeded (late write errors show
+  // here); errno tells why not.
   bool Close() {
     const int fd = fd_;
     fd_ = -1;
@@ -54,6 +68,9 @@ class Fd {
  private:
   int fd_;
 };
+
+// The failure of the last call, by errno.
+Status LastError() { return Status::FromErrno(errno != 0 ? errno : EIO); }
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -109,80 +126,121 @@ bool CopyContents(int in, int out, off_t size) {
 #endif
 }
 
-std::uint64_t HashOf(std::string_view s) {
-  std::uint64_t h = 14695981039346656037ULL;
-  for (char c : s) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 1099511628211ULL;
-  }
-  return h;
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// A temporary file beside a target, removed again unless it was renamed over it.
+// The folder part of a path ('/x/y/' of '/x/y/a.txt', empty for 'a.txt').
+std::string_view FolderPart(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+}
+
+// A temporary file in a target's folder, held locked while it lives and removed
+// again unless it was renamed over the target.
 class TempBeside {
  public:
-  explicit TempBeside(const std::string& target, int dir = AT_FDCWD)
-      : dir_(dir), target_(target), name_(TemporaryNameFor(target)) {}
+  explicit TempBeside(NameAt target) : target_(target) {}
   ~TempBeside() {
-    fd_.Reset(-1);
-    if (created_) ::unlinkat(dir_, name_.c_str(), 0);
+    // Removed while still held, so no cleaner takes it for a leftover first.
+    if (created_) ::unlinkat(target_.dir, name_.c_str(), 0);
   }
   TempBeside(const TempBeside&) = delete;
   TempBeside& operator=(const TempBeside&) = delete;
 
-  // Creates the file; a leftover of an earlier crash under the same name is
-  // removed once and the creation tried again.
-  bool Open(mode_t mode) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      const int fd = ::openat(dir_, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-      if (fd >= 0) {
-        fd_.Reset(fd);
-        created_ = true;
-        return true;
+  // Creates the file under a new name, exclusively, and locks it.
+  Status Open(mode_t mode) {
+    const std::string_view folder = FolderPart(target_.name);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+      name_.assign(folder).append(NewTemporaryName());
+      const int fd =
+          ::openat(target_.dir, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+      if (fd < 0) {
+        if (errno == EEXIST) continue;
+        return LastError();
       }
-      if (errno != EEXIST || attempt > 0) return false;
-      struct stat st {};
-      if (::fstatat(dir_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode)) {
-        return false;
+      fd_.Reset(fd);
+      created_ = true;
+      if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        // Where the file system has no locks, the file goes unlocked: a cleaner
+        // cannot lock it either, and so leaves it alone.
+        if (errno != EWOULDBLOCK) return {};
+      } else if (StillNamed()) {
+        return {};
       }
-      if (::unlinkat(dir_, name_.c_str(), 0) != 0) return false;
+      // A cleaner took it for a leftover between its creation and the lock.
+      Discard();
     }
-    return false;
+    return Status::FromErrno(EEXIST);
   }
 
   int fd() const { return fd_.get(); }
 
-  // Closes the file and renames it over the target.
-  bool Commit() {
-    if (!fd_.Close()) return false;
-    if (::renameat(dir_, name_.c_str(), dir_, target_.c_str()) != 0) return false;
+  // Renames the file over the target, still locked, and closes it.
+  Status Commit() {
+    // The close reports late write errors (network file systems) and must
+    // come before the rename; a second handle keeps the lock meanwhile.
+    const Fd held(::dup(fd_.get()));
+    if (held.get() < 0) return LastError();
+    if (!fd_.Close()) return LastError();
+    if (::renameat(target_.dir, name_.c_str(), target_.dir, target_.name) != 0) return LastError();
     created_ = false;
-    return true;
+    return {};
   }
 
  private:
-  int dir_;
-  std::string target_;
+  // Whether the name still leads to the file held open.
+  bool StillNamed() const {
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(fd_.get(), &held) == 0 &&
+           ::fstatat(target_.dir, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           SameFile(held, named);
+  }
+  void Discard() {
+    fd_.Reset(-1);
+    created_ = false;
+  }
+
+  NameAt target_;
   std::string name_;
   Fd fd_;
   bool created_ = false;
+};
+
+class HeldFileLock final : public HeldLock {
+ public:
+  explicit HeldFileLock(int fd) : fd_(fd) {}
+
+ private:
+  Fd fd_;
 };
 
 }  // namespace
 
 std::time_t ModTimeOf(const struct stat& st) { return ModTimeSpec(st).tv_sec; }
 
-std::string TemporaryNameFor(const std::string& target) {
-  const std::size_t slash = target.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  if (name.size() + 1 + kTempSuffix.size() > kNameMax) {
-    char hash[20];
-    std::snprintf(hash, sizeof hash, "~%016llx", static_cast<unsigned long long>(HashOf(name)));
-    name = name.substr(0, 200) + hash;
+std::string NewTemporaryName() {
+  // Seeded once per thread; the process id sets processes apart, a forked
+  // child included.
+  thread_local std::mt19937_64 random([] {
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device() ^
+           static_cast<std::uint64_t>(::time(nullptr));
+  }());
+  char name[64];
+  std::snprintf(name, sizeof name, ".pikorem-%ld-%016llx.tmp", static_cast<long>(::getpid()),
+                static_cast<unsigned long long>(random()));
+  return name;
+}
+
+bool IsTemporaryName(std::string_view name) {
+  if (name.size() > kTempPrefix.size() + kTempSuffix.size() && name.starts_with(kTempPrefix) &&
+      name.ends_with(kTempSuffix)) {
+    return true;
   }
-  return folder + "." + name + std::string(kTempSuffix);
+  return name.size() > kOldTempSuffix.size() + 1 && name.front() == '.' &&
+         name.ends_with(kOldTempSuffix);
 }
 
 ReadResult ReadWholeFile(const std::string& host, std::string& data) {
@@ -194,7 +252,10 @@ ReadResult ReadWholeFile(const std::string& host, std::string& data) {
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return ReadResult::kFailed;
   if (S_ISDIR(st.st_mode)) return ReadResult::kMissing;
-  if (!S_ISREG(st.st_mode)) return ReadResult::kFailed;
+  if (!S_ISREG(st.st_mode)) {
+    errno = EINVAL;
+    return ReadResult::kFailed;
+  }
   if (st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[65536];
   for (;;) {
@@ -202,53 +263,102 @@ ReadResult ReadWholeFile(const std::string& host, std::string& data) {
     if (n == 0) return ReadResult::kRead;
     if (n < 0) {
       if (errno == EINTR) continue;
+      const int error = errno;
       data.clear();
+      errno = error;
       return ReadResult::kFailed;
     }
     data.append(buffer, static_cast<std::size_t>(n));
   }
 }
 
-bool ReplaceWholeFile(const std::string& host, std::string_view data) {
+Status ReplaceWholeFile(const std::string& host, std::string_view data) {
   struct stat old {};
   const bool existed = ::stat(host.c_str(), &old) == 0;
-  TempBeside temp(host);
-  if (!temp.Open(0666)) return false;
-  if (existed && ::fchmod(temp.fd(), old.st_mode & 07777) != 0) return false;
-  if (!WriteAll(temp.fd(), data.data(), data.size())) return false;
-  if (::fsync(temp.fd()) != 0) return false;
+  TempBeside temp({AT_FDCWD, host.c_str()});
+  if (Status opened = temp.Open(0666); !opened.ok()) return opened;
+  if (existed && ::fchmod(temp.fd(), old.st_mode & 07777) != 0) return LastError();
+  if (!WriteAll(temp.fd(), data.data(), data.size())) return LastError();
+  if (::fsync(temp.fd()) != 0) return LastError();
   return temp.Commit();
 }
 
-bool CopyWholeFile(const std::string& source, const std::string& target) {
-  return CopyWholeFileAt({AT_FDCWD, source.c_str()}, {AT_FDCWD, target.c_str()});
-}
-
-bool CopyWholeFileAt(NameAt source, NameAt target) {
+Status CopyWholeFileAt(NameAt source, NameAt target) {
   Fd in(::openat(source.dir, source.name, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (in.get() < 0) return false;
+  if (in.get() < 0) return LastError();
   struct stat st {};
-  if (::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  TempBeside temp(target.name, target.dir);
-  if (!temp.Open(0600)) return false;
-  if (!CopyContents(in.get(), temp.fd(), st.st_size)) return false;
-  if (::fchmod(temp.fd(), st.st_mode & 0777) != 0) return false;
+  if (::fstat(in.get(), &st) != 0) return LastError();
+  if (S_ISDIR(st.st_mode)) return Status::FromErrno(EISDIR);
+  if (!S_ISREG(st.st_mode)) {
+    return Status::Failure(EINVAL, SystemText("通常のファイルではありません (not a regular file)"));
+  }
+  TempBeside temp(target);
+  if (Status opened = temp.Open(0600); !opened.ok()) return opened;
+  if (!CopyContents(in.get(), temp.fd(), st.st_size)) return LastError();
+  if (::fchmod(temp.fd(), st.st_mode & 0777) != 0) return LastError();
   const timespec times[2] = {AccessTimeSpec(st), ModTimeSpec(st)};
-  if (::futimens(temp.fd(), times) != 0) return false;
+  if (::futimens(temp.fd(), times) != 0) return LastError();
   return temp.Commit();
 }
 
-bool SyncFileSystem(const std::string& host) {
+Status ClearStaleTemporaries(const std::string& host) {
+  DIR* dir = ::opendir(host.c_str());
+  if (dir == nullptr) return LastError();
+  const int dir_fd = ::dirfd(dir);
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (entry == nullptr) break;
+    if (!IsTemporaryName(entry->d_name)) continue;
+    Fd file(::openat(dir_fd, entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat held {};
+    if (file.get() < 0 || ::fstat(file.get(), &held) != 0 || !S_ISREG(held.st_mode)) continue;
+    // Held: a copy in progress. Otherwise its writer is gone; the name must
+    // still lead to the file locked here (it may have been renamed meanwhile).
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    struct stat named {};
+    if (::fstatat(dir_fd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        SameFile(held, named)) {
+      ::unlinkat(dir_fd, entry->d_name, 0);
+    }
+  }
+  const int error = errno;
+  ::closedir(dir);
+  return error == 0 ? Status() : Status::FromErrno(error);
+}
+
+LockAttempt LockHostFile(const std::string& host) {
+  LockAttempt attempt;
+  int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  // A lock file that is there already can be locked without writing to it.
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  }
+  if (fd < 0) {
+    attempt.status = LastError();
+    return attempt;
+  }
+  Fd file(fd);
+  if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+    attempt.held_elsewhere = errno == EWOULDBLOCK;
+    attempt.status = LastError();
+    return attempt;
+  }
+  attempt.lock = std::make_unique<HeldFileLock>(file.Release());
+  return attempt;
+}
+
+Status SyncFileSystem(const std::string& host) {
   std::string path = host.empty() ? std::string(".") : host;
   for (;;) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() >= 0) {
 #ifdef __linux__
-      if (::syncfs(fd.get()) == 0) return true;
-      if (errno != ENOSYS) return false;
+      if (::syncfs(fd.get()) == 0) return {};
+      if (errno != ENOSYS) return LastError();
 #endif
       ::sync();
-      return true;
+      return {};
     }
     if (path == "/" || path == ".") break;
     const std::size_t slash = path.rfind('/');
@@ -261,7 +371,7 @@ bool SyncFileSystem(const std::string& host) {
     }
   }
   ::sync();
-  return true;
+  return {};
 }
 
 }  // namespace pikorem

@@ -1,13 +1,25 @@
 // Whole-file operations on host paths for the POSIX file services: reading a
-// file, replacing one atomically, copying one, and making a file system durable.
+// file, replacing one atomically, copying one, clearing what killed copies left
+// behind, folder locks, and making a file system durable.
+//
+// Temporary files: a copy or a replacement writes into a temporary file in the
+// target's folder, named '.pikorem-<pid>-<random>.tmp', created exclusively
+// (O_EXCL) and held under an advisory lock (flock) from its creation until it
+// has been renamed over the target or removed. A process that is killed
+// meanwhile leaves the file behind without a holder: only such a file, one that
+// can be locked, is removed as stale (ClearStaleTemporaries).
 #pragma once
 
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "support/file_services.h"
+#include "support/status.h"
 
 namespace pikorem {
 
@@ -16,20 +28,15 @@ std::time_t ModTimeOf(const struct stat& st);
 
 enum class ReadResult { kRead, kMissing, kFailed };
 
-// Reads all of host file `host` into `data`. kMissing when nothing is there.
+// Reads all of host file `host` into `data`. kMissing when nothing is there;
+// on kFailed errno tells why.
 ReadResult ReadWholeFile(const std::string& host, std::string& data);
 
 // Replaces host file `host` with `data`: written to a temporary file beside it,
 // made durable and renamed over it, so the file is always either the old or
 // the new text. The file keeps its permission bits; a new one gets 0666 less
 // the umask. On failure the file is unchanged and no temporary file is left.
-bool ReplaceWholeFile(const std::string& host, std::string_view data);
-
-// Copies contents, permission bits and times of regular host file `source` to
-// `target` through a temporary file beside `target` that is then renamed over
-// it. Checks nothing about `target` itself (the caller's rules). On failure
-// `target` is unchanged and no temporary file is left.
-bool CopyWholeFile(const std::string& source, const std::string& target);
+Status ReplaceWholeFile(const std::string& host, std::string_view data);
 
 // A name in a host folder held open (`dir`), or a whole host path (`dir` AT_FDCWD).
 struct NameAt {
@@ -37,15 +44,27 @@ struct NameAt {
   const char* name;
 };
 
-// CopyWholeFile with source and target named in folders held open: the kernel
-// looks up one name instead of walking each path.
-bool CopyWholeFileAt(NameAt source, NameAt target);
+// Copies contents, permission bits and times of regular file `source` to
+// `target` through a temporary file beside `target` that is then renamed over
+// it. Checks nothing about `target` itself (the caller's rules). On failure
+// `target` is unchanged and no temporary file is left.
+Status CopyWholeFileAt(NameAt source, NameAt target);
+
+// A new name for a temporary file: unique to this process and call.
+std::string NewTemporaryName();
+
+// True for the names of temporary files: NewTemporaryName's, and the
+// '.<name>.pikorem-tmp' of earlier versions.
+bool IsTemporaryName(std::string_view name);
+
+// Removes the temporary files in host folder `host` that no one holds.
+Status ClearStaleTemporaries(const std::string& host);
+
+// Locks host file `host` (made when missing) exclusively for the life of the
+// returned lock; held_elsewhere when another holder has it.
+LockAttempt LockHostFile(const std::string& host);
 
 // Makes the file system holding `host` (or its nearest existing parent) durable.
-bool SyncFileSystem(const std::string& host);
-
-// The temporary file beside `target`: '.<name>.pikorem-tmp' in the same folder
-// (names too long for that end in a hash of the name instead).
-std::string TemporaryNameFor(const std::string& target);
+Status SyncFileSystem(const std::string& host);
 
 }  // namespace pikorem

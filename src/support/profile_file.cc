@@ -124,10 +124,12 @@ std::optional<std::string> ReadProfileValue(std::string_view text, std::string_v
                                             std::string_view key) {
   section = Trim(section);
   key = Trim(key);
+  // Only the first section of the name counts, as for the Win32 functions.
   bool inside = false;
   for (const Line& line : SplitLines(text)) {
     const Parsed parsed = Parse(text.substr(line.begin, line.end - line.begin));
     if (parsed.kind == Kind::kSection) {
+      if (inside) break;
       inside = SameName(parsed.name, section);
     } else if (inside && parsed.kind == Kind::kKey && SameName(parsed.name, key)) {
       return Unquote(parsed.value);
@@ -156,22 +158,22 @@ std::string WriteProfileValue(std::string_view text, std::string_view section, s
   std::string out;
   out.reserve(text.size() + section.size() + key.size() + value.size() + 8);
 
-  bool inside = false;
+  // Only the first section of the name is written, as the reader reads only it.
   bool in_first = false;  // inside the first section of that name
   bool section_seen = false;
   std::size_t last_line = 0;  // header or last key line of that first section
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const Parsed parsed = Parse(text.substr(lines[i].begin, lines[i].end - lines[i].begin));
     if (parsed.kind == Kind::kSection) {
-      inside = SameName(parsed.name, section);
-      in_first = inside && !section_seen;
+      if (in_first) break;
+      in_first = !section_seen && SameName(parsed.name, section);
       if (in_first) {
         section_seen = true;
         last_line = i;
       }
       continue;
     }
-    if (!inside || parsed.kind != Kind::kKey) continue;
+    if (!in_first || parsed.kind != Kind::kKey) continue;
     if (SameName(parsed.name, key)) {
       // Replaced where it stands: the indentation and the line end stay.
       out.append(text.substr(0, static_cast<std::size_t>(parsed.name.data() - text.data())));
@@ -181,7 +183,7 @@ std::string WriteProfileValue(std::string_view text, std::string_view section, s
       out.append(text.substr(lines[i].end));
       return out;
     }
-    if (in_first) last_line = i;
+    last_line = i;
   }
 
   if (section_seen) {

@@ -20,6 +20,14 @@ class Status {
     return Status(true, code, std::move(message));
   }
 
+#ifdef _WIN32
+  // A failure with a Win32 error code and the system's message for it.
+  static Status FromWin32Error(unsigned long code);
+#else
+  // A failure with an errno value and the system's message for it.
+  static Status FromErrno(int code);
+#endif
+
   bool ok() const { return !failed_; }
   int code() const { return code_; }
   // Empty for success.

@@ -1,6 +1,8 @@
 // The program entry: the application titled "ピコレム", its four windows and the
 // message loop, which runs until the main window is closed.
 #include <QApplication>
+#include <QLocale>
+#include <QTranslator>
 #include <memory>
 #include <string>
 
@@ -15,6 +17,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(pikorem::ui::kTitle));
   QApplication::setWindowIcon(pikorem::ui::ProgramIcon());
+  // The standard dialogs (folder picker, save dialog) in Japanese on a Japanese desktop.
+  const std::unique_ptr<QTranslator> qt_texts = pikorem::ui::QtTranslationFor(QLocale());
+  if (qt_texts) QApplication::installTranslator(qt_texts.get());
 
   std::unique_ptr<pikorem::FileServices> fs = pikorem::NewFileServices();
   const std::string settings = pikorem::SettingsFileFor(fs->ExecutablePath());

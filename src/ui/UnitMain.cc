@@ -1,7 +1,9 @@
 #include "ui/UnitMain.h"
 
 #include <QAction>
+#include <QByteArray>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -12,13 +14,19 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "engine/backup_engine.h"
 #include "engine/engine_settings.h"
+#include "support/error.h"
+#include "support/file_services.h"
+#include "support/system_text.h"
 #include "ui/UnitPara.h"
 #include "ui/UnitVersion.h"
+#include "ui/elided_label.h"
 #include "ui/icons.h"
+#include "ui/log_file.h"
 #include "ui/pumping_file_services.h"
 #include "ui/string_list.h"
 #include "ui/window_support.h"
@@ -53,7 +61,15 @@ QToolButton* NewToolButton(const char* name, int left, const char* hint, const Q
   return button;
 }
 
+QString DefaultSaveFilePicker(QWidget* owner) {
+  return QFileDialog::getSaveFileName(
+      owner, QString::fromUtf8("ログを保存"), QString::fromUtf8("ピコレム.txt"),
+      QString::fromUtf8("テキスト ファイル (*.txt);;すべてのファイル (*)"));
+}
+
 }  // namespace
+
+TFormMain::SaveFilePickerFn TFormMain::SaveFilePicker = DefaultSaveFilePicker;
 
 TFormMain::TFormMain(FileServices& fs, QWidget* parent) : QMainWindow(parent), fs_(fs) {
   setObjectName("FormMain");
@@ -63,8 +79,8 @@ TFormMain::TFormMain(FileServices& fs, QWidget* parent) : QMainWindow(parent), f
   BuildLayout();
   BuildMenu();
   monitor_ = std::make_unique<ui::WindowMonitor>(
-      ui::MonitorControls{StatusPanel, ListBox1, ListBox2, ProgBar, DisplayLabel, SpeedButton1,
-                          SpeedButton2, SpeedButton3});
+      ui::MonitorControls{StatusPanel, StatusPanel2, ListBox1, ListBox2, ProgBar, DisplayLabel,
+                          SpeedButton1, SpeedButton2, SpeedButton3});
   ui::SetOuterSize(this, 598, 513);
   Guard([this] { FormCreate(); });
 }
@@ -114,7 +130,7 @@ void TFormMain::BuildLayout() {
   lists->setSpacing(0);
   DisplayLabel = new QLabel("DisplayLabel", Panel3);
   DisplayLabel->setObjectName("DisplayLabel");
-  DisplayLabel->setFixedHeight(12);
+  DisplayLabel->setFixedHeight(ui::LineHeight(DisplayLabel->font(), 12));
   DisplayLabel->setAlignment(Qt::AlignCenter);
   lists->addWidget(DisplayLabel);
   Splitter1 = new QSplitter(Qt::Vertical, Panel3);
@@ -125,6 +141,8 @@ void TFormMain::BuildLayout() {
   ListBox2 = new ui::StringListBox("ListBox2", 12, Splitter1);
   Splitter1->addWidget(ListBox1);
   Splitter1->addWidget(ListBox2);
+  ListBox2->set_follows_end(true);
+  ListBox2->on_save = [this] { SaveLogClick(); };
   lists->addWidget(Splitter1, 1);
   column->addWidget(Panel3, 1);
   setCentralWidget(central);
@@ -133,10 +151,23 @@ void TFormMain::BuildLayout() {
   StatusBar1->setObjectName("StatusBar1");
   StatusBar1->setFixedHeight(19);
   StatusBar1->setSizeGripEnabled(true);
-  StatusPanel = new QLabel(StatusBar1);
+  StatusPanel = new ui::ElidedLabel(StatusBar1);
   StatusPanel->setObjectName("StatusPanel");
   StatusPanel->setMinimumWidth(50);
   StatusBar1->addWidget(StatusPanel, 1);
+  // The second panel shows only when there is something to say: the failures
+  // of the run, or that the program ends once the run is over.
+  StatusPanel2 = new QToolButton(StatusBar1);
+  StatusPanel2->setObjectName("StatusPanel2");
+  StatusPanel2->setAutoRaise(true);
+  StatusPanel2->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  StatusPanel2->setIconSize(QSize(14, 14));
+  StatusPanel2->setFixedHeight(17);
+  StatusPanel2->setFocusPolicy(Qt::NoFocus);
+  StatusPanel2->hide();
+  connect(StatusPanel2, &QToolButton::clicked, this,
+          [this] { Guard([this] { FailuresClick(); }); });
+  StatusBar1->addPermanentWidget(StatusPanel2);
   setStatusBar(StatusBar1);
 }
 
@@ -213,6 +244,40 @@ void TFormMain::A1Click() { ShowModal(version_); }
 
 void TFormMain::Exit1Click() { close(); }
 
+void TFormMain::SaveLogClick() {
+  const QString path = SaveFilePicker ? SaveFilePicker(this) : QString();
+  if (path.isEmpty()) return;  // cancelled
+  ui::SaveRows(ListBox2->items(), path);
+}
+
+void TFormMain::FailuresClick() {
+  if (ListBox2->ShowNextFailure()) {
+    ListBox2->setFocus();
+    return;
+  }
+  // Failures without a line (unreadable folders): their reasons are the tooltip.
+  QToolTip::showText(StatusPanel2->mapToGlobal(QPoint(0, 0)), StatusPanel2->toolTip(),
+                     StatusPanel2);
+}
+
+bool TFormMain::RestoreGeometry() {
+  if (!para_) return false;
+  const std::string kept =
+      fs_.ReadProfileString(para_->Model().settings_file(), kWindowSection, kGeometryKey, "");
+  if (kept.empty()) return false;
+  return restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(kept)));
+}
+
+void TFormMain::SaveGeometry() {
+  if (!para_) return;
+  const std::string& file = para_->Model().settings_file();
+  if (!fs_.WriteProfileString(file, kWindowSection, kGeometryKey,
+                              saveGeometry().toBase64().toStdString())
+           .ok()) {
+    throw Error(file + SystemText(" に書き込めません"));
+  }
+}
+
 void TFormMain::ShowModal(QDialog* dialog) {
   if (!dialog || close_requested_) return;
   monitor_->Flush();  // a run waits behind the dialog: show where it stands
@@ -222,13 +287,23 @@ void TFormMain::ShowModal(QDialog* dialog) {
 void TFormMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (event->spontaneous()) return;
-  ui::FitOuterSize(this);
   if (!shown_before_) {
     shown_before_ = true;
-    if (QScreen* here = screen()) {
-      QRect frame = frameGeometry();
-      frame.moveCenter(here->availableGeometry().center());
-      move(frame.topLeft());
+    bool restored = false;
+    Guard([this, &restored] { restored = RestoreGeometry(); });
+    if (restored) {
+      ui::ForgetOuterSize(this);
+    } else {
+      ui::FitOuterSize(this);
+      auto centre = [this] {
+        if (QScreen* here = screen()) {
+          QRect frame = frameGeometry();
+          frame.moveCenter(here->availableGeometry().center());
+          move(frame.topLeft());
+        }
+      };
+      centre();
+      ui::PlaceAgainWithFrame(this, centre);
     }
   }
   Guard([this] { FormShow(); });
@@ -238,9 +313,11 @@ void TFormMain::closeEvent(QCloseEvent* event) {
   if (engine_ && engine_->Running()) {
     // The run goes on to its end with the window shown; R2Click closes it then.
     close_requested_ = true;
+    monitor_->ShowClosing();
     event->ignore();
     return;
   }
+  Guard([this] { SaveGeometry(); });
   QMainWindow::closeEvent(event);
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QString>
+#include <functional>
 #include <memory>
 
 #include "ui/window_monitor.h"
@@ -26,12 +28,23 @@ class TFormPara;
 class TFormVersion;
 
 namespace ui {
+class ElidedLabel;
 class PumpingFileServices;
 class StringListBox;
 }  // namespace ui
 
 class TFormMain : public QMainWindow {
  public:
+  // Asks where to save the result log: a host path, or an empty text when the
+  // user cancels. Tests replace it.
+  using SaveFilePickerFn = std::function<QString(QWidget* owner)>;
+  static SaveFilePickerFn SaveFilePicker;
+
+  // Where the window keeps its place and size in the settings file: a section
+  // of its own, which the documented settings never use.
+  static constexpr const char* kWindowSection = "Window";
+  static constexpr const char* kGeometryKey = "MainGeometry";
+
   explicit TFormMain(FileServices& fs, QWidget* parent = nullptr);
   ~TFormMain() override;
 
@@ -50,6 +63,10 @@ class TFormMain : public QMainWindow {
   void SpeedButton1Click() { R2Click(); }
   void SpeedButton2Click() { N1Click(); }
   void SpeedButton3Click() { N2Click(); }
+  // The result log's "ログを保存…": every line into a text file.
+  void SaveLogClick();
+  // The second status panel: the result log's next failed line.
+  void FailuresClick();
 
   ui::WindowMonitor& Monitor() { return *monitor_; }
   BackupEngine& Engine() { return *engine_; }
@@ -69,7 +86,8 @@ class TFormMain : public QMainWindow {
   QSplitter* Splitter1 = nullptr;
   ui::StringListBox* ListBox2 = nullptr;
   QStatusBar* StatusBar1 = nullptr;
-  QLabel* StatusPanel = nullptr;  // the status bar's one panel
+  ui::ElidedLabel* StatusPanel = nullptr;  // the status bar's first panel
+  QToolButton* StatusPanel2 = nullptr;     // failures, or the wait to close
   QMenuBar* MainMenu1 = nullptr;
   QAction* Exit1 = nullptr;
   QAction* R2 = nullptr;
@@ -86,6 +104,9 @@ class TFormMain : public QMainWindow {
   void BuildMenu();
   // Shows a dialog modally, unless the program is ending: then it closes at once.
   void ShowModal(QDialog* dialog);
+  // The window's place and size from the settings file; false when none is kept.
+  bool RestoreGeometry();
+  void SaveGeometry();
 
   FileServices& fs_;
   TFormPara* para_ = nullptr;

@@ -8,9 +8,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
+#include <algorithm>
 
 #include "support/error.h"
 #include "support/file_services.h"
+#include "support/system_text.h"
 #include "support/text.h"
 #include "ui/UnitSource.h"
 #include "ui/drive_widgets.h"
@@ -71,7 +74,10 @@ TFormPara::TFormPara(FileServices& fs, QWidget* parent)
     : ui::DialogBase(parent, ui::DialogBase::Placement::kOverParent), model_(fs) {
   setObjectName("FormPara");
   setWindowTitle(QString::fromUtf8("パラメータの設定"));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  // Customised hints: the close box is the only title-bar button under any
+  // window manager, not just where dialogs have no others.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
   setFont(ui::DialogFont());
   ui::SetOuterSize(this, 804, 489);
   BuildFileGroup();
@@ -115,7 +121,10 @@ void TFormPara::BuildFolderGroup() {
     auto* label = new QLabel(QString::fromUtf8(c.key), GroupBox3);
     label->setObjectName(QString("Label%1").arg(i + 3));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setGeometry(2, c.folder_place.top, 62, 20);
+    // Ending near x 64; a key wider than the room left of the edit (a Linux
+    // font's "PowerPoint") reaches further left, up to the group's border.
+    const int width = std::max(62, label->fontMetrics().horizontalAdvance(label->text()));
+    label->setGeometry(std::max(1, 65 - width), c.folder_place.top, std::min(width, 64), 20);
     FolderLabels[i] = label;
     auto* edit = NewEdit(c.folder_edit, RectOf(c.folder_place), GroupBox3);
     FolderNames[i] = edit;
@@ -153,10 +162,14 @@ void TFormPara::BuildDestGroup() {
   SameFile = NewGroup(kDestSameSetting.control, kDestSameSetting.caption,
                       RectOf(kDestSameSetting.place), GroupBox2);
   same_file_group_ = new QButtonGroup(this);
+  // The items share the room below the group's caption evenly, as a radio
+  // group lays them out.
+  const QRect room = SameFile->contentsRect();
+  const int step = room.height() / 4;
   for (int i = 0; i < 4; ++i) {
     auto* item = new QRadioButton(QString::fromUtf8(kPolicies[i].caption), SameFile);
     item->setObjectName(QString("SameFile%1").arg(i));
-    item->setGeometry(8, 16 + i * 17, 225, 17);
+    item->setGeometry(8, room.top() + i * step, 225, std::min(17, step));
     same_file_group_->addButton(item, i);
     SameFileItems[i] = item;
   }
@@ -209,9 +222,20 @@ void TFormPara::RefreshDestination() {
 void TFormPara::OpenDestination(const std::string& path) {
   if (!model_.SetDestination(path)) {
     RefreshDestination();
-    throw Error(path + " を開けません");
+    throw Error(path + SystemText(" を開けません"));
   }
   RefreshDestination();
+}
+
+void TFormPara::showEvent(QShowEvent* event) {
+  ui::DialogBase::showEvent(event);
+  if (event->spontaneous()) return;
+  // Folders made since the last showing (a run makes its type folders) and
+  // drives mounted meanwhile appear.
+  Guard([this] {
+    TipDriveBox->Reload();
+    RefreshDestination();
+  });
 }
 
 void TFormPara::LoadParams() {
@@ -230,7 +254,7 @@ void TFormPara::DirBtnClick() {
                              : QString();
   if (picked.isEmpty()) return;  // cancelled
   const std::string path = model_.fs().FromNativePath(ToSystem(picked));
-  if (path.empty()) throw Error(ToSystem(picked) + " はドライブのパスで表せません");
+  if (path.empty()) throw Error(ToSystem(picked) + SystemText(" はドライブのパスで表せません"));
   const QString text = SourceDir->text();
   SourceDir->setText(text.isEmpty() ? FromSystem(path) : text + ',' + FromSystem(path));
 }

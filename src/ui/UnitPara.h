@@ -70,6 +70,9 @@ class TFormPara : public ui::DialogBase {
   QPushButton* SaveBtn = nullptr;
   QPushButton* CloseBtn = nullptr;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void BuildFileGroup();
   void BuildFolderGroup();

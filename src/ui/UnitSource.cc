@@ -17,7 +17,10 @@ TFormSource::TFormSource(QWidget* parent)
     : ui::DialogBase(parent, ui::DialogBase::Placement::kOverParent) {
   setObjectName("FormSource");
   setWindowTitle(QString::fromUtf8("検索元フォルダの一覧"));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  // Customised hints: the close box is the only title-bar button under any
+  // window manager, not just where dialogs have no others.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
   setFont(ui::DialogFont());
   ui::SetOuterSize(this, 542, 462);
 
@@ -30,7 +33,7 @@ TFormSource::TFormSource(QWidget* parent)
   ListBox1 = new QListWidget(this);
   ListBox1->setObjectName("ListBox1");
   ListBox1->setGeometry(22, 16, 491, 373);
-  ListBox1->setUniformItemSizes(true);
+  ListBox1->setTextElideMode(Qt::ElideNone);
   setTabOrder(BitBtn1, ListBox1);
 }
 
@@ -47,7 +50,9 @@ void TFormSource::FormShow() {
   CommaToList(params_ ? params_->source_dir : std::string(), folders);
   for (const std::string& folder : folders) {
     auto* item = new QListWidgetItem(ui::FromSystem(folder), ListBox1);
-    item->setSizeHint(QSize(1, 12));
+    // As wide as its text: a long folder scrolls sideways instead of being cut.
+    item->setSizeHint(QSize(ListBox1->fontMetrics().horizontalAdvance(item->text()) + 8,
+                            ui::LineHeight(ListBox1->font(), 12)));
   }
 }
 

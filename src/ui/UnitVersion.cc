@@ -25,8 +25,8 @@ TFormVersion::TFormVersion(QWidget* parent)
     : ui::DialogBase(parent, ui::DialogBase::Placement::kOnScreen) {
   setObjectName("FormVersion");
   setWindowTitle(QString::fromUtf8("バージョン情報"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
+                 Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFont(ui::DialogFont());
   setFixedSize(176, 209);
 
@@ -49,6 +49,10 @@ TFormVersion::TFormVersion(QWidget* parent)
   Label4 = NewLabel("Label4", 96, 94, "version 1.0", this);
   Label3 = NewLabel("Label3", 16, 112, "2026年12月 初版", this);
   Label5 = NewLabel("Label5", 80, 128, "Pikorem Project", this);
+  // Where a Linux font is wider than the documented one, "Personal" ends
+  // before "version 1.0" and the publisher inside the bevel, reaching left.
+  ui::EndLabelBy(Label6, Label4->x() - 4, Bevel1->x() + 4);
+  ui::EndLabelBy(Label5, Bevel1->geometry().right() - 3, Bevel1->x() + 4);
 
   OKBtn = new QPushButton("OK", this);
   OKBtn->setObjectName("OKBtn");

@@ -44,13 +44,18 @@ void DialogBase::showEvent(QShowEvent* event) {
   if (placed_ || event->spontaneous()) return;
   placed_ = true;
   FitOuterSize(this);
-  QRect frame = frameGeometry();
-  if (placement_ == Placement::kOverParent && parentWidget()) {
-    frame.moveCenter(parentWidget()->window()->frameGeometry().center());
-  } else if (QScreen* s = screen()) {
-    frame.moveCenter(s->availableGeometry().center());
-  }
-  move(frame.topLeft());
+  auto centre = [this] {
+    QRect frame = frameGeometry();
+    QWidget* anchor = anchor_ ? anchor_ : parentWidget();
+    if (placement_ == Placement::kOverParent && anchor) {
+      frame.moveCenter(anchor->window()->frameGeometry().center());
+    } else if (QScreen* s = screen()) {
+      frame.moveCenter(s->availableGeometry().center());
+    }
+    move(frame.topLeft());
+  };
+  centre();
+  PlaceAgainWithFrame(this, centre);
   // Later showings keep the place where the dialog was last.
   setAttribute(Qt::WA_Moved);
 }

@@ -96,11 +96,18 @@ void DirectoryListBox::SetDirectory(const std::string& directory) {
     auto* it = new QListWidgetItem(FolderIcon(),
                                    QString(depth * 2, u' ') + FromSystem(NameOf(path)), this);
     it->setData(kPathRole, Bytes(path));
-    it->setSizeHint(QSize(1, 16));
+    it->setSizeHint(QSize(1, LineHeight(font(), 16)));
     return it;
   };
   QListWidgetItem* current = nullptr;
   for (const std::string& p : chain) current = add(p, indent++);
+  // The current folder keeps its own mark whatever the selection shows.
+  if (current) {
+    current->setIcon(OpenFolderIcon());
+    QFont bold = font();
+    bold.setBold(true);
+    current->setFont(bold);
+  }
   // ... then the current folder's own subfolders, by name.
   std::vector<std::string> names;
   auto search = fs_.Search(directory);
@@ -115,6 +122,13 @@ void DirectoryListBox::SetDirectory(const std::string& directory) {
   });
   for (const std::string& name : names) add(WithBackslash(directory) + name, indent);
   if (current) setCurrentItem(current);
+}
+
+int DirectoryListBox::DirectoryRow() const {
+  for (int i = 0; i < count(); ++i) {
+    if (PathAt(i) == directory_) return i;
+  }
+  return -1;
 }
 
 }  // namespace pikorem::ui

@@ -42,6 +42,8 @@ class DirectoryListBox : public QListWidget {
   const std::string& Directory() const { return directory_; }
   // The system path of a row.
   std::string PathAt(int row) const;
+  // The row of the current folder (drawn open and in bold), -1 when none.
+  int DirectoryRow() const;
 
   // Called with a folder's path when the user opens it (double click, Enter).
   std::function<void(const std::string& path)> on_open;

@@ -106,6 +106,27 @@ QIcon FolderIcon() {
   return icon;
 }
 
+QIcon OpenFolderIcon() {
+  static const QIcon icon = Render([](QPainter& p) {
+    // The folder's back, and its front tilted open.
+    const QRectF r(3, 5, 26, 22);
+    p.setPen(Outline(QColor(0xB0, 0x7A, 0x10)));
+    p.setBrush(QColor(0xF6, 0xC3, 0x44));
+    p.drawPolygon(QPolygonF({{r.left(), r.top() + 3},
+                             {r.left() + r.width() * 0.38, r.top() + 3},
+                             {r.left() + r.width() * 0.48, r.top() + 6},
+                             {r.right() - 2, r.top() + 6},
+                             {r.right() - 2, r.top() + 10},
+                             {r.left(), r.bottom()}}));
+    p.setBrush(QColor(0xFB, 0xD8, 0x6E));
+    p.drawPolygon(QPolygonF({{r.left() + 5, r.top() + 10},
+                             {r.right() + 1, r.top() + 10},
+                             {r.right() - 4, r.bottom()},
+                             {r.left(), r.bottom()}}));
+  });
+  return icon;
+}
+
 QIcon ListIcon() {
   static const QIcon icon = Render([](QPainter& p) {
     p.setPen(Outline(QColor(0x55, 0x5F, 0x6B)));

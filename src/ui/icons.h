@@ -7,13 +7,14 @@
 namespace pikorem::ui {
 
 QIcon ProgramIcon();
-QIcon StartIcon();   // start a run
-QIcon ParamsIcon();  // parameters
-QIcon StopIcon();    // stop the run
-QIcon FolderIcon();  // pick a folder
-QIcon ListIcon();    // show the list of source folders
-QIcon SaveIcon();    // save the parameters
-QIcon CloseIcon();   // close a dialog
-QIcon OkIcon();      // confirm
+QIcon StartIcon();       // start a run
+QIcon ParamsIcon();      // parameters
+QIcon StopIcon();        // stop the run
+QIcon FolderIcon();      // pick a folder; a folder in the directory list
+QIcon OpenFolderIcon();  // the directory list's current folder
+QIcon ListIcon();        // show the list of source folders
+QIcon SaveIcon();        // save the parameters
+QIcon CloseIcon();       // close a dialog
+QIcon OkIcon();          // confirm
 
 }  // namespace pikorem::ui

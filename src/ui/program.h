@@ -29,6 +29,7 @@ class Program {
   TFormSource& FormSource() { return *source_; }
 
  private:
+  std::string settings_file_;
   // Members are destroyed in reverse: the dialogs before the main window they
   // belong to.
   std::unique_ptr<TFormMain> main_;

@@ -7,10 +7,10 @@
 
 namespace pikorem::ui {
 
-bool PumpingFileServices::Sync(const std::string& path) {
+Status PumpingFileServices::Sync(const std::string& path) {
   // Only the flush runs on the helper thread; it reads the drive map, which
   // nothing changes while the program runs.
-  std::future<bool> done =
+  std::future<Status> done =
       std::async(std::launch::async, [this, path] { return inner().Sync(path); });
   while (done.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
     monitor_.PumpMessages();

@@ -19,7 +19,7 @@ class PumpingFileServices : public ForwardingFileServices {
   PumpingFileServices(FileServices& inner, RunMonitor& monitor)
       : ForwardingFileServices(inner), monitor_(monitor) {}
 
-  bool Sync(const std::string& path) override;
+  Status Sync(const std::string& path) override;
 
  private:
   RunMonitor& monitor_;

@@ -1,24 +1,105 @@
 #include "ui/string_list.h"
 
-#include <QSize>
+#include <QApplication>
+#include <QClipboard>
+#include <QColor>
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
 
 #include "ui/window_support.h"
 
 namespace pikorem::ui {
+
+namespace {
+
+// How many character cells a row takes in a fixed-pitch font: a Japanese
+// character takes two. In the Windows code pages that is one per byte; the
+// POSIX system strings are UTF-8, where a character of three or four bytes is
+// a wide one.
+std::size_t DisplayColumns(const std::string& text) {
+#ifdef _WIN32
+  return text.size();
+#else
+  std::size_t columns = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      ++columns;
+    } else if (byte >= 0xE0) {
+      columns += 2;
+    } else if (byte >= 0xC0) {
+      ++columns;
+    }  // continuation bytes take no room of their own
+  }
+  return columns;
+#endif
+}
+
+const QColor kFailedText(0xC0, 0x00, 0x00);
+
+}  // namespace
 
 void StringListModel::Clear() {
   beginResetModel();
   rows_.clear();
   rows_.shrink_to_fit();
   shown_ = 0;
+  failed_.clear();
+  reasons_.clear();
+  widest_row_ = -1;
+  widest_columns_ = 0;
+  widest_changed_ = true;
   endResetModel();
 }
 
-void StringListModel::Flush() {
-  if (shown_ == rows_.size()) return;
+void StringListModel::MarkLastFailed() {
+  if (rows_.empty()) return;
+  const std::size_t row = rows_.size() - 1;
+  if (!failed_.empty() && failed_.back() == row) return;
+  failed_.push_back(row);
+  reasons_.emplace_back();
+}
+
+bool StringListModel::SetLastReason(std::string reason) {
+  if (rows_.empty() || failed_.empty() || failed_.back() != rows_.size() - 1) return false;
+  reasons_.back() = std::move(reason);
+  return true;
+}
+
+bool StringListModel::IsFailed(std::size_t row) const {
+  return std::binary_search(failed_.begin(), failed_.end(), row);
+}
+
+std::string StringListModel::ReasonOf(std::size_t row) const {
+  const auto it = std::lower_bound(failed_.begin(), failed_.end(), row);
+  if (it == failed_.end() || *it != row) return {};
+  return reasons_[static_cast<std::size_t>(it - failed_.begin())];
+}
+
+void StringListModel::set_failure_icon(const QIcon& icon) { failure_icon_ = icon; }
+
+bool StringListModel::Flush() {
+  if (shown_ == rows_.size()) return false;
+  // A row cannot take more columns than it has bytes, so most rows are passed
+  // over without counting.
+  for (std::size_t i = shown_; i < rows_.size(); ++i) {
+    if (rows_[i].size() <= widest_columns_ && widest_row_ >= 0) continue;
+    const std::size_t columns = DisplayColumns(rows_[i]);
+    if (columns > widest_columns_ || widest_row_ < 0) {
+      widest_columns_ = columns;
+      widest_row_ = static_cast<int>(i);
+      widest_changed_ = true;
+    }
+  }
   beginInsertRows(QModelIndex(), static_cast<int>(shown_), static_cast<int>(rows_.size() - 1));
   shown_ = rows_.size();
   endInsertRows();
+  return true;
 }
 
 int StringListModel::rowCount(const QModelIndex& parent) const {
@@ -27,27 +108,141 @@ int StringListModel::rowCount(const QModelIndex& parent) const {
 
 QVariant StringListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || static_cast<std::size_t>(index.row()) >= shown_) return {};
+  const auto row = static_cast<std::size_t>(index.row());
   switch (role) {
     case Qt::DisplayRole:
-      return FromSystem(rows_[static_cast<std::size_t>(index.row())]);
+      return FromSystem(rows_[row]);
+    case Qt::ToolTipRole: {
+      QString tip = FromSystem(rows_[row]);
+      if (IsFailed(row)) {
+        const std::string reason = ReasonOf(row);
+        if (!reason.empty()) tip += u'\n' + FromSystem(reason);
+      }
+      return tip;
+    }
     case Qt::SizeHintRole:
-      return QSize(1, item_height_);
+      return row_size_;
+    case Qt::DecorationRole:
+      return IsFailed(row) ? failure_icon_ : QVariant();
+    case Qt::ForegroundRole:
+      return IsFailed(row) ? QVariant(kFailedText) : QVariant();
     default:
       return {};
   }
 }
 
 StringListBox::StringListBox(const QString& name, int item_height, QWidget* parent)
-    : QListView(parent), model_(this) {
+    : QListView(parent), model_(this), documented_height_(item_height) {
   setObjectName(name);
-  model_.set_item_height(item_height);
+  model_.set_failure_icon(style()->standardIcon(QStyle::SP_MessageBoxCritical));
   setModel(&model_);
   // Uniform rows let the view lay out a million rows without asking each one.
+  // One pass: a batched layout starts again with every batch of new rows, and
+  // during a long run it would never get as far as showing any.
   setUniformItemSizes(true);
-  setLayoutMode(QListView::Batched);
-  setBatchSize(2000);
+  setLayoutMode(QListView::SinglePass);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setTextElideMode(Qt::ElideNone);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  UpdateRowSize();
+}
+
+void StringListBox::UpdateRowSize(bool remeasure) {
+  const QFontMetrics metrics(font());
+  const int height = std::max(documented_height_, metrics.height());
+  setIconSize(QSize(height - 1, height - 1));
+  if (model_.TakeWidestChanged() || remeasure) {
+    const int widest = model_.widest_row();
+    text_width_ =
+        widest < 0
+            ? 0
+            : metrics.horizontalAdvance(FromSystem(model_.at(static_cast<std::size_t>(widest))));
+  }
+  // The text, the item's margins and, in a list with failures, their mark.
+  int width =
+      text_width_ + 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+  if (!model_.failed_rows().empty()) width += iconSize().width() + 4;
+  const QSize size(std::max(1, width), height);
+  if (size == model_.row_size()) return;
+  model_.set_row_size(size);
+  scheduleDelayedItemsLayout();
+}
+
+void StringListBox::Flush() {
+  const QScrollBar* bar = verticalScrollBar();
+  const bool at_end = bar->value() >= bar->maximum();
+  if (!model_.Flush()) return;
+  UpdateRowSize();
+  if (follows_end_ && at_end) scrollToBottom();
+}
+
+bool StringListBox::ShowNextFailure() {
+  const auto& failed = model_.failed_rows();
+  const auto shown = static_cast<std::size_t>(model_.rowCount());
+  if (failed.empty() || failed.front() >= shown) return false;
+  const QModelIndex current = currentIndex();
+  std::size_t row = failed.front();
+  if (current.isValid()) {
+    const auto next =
+        std::upper_bound(failed.begin(), failed.end(), static_cast<std::size_t>(current.row()));
+    if (next != failed.end() && *next < shown) row = *next;
+  }
+  const QModelIndex index = model_.index(static_cast<int>(row));
+  selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+  scrollTo(index, QAbstractItemView::PositionAtCenter);
+  return true;
+}
+
+QString StringListBox::SelectedText() const {
+  std::vector<int> rows;
+  for (const QItemSelectionRange& range : selectionModel()->selection()) {
+    for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(row);
+  }
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  QString text;
+  for (const int row : rows) {
+    text += FromSystem(model_.at(static_cast<std::size_t>(row)));
+    text += u'\n';
+  }
+  return text;
+}
+
+void StringListBox::CopySelection() const {
+  const QString text = SelectedText();
+  if (!text.isEmpty()) QApplication::clipboard()->setText(text);
+}
+
+void StringListBox::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy)) {
+    CopySelection();
+    event->accept();
+    return;
+  }
+  QListView::keyPressEvent(event);
+}
+
+void StringListBox::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  QAction* copy = menu.addAction(QString::fromUtf8("コピー"), this, [this] { CopySelection(); });
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setEnabled(selectionModel()->hasSelection());
+  QAction* all = menu.addAction(QString::fromUtf8("すべて選択"), this, [this] { selectAll(); });
+  all->setShortcut(QKeySequence::SelectAll);
+  all->setEnabled(model_.rowCount() > 0);
+  if (on_save) {
+    menu.addSeparator();
+    menu.addAction(QString::fromUtf8("ログを保存…"), this, [this] { Guard(on_save); });
+  }
+  menu.exec(event->globalPos());
+}
+
+void StringListBox::changeEvent(QEvent* event) {
+  QListView::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    UpdateRowSize(true);
+  }
 }
 
 }  // namespace pikorem::ui

@@ -3,9 +3,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStyle>
 #include <QToolButton>
 #include <algorithm>
+#include <string_view>
 
+#include "engine/engine_texts.h"
+#include "support/system_text.h"
+#include "ui/elided_label.h"
 #include "ui/string_list.h"
 #include "ui/window_support.h"
 
@@ -36,8 +41,9 @@ void WindowMonitor::Flush() {
     c_.status->setText(FromSystem(status_));
     status_dirty_ = false;
   }
-  c_.found->items().Flush();
-  c_.log->items().Flush();
+  c_.found->Flush();
+  c_.log->Flush();
+  UpdateSecondPanel();
   if (progress_dirty_) {
     // The bar repaints at once on a new value, so it only hears the latest one.
     // An empty range would make the bar a busy indicator; a run with nothing
@@ -61,9 +67,72 @@ std::size_t WindowMonitor::FoundCount() const { return c_.found->items().size();
 
 std::string WindowMonitor::FoundAt(std::size_t index) const { return c_.found->items().at(index); }
 
-void WindowMonitor::ClearLog() { c_.log->items().Clear(); }
+void WindowMonitor::ClearLog() {
+  c_.log->items().Clear();
+  unlisted_.clear();
+  UpdateSecondPanel();
+}
 
-void WindowMonitor::AddLog(const std::string& line) { c_.log->items().Append(line); }
+void WindowMonitor::AddLog(const std::string& line) {
+  StringListModel& log = c_.log->items();
+  log.Append(line);
+  const std::string_view failed = SystemText(engine_texts::kCopyFailed);
+  if (line.size() >= failed.size() &&
+      std::string_view(line).substr(line.size() - failed.size()) == failed) {
+    log.MarkLastFailed();
+  }
+}
+
+void WindowMonitor::ReportFailure(Failure kind, const std::string& path,
+                                  const std::string& reason) {
+  // A failed copy's reason belongs to the line just added; a failure without
+  // a line is kept for the second panel.
+  if (kind == Failure::kCopy && c_.log->items().SetLastReason(reason)) return;
+  unlisted_.push_back(path + ": " + reason);
+}
+
+std::size_t WindowMonitor::FailureCount() const {
+  return c_.log->items().failed_rows().size() + unlisted_.size();
+}
+
+void WindowMonitor::ShowClosing() {
+  closing_ = true;
+  QToolButton* panel = c_.second;
+  panel->setIcon(QIcon());
+  panel->setText(QString::fromUtf8("終了待ち…"));
+  panel->setToolTip(QString::fromUtf8("実行が終わるとピコレムを終了します"));
+  panel->setEnabled(false);
+  panel->show();
+}
+
+void WindowMonitor::UpdateSecondPanel() {
+  if (closing_) return;
+  const std::size_t count = FailureCount();
+  if (count == failures_shown_ && (count == 0) == c_.second->isHidden()) return;
+  failures_shown_ = count;
+  QToolButton* panel = c_.second;
+  if (count == 0) {
+    panel->hide();
+    return;
+  }
+  panel->setIcon(panel->style()->standardIcon(QStyle::SP_MessageBoxWarning));
+  panel->setText(QString::fromUtf8("失敗 %1 件").arg(count));
+  QStringList tip;
+  if (!c_.log->items().failed_rows().empty()) {
+    tip << QString::fromUtf8("クリックすると結果ログの次の失敗行を表示します");
+  }
+  // The reasons of failures without a line are reached here.
+  constexpr std::size_t kMostListed = 20;
+  for (std::size_t i = 0; i < unlisted_.size() && i < kMostListed; ++i) {
+    tip << FromSystem(unlisted_[i]);
+  }
+  if (unlisted_.size() > kMostListed) {
+    tip << QString::fromUtf8("…ほか %1 件").arg(unlisted_.size() - kMostListed);
+  }
+  panel->setToolTip(tip.join(u'\n'));
+  panel->setEnabled(true);
+  panel->show();
+}
 
 void WindowMonitor::SetProgressMax(int value) {
   progress_max_ = value;

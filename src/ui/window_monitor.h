@@ -7,7 +7,9 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QString>
 #include <string>
+#include <vector>
 
 #include "engine/run_monitor.h"
 
@@ -17,10 +19,12 @@ class QToolButton;
 
 namespace pikorem::ui {
 
+class ElidedLabel;
 class StringListBox;
 
 struct MonitorControls {
-  QLabel* status = nullptr;        // the status bar's first panel
+  ElidedLabel* status = nullptr;   // the status bar's first panel
+  QToolButton* second = nullptr;   // its second panel: failures, or the wait to close
   StringListBox* found = nullptr;  // ListBox1
   StringListBox* log = nullptr;    // ListBox2
   QProgressBar* progress = nullptr;
@@ -44,6 +48,7 @@ class WindowMonitor : public RunMonitor {
   std::string FoundAt(std::size_t index) const override;
   void ClearLog() override;
   void AddLog(const std::string& line) override;
+  void ReportFailure(Failure kind, const std::string& path, const std::string& reason) override;
   void SetProgressMax(int value) override;
   void SetProgressMin(int value) override;
   void SetProgressPosition(int value) override;
@@ -55,6 +60,14 @@ class WindowMonitor : public RunMonitor {
 
   // Brings the controls up to date with what the engine has reported.
   void Flush();
+
+  // Failures of the run so far: failed log lines and failures that have no
+  // line (folders that could not be read).
+  std::size_t FailureCount() const;
+  // The failures without a log line, as "path: reason" texts.
+  const std::vector<std::string>& UnlistedFailures() const { return unlisted_; }
+  // The second panel says that the program ends when the run is over.
+  void ShowClosing();
 
   // The least time between two rounds of event handling, in milliseconds;
   // 0 handles events at every call.
@@ -71,10 +84,15 @@ class WindowMonitor : public RunMonitor {
   int progress_max_ = 100;
   int progress_pos_ = 0;
   bool progress_dirty_ = false;
+  std::vector<std::string> unlisted_;
+  std::size_t failures_shown_ = 0;
+  bool closing_ = false;
   QElapsedTimer since_pump_;
   QElapsedTimer since_display_;
   int pump_interval_ms_ = 10;
   int display_interval_ms_ = 100;
+
+  void UpdateSecondPanel();
 };
 
 }  // namespace pikorem::ui

@@ -26,7 +26,7 @@ class CliFixture : public ::testing::Test {
   }
 
   void Set(const std::string& section, const std::string& key, const std::string& value) {
-    ASSERT_TRUE(box_.fs().WriteProfileString(box_.SettingsFile(), section, key, value));
+    ASSERT_TRUE(box_.fs().WriteProfileString(box_.SettingsFile(), section, key, value).ok());
   }
 
   // The settings file as a host path.

@@ -88,6 +88,7 @@ CliProcess::CliProcess(const CliOptions& options) {
     close(err_write);
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
     if (!options.home.empty()) setenv("HOME", options.home.c_str(), 1);
+    for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -127,6 +128,13 @@ bool CliProcess::Collect(int timeout_ms) {
 
 bool CliProcess::WaitForErr(const std::string& text) {
   while (result_.err.find(text) == std::string::npos) {
+    if (!Collect(1000)) return false;
+  }
+  return true;
+}
+
+bool CliProcess::WaitForOut(const std::string& text) {
+  while (result_.out.find(text) == std::string::npos) {
     if (!Collect(1000)) return false;
   }
   return true;

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pikorem::testing {
@@ -15,6 +16,7 @@ struct CliOptions {
   std::string home;                 // empty: keep $HOME
   bool stderr_on_terminal = false;  // give it a pseudo-terminal as standard error
   std::string out_file;             // not empty: standard output goes to this file
+  std::vector<std::pair<std::string, std::string>> env;  // set in its environment
 };
 
 struct CliResult {
@@ -36,6 +38,8 @@ class CliProcess {
   // Collects output until standard error holds `text`; false when the program
   // ended first.
   bool WaitForErr(const std::string& text);
+  // The same for standard output.
+  bool WaitForOut(const std::string& text);
   void Signal(int signal);
   // Collects the rest of the output and waits for the end.
   CliResult Finish();

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <tuple>
 
 #include "cli/cli_fixture.h"
 
@@ -55,7 +58,8 @@ TEST_P(CliRun, FailedCopyExitsWithOne) {
   const CliResult r = RunWithIni();
   EXPECT_EQ(r.exit_code, 1) << r.err;
   EXPECT_EQ(r.out, kCopiedA + " :コピーOK\n" + kCopiedB + " :コピー失敗!!\n");
-  EXPECT_EQ(r.err, "コピー終了!!\n");
+  // The failure's reason goes to standard error, before the final status.
+  EXPECT_EQ(r.err, "コピー失敗 (copy failed): " + kCopiedB + ": Is a directory\nコピー終了!!\n");
 }
 
 TEST_P(CliRun, DryRunPrintsEntriesWithDestinationsAndCopiesNothing) {
@@ -84,6 +88,37 @@ TEST_P(CliRun, DryRunShowsNormalisedDestinations) {
                        "C:\\Two\\b.JPG\tE:\\Backup\\CDrive\\Two\\b.JPG",
                        "C:\\Two\\sub.d\\README\tE:\\Backup\\CDrive\\Two\\sub.d\\README",
                    }));
+}
+
+TEST_P(CliRun, ControlCharactersInNamesAreEscapedSoEachLineIsOne) {
+  box_.WriteFile("C:\\One\\new\nline.jpg", "newline");
+  box_.WriteFile("C:\\One\\tab\there.jpg", "tab");
+  const std::string dest = "E:\\Backup\\ImageDir\\CDrive\\One\\";
+
+  const CliResult preview = RunWithIni({"--dry-run"});
+  EXPECT_EQ(preview.exit_code, 0) << preview.err;
+  std::vector<std::string> lines = preview.OutLines();
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "C:\\One\\a.jpg\t" + kCopiedA,
+                       "C:\\One\\new\\#012line.jpg\t" + dest + "new\\#012line.jpg",
+                       "C:\\One\\tab\\#011here.jpg\t" + dest + "tab\\#011here.jpg",
+                       "C:\\Two\\b.JPG\t" + kCopiedB,
+                   }));
+
+  const CliResult r = RunWithIni();
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  lines = r.OutLines();
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       kCopiedA + " :コピーOK",
+                       dest + "new\\#012line.jpg :コピーOK",
+                       dest + "tab\\#011here.jpg :コピーOK",
+                       kCopiedB + " :コピーOK",
+                   }));
+  // Only the lines are escaped: the copies keep their names.
+  EXPECT_EQ(box_.ReadFile(dest + "new\nline.jpg"), "newline");
+  EXPECT_EQ(box_.ReadFile(dest + "tab\there.jpg"), "tab");
 }
 
 // Each way of naming the settings file reaches the same file.
@@ -149,11 +184,12 @@ TEST_P(CliRun, UsesPikoremIniBesideTheExecutable) {
   options.home = (fs::path(box_.root()) / "home").string();
   fs::create_directories(options.home);
 
-  // No settings file there: the defaults (nothing enabled), a run that copies nothing.
+  // No settings file there: the defaults enable no category, which a run
+  // without a window refuses.
   CliResult r = RunCli(options);
-  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.exit_code, 2) << r.err;
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "コピー終了!!\n");
+  EXPECT_NE(r.err.find("no file category"), std::string::npos) << r.err;
 
   fs::copy_file(Ini(), bin / "Pikorem.Ini");
   r = RunCli(options);
@@ -177,17 +213,69 @@ TEST_P(CliRun, SettingsFileStaysTheSameWhenItsDrivesSectionMovesItsLetter) {
   EXPECT_EQ(r.out, kCopiedA + " :コピーOK\n" + kCopiedB + " :コピーOK\n");
 }
 
-TEST_P(CliRun, MissingDestinationIsReportedBeforeFallingBack) {
-  Set("Dest", "Dir", "E:\\Unplugged");
+// Settings that a run without a window refuses before it searches or copies
+// anything, where the window would fall back to "C:\" or do nothing at all.
+struct Refusal {
+  const char* name;
+  std::vector<std::array<const char*, 3>> settings;  // section, key, value
+  const char* named;                                 // what the message names
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* os) { *os << refusal.name; }
+
+class CliRefusals : public CliFixture,
+                    public ::testing::WithParamInterface<std::tuple<Refusal, bool>> {};
+
+TEST_P(CliRefusals, ExitTwoWithMessageBeforeAnything) {
+  const auto& [refusal, dry_run] = GetParam();
+  for (const auto& [section, key, value] : refusal.settings) Set(section, key, value);
+  box_.WriteFile("E:\\Backup.txt", "a file where a folder is named");
+  // The working folder is where an empty destination used to lead.
+  const std::string work = box_.root() + "/work";
+  std::filesystem::create_directories(work);
+  CliOptions options;
+  options.args = {"--ini", Ini()};
+  if (dry_run) options.args.push_back("--dry-run");
+  options.cwd = work;
+  const CliResult r = RunCli(options);
+  EXPECT_EQ(r.exit_code, 2) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("pikorem-cli: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(refusal.named), std::string::npos) << r.err;
+  // Neither the search nor the copy phase ran: no final status, no copies.
+  EXPECT_EQ(r.err.find("終了!!"), std::string::npos) << r.err;
+  EXPECT_TRUE(std::filesystem::is_empty(work));
+  EXPECT_FALSE(box_.Exists("C:\\ImageDir"));
+  EXPECT_FALSE(box_.Exists("E:\\Backup\\ImageDir"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CliRefusals,
+    ::testing::Combine(
+        ::testing::Values(
+            Refusal{"DestinationMissing", {{"Dest", "Dir", "E:\\Unplugged"}}, "E:\\Unplugged"},
+            Refusal{"DestinationIsAFile", {{"Dest", "Dir", "E:\\Backup.txt"}}, "E:\\Backup.txt"},
+            Refusal{"DestinationEmpty", {{"Dest", "Dir", ""}}, "Pikorem.Ini"},
+            Refusal{"EverySourceMissing",
+                    {{"Source", "Dir", "C:\\Gone, D:\\Also|Gone"}},
+                    "C:\\Gone, D:\\Also Gone"},
+            Refusal{"NoSourceNamed", {{"Source", "Dir", " , "}}, "Pikorem.Ini"},
+            Refusal{"NoCategoryEnabled", {{"Source", "Image", "Off"}}, "no file category"}),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<Refusal, bool>>& info) {
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param) ? "DryRun" : "Run");
+    });
+
+TEST_P(CliRun, MissingSourceBesideAnExistingOneIsNamedAndSkipped) {
+  Set("Source", "Dir", "C:\\One, C:\\Gone, C:\\Two");
   const CliResult r = RunWithIni();
   EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, kCopiedA + " :コピーOK\n" + kCopiedB + " :コピーOK\n");
   const std::vector<std::string> err = r.ErrLines();
   ASSERT_EQ(err.size(), 2u) << r.err;
-  EXPECT_NE(err[0].find("C:\\"), std::string::npos) << err[0];
+  EXPECT_NE(err[0].find("C:\\Gone"), std::string::npos) << err[0];
   EXPECT_EQ(err[1], "コピー終了!!");
-  EXPECT_EQ(r.out,
-            "C:\\ImageDir\\CDrive\\One\\a.jpg :コピーOK\n"
-            "C:\\ImageDir\\CDrive\\Two\\b.JPG :コピーOK\n");
 }
 
 // Usage and settings errors end with status 2, a message, and no backup.
@@ -265,7 +353,8 @@ TEST(CliHelp, ExplainsOptionsAndExitStatusInBothLanguages) {
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
   for (const char* text : {"--ini", "--dry-run", "Pikorem.Ini", "終了コード", "Exit status", "中止",
-                           "stopped", "SIGTERM"}) {
+                           "stopped", "SIGTERM", "\\#ooo", "copy failed", "cannot read the folder",
+                           "destination folder does not exist", "no file category", "<(command)"}) {
     EXPECT_NE(r.out.find(text), std::string::npos) << text;
   }
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "cli/cli_fixture.h"
@@ -45,6 +48,35 @@ TEST_P(CliStop, SignalStopsTheRunWithStatusThree) {
   EXPECT_EQ(LastShownLine(r), "中止しました!!") << r.err;
   EXPECT_NE(r.err.find("検索中 "), std::string::npos) << r.err;
   EXPECT_LT(r.OutLines().size(), 3000u);
+}
+
+TEST_P(CliStop, EveryCopyBeforeTheStopIsInTheLog) {
+  // Standard output is a pipe, as under a scheduler: the first result line
+  // arrives while the run goes on, and after the stop the log names exactly
+  // the files that were copied.
+  CliOptions options;
+  options.args = {"--ini", Ini()};
+  CliProcess process(options);
+  ASSERT_TRUE(process.WaitForOut(" :コピーOK\n"));
+  process.Signal(GetParam());
+  const CliResult r = process.Finish();
+  EXPECT_EQ(r.exit_code, 3) << r.err;
+  EXPECT_EQ(r.ErrLines().back(), "中止しました!!");
+
+  namespace fs = std::filesystem;
+  std::set<std::string> copied;
+  const fs::path backup = box_.Host("E:\\Backup");
+  for (const auto& entry : fs::recursive_directory_iterator(backup)) {
+    // The destination's run lock is no copied file.
+    if (!entry.is_regular_file() || entry.path().filename() == ".pikorem-lock") continue;
+    std::string line = "E:\\Backup\\" + entry.path().lexically_relative(backup).string();
+    std::replace(line.begin(), line.end(), '/', '\\');
+    copied.insert(line + " :コピーOK");
+  }
+  const std::vector<std::string> lines = r.OutLines();
+  EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()), copied);
+  EXPECT_EQ(lines.size(), copied.size());
+  EXPECT_LT(copied.size(), 3000u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, CliStop, ::testing::Values(SIGTERM, SIGINT),

@@ -163,7 +163,7 @@ TEST_P(CopyPhaseTest, AnnouncesEachEntryAndStepsProgress) {
   params.policy = 2;
   box.WriteFile(Source("a.jpg"), "a");
   box.WriteFile(Source("b.gif"), "b");
-  Copy({" " + Source("a.jpg") + " ", Source("b.gif")});
+  Copy({Source("a.jpg"), Source("b.gif")});
   EXPECT_EQ(monitor.CallsWithout({"AddLog", "StopFlag"}),
             (std::vector<std::string>{
                 "SetProgressMax:2", "SetProgressMin:0", "SetProgressPosition:0",
@@ -172,6 +172,22 @@ TEST_P(CopyPhaseTest, AnnouncesEachEntryAndStepsProgress) {
                 "ResetCursor", "ShowStatus:" + Sys("コピー終了!!")}));
   EXPECT_EQ(monitor.log, (std::vector<std::string>{Target("a.jpg") + kOk, Target("b.gif") + kOk}));
 }
+
+#ifndef _WIN32
+// A name may end in blanks where the file system keeps them: the entry is
+// copied by its bytes, never taken for the name without them.
+TEST_P(CopyPhaseTest, EntriesKeepTheirTrailingBlanks) {
+  params.policy = 2;
+  box.WriteFile("C:\\Src\\README ", "blank");
+  box.WriteFile("C:\\Src\\README", "plain");
+  Copy({"C:\\Src\\README ", "C:\\Src\\README"});
+  EXPECT_EQ(monitor.log, (std::vector<std::string>{"E:\\Backup\\CDrive\\Src\\README " + kOk,
+                                                   "E:\\Backup\\CDrive\\Src\\README" + kOk}));
+  EXPECT_EQ(monitor.ArgsOf("ShowStatus").front(), "1/2  C:\\Src\\README " + Sys(" コピー中"));
+  EXPECT_EQ(box.ReadFile("E:\\Backup\\CDrive\\Src\\README "), "blank");
+  EXPECT_EQ(box.ReadFile("E:\\Backup\\CDrive\\Src\\README"), "plain");
+}
+#endif
 
 TEST_P(CopyPhaseTest, EmptyFoundListFinishes) {
   Copy({});

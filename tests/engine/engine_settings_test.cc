@@ -22,11 +22,11 @@ TEST(EngineSettingsTest, JobsAreAWholeNumberInRange) {
 TEST(EngineSettingsTest, JobsComeFromTheEngineSectionElseTheDefault) {
   Sandbox box;
   EXPECT_EQ(ReadJobs(box.fs(), box.SettingsFile()), kDefaultJobs);
-  ASSERT_TRUE(box.fs().WriteProfileString(box.SettingsFile(), "Engine", "Jobs", "1"));
+  ASSERT_TRUE(box.fs().WriteProfileString(box.SettingsFile(), "Engine", "Jobs", "1").ok());
   EXPECT_EQ(ReadJobs(box.fs(), box.SettingsFile()), 1);
-  ASSERT_TRUE(box.fs().WriteProfileString(box.SettingsFile(), "engine", "jobs", "7"));
+  ASSERT_TRUE(box.fs().WriteProfileString(box.SettingsFile(), "engine", "jobs", "7").ok());
   EXPECT_EQ(ReadJobs(box.fs(), box.SettingsFile()), 7);  // names match in any case
-  ASSERT_TRUE(box.fs().WriteProfileString(box.SettingsFile(), "Engine", "Jobs", "many"));
+  ASSERT_TRUE(box.fs().WriteProfileString(box.SettingsFile(), "Engine", "Jobs", "many").ok());
   EXPECT_EQ(ReadJobs(box.fs(), box.SettingsFile()), kDefaultJobs);
 }
 

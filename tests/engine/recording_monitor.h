@@ -23,6 +23,14 @@ class RecordingMonitor : public RunMonitor {
   // Recording StopFlag queries makes the call list long; off unless asked for.
   bool record_stop_queries = false;
 
+  // What ReportFailure was told, in order.
+  struct Reported {
+    Failure kind;
+    std::string path;
+    std::string reason;
+  };
+  std::vector<Reported> failures;
+
   // Mutable: StopFlag is a const query but is recorded too.
   mutable std::vector<std::string> calls;
   std::vector<std::string> found;
@@ -69,6 +77,12 @@ class RecordingMonitor : public RunMonitor {
   void AddLog(const std::string& line) override {
     calls.push_back("AddLog:" + line);
     log.push_back(line);
+  }
+  void ReportFailure(Failure kind, const std::string& path, const std::string& reason) override {
+    calls.push_back(
+        std::string(kind == Failure::kCopy ? "ReportFailure:copy|" : "ReportFailure:folder|") +
+        path);
+    failures.push_back({kind, path, reason});
   }
   void SetProgressMax(int value) override {
     calls.push_back("SetProgressMax:" + std::to_string(value));

@@ -17,9 +17,10 @@ class SyncProbe : public ForwardingFileServices {
 
   bool sync_fails = false;
 
-  bool Sync(const std::string& path) override {
+  Status Sync(const std::string& path) override {
     monitor_.calls.push_back("Sync:" + path);
-    return !sync_fails && inner().Sync(path);
+    if (sync_fails) return Status::Failure(5, "I/O error (refused by the test)");
+    return inner().Sync(path);
   }
 
  private:

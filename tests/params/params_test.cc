@@ -43,7 +43,7 @@ class ParamsTest : public ::testing::Test {
   // A model as at start-up, with its working directory at `start` first.
   ParamModel NewModel(const std::string& start = "D:\\") {
     box_.MakeDir(start);
-    EXPECT_TRUE(box_.fs().SetCurrentDir(start));
+    EXPECT_TRUE(box_.fs().SetCurrentDir(start).ok());
     ParamModel model(box_.fs());
     model.set_settings_file(kParams);
     return model;
@@ -199,6 +199,22 @@ TEST_F(ParamsTest, SetDestinationMovesTheWorkingDirectoryOrChangesNothing) {
   EXPECT_TRUE(model.SetDestination(""));
   EXPECT_EQ(model.destination(), "E:\\Backup");
 }
+
+#ifndef _WIN32
+// Where names are case-sensitive, 'E:\backup' is another folder than the
+// current 'E:\Backup': it is made current, not taken for the current one.
+TEST_F(ParamsTest, AFolderDifferingOnlyInCaseIsAnotherFolderOnPosix) {
+  box_.MakeDir("E:\\Backup");
+  box_.MakeDir("E:\\backup");
+  ParamModel model = NewModel("D:\\Start");
+  ASSERT_TRUE(model.SetDestination("E:\\Backup"));
+  EXPECT_TRUE(model.SetDestination("E:\\backup"));
+  EXPECT_EQ(model.destination(), "E:\\backup");
+  EXPECT_EQ(box_.fs().CurrentDir(), "E:\\backup");
+  EXPECT_FALSE(model.SetDestination("E:\\BACKUP"));  // no such folder
+  EXPECT_EQ(model.destination(), "E:\\backup");
+}
+#endif
 
 TEST_F(ParamsTest, ExtensionFilterOfTheEnabledCategories) {
   ParamModel model = LoadFrom("");

@@ -12,6 +12,8 @@
 #include "common/sandbox.h"
 #include "support/codepage.h"
 #include "support/file_services.h"
+#include "support/path_names.h"
+#include "support/system_text.h"
 
 namespace pikorem {
 namespace {
@@ -52,6 +54,12 @@ TEST(DriveMap, DrivePathsBecomeHostPaths) {
            Case{"\\\\server\\share\\a", "", ""},
            Case{"\\no drive", "", ""},
            Case{"", "", ""},
+           // A ':' after the drive names nothing, as on Windows; a host path keeps it.
+           Case{"C:\\Pics\\12:30.jpg", "", ""},
+           Case{"E:\\Backup\\ImageDir\\A:\\x.jpg", "", ""},
+           Case{"C::", "", ""},
+           Case{"relative\\a:b", "", ""},
+           Case{"/srv/12:30.jpg", "/srv/12:30.jpg", "12:30.jpg"},
        }) {
     std::string last_name = "stale";
     EXPECT_EQ(map.ToHost(c.path, &last_name), c.host) << c.path;
@@ -76,7 +84,8 @@ TEST(DriveMap, HostPathsTakeTheLongestMappedFolder) {
            Case{"/media/me/USB/photos2", "E:\\photos2"},
            Case{"//home//me/./x/../y", "C:\\y"},
            Case{"/", "Z:\\"},
-           Case{"/srv/a\\b", ""},  // a name with a backslash has no drive form
+           Case{"/srv/a\\b", ""},   // a name with a backslash has no drive form
+           Case{"/srv/12:30", ""},  // nor one with a colon
            Case{"relative", ""},
        }) {
     EXPECT_EQ(map.FromHost(c.host), c.path) << c.host;
@@ -147,15 +156,15 @@ TEST_F(DriveSettingsTest, MissingLettersAndNetworkPathsDoNotExist) {
     EXPECT_FALSE(fs().FolderExists(path)) << path;
     EXPECT_FALSE(fs().FileExists(path)) << path;
     EXPECT_EQ(fs().FileAge(path), -1) << path;
-    EXPECT_FALSE(fs().CreateFolders(std::string(path) + "\\sub")) << path;
-    EXPECT_FALSE(fs().SetCurrentDir(path)) << path;
-    EXPECT_FALSE(fs().Sync(path)) << path;
+    EXPECT_FALSE(fs().CreateFolders(std::string(path) + "\\sub").ok()) << path;
+    EXPECT_FALSE(fs().SetCurrentDir(path).ok()) << path;
+    EXPECT_FALSE(fs().Sync(path).ok()) << path;
   }
   box_.WriteFile("C:\\a.txt", "x");
-  EXPECT_FALSE(fs().CopyFile("C:\\a.txt", "Q:\\a.txt"));
-  EXPECT_FALSE(fs().CopyFile("\\\\server\\share\\a.txt", "E:\\a.txt"));
+  EXPECT_FALSE(fs().CopyFile("C:\\a.txt", "Q:\\a.txt").ok());
+  EXPECT_FALSE(fs().CopyFile("\\\\server\\share\\a.txt", "E:\\a.txt").ok());
   EXPECT_EQ(fs().ReadProfileString("Q:\\p.ini", "S", "K", "d"), "d");
-  EXPECT_FALSE(fs().WriteProfileString("Q:\\p.ini", "S", "K", "v"));
+  EXPECT_FALSE(fs().WriteProfileString("Q:\\p.ini", "S", "K", "v").ok());
 }
 
 // A host name holding '\' is listed, but its drive path names something else.
@@ -171,15 +180,34 @@ TEST_F(DriveSettingsTest, HostNamesWithABackslashCountAsMissing) {
   EXPECT_FALSE(fs().FileExists("C:\\dir\\a\\b.txt"));
   EXPECT_EQ(fs().Attributes("C:\\dir\\a\\b.txt"), kAttrInvalid);
   EXPECT_EQ(fs().FileAge("C:\\dir\\a\\b.txt"), -1);
-  EXPECT_FALSE(fs().CopyFile("C:\\dir\\a\\b.txt", "E:\\b.txt"));
+  EXPECT_FALSE(fs().CopyFile("C:\\dir\\a\\b.txt", "E:\\b.txt").ok());
   EXPECT_FALSE(box_.Exists("E:\\b.txt"));
   EXPECT_EQ(fs().FromNativePath(host), "");
+}
+
+// A path with a ':' after its drive fails in every service, with a reason,
+// even where a host folder of that name exists ('A:' below a type folder, from
+// a source on drive A:).
+TEST_F(DriveSettingsTest, AColonAfterTheDriveNamesNothing) {
+  std::filesystem::create_directories(box_.root() + "/e/Backup/A:");
+  box_.WriteFile("C:\\x.jpg", "x");
+  const std::string folder = "E:\\Backup\\A:";
+  EXPECT_EQ(fs().Attributes(folder), kAttrInvalid);
+  EXPECT_FALSE(fs().FolderExists(folder));
+  const Status made = fs().CreateFolders(folder + "\\sub");
+  EXPECT_FALSE(made.ok());
+  EXPECT_EQ(made.message(), SystemText(kNotAPathReason));
+  const Status copied = fs().CopyFile("C:\\x.jpg", folder + "\\x.jpg");
+  EXPECT_FALSE(copied.ok());
+  EXPECT_EQ(copied.message(), SystemText(kNotAPathReason));
+  EXPECT_FALSE(fs().Search(folder)->status().ok());
+  EXPECT_TRUE(std::filesystem::is_empty(box_.root() + "/e/Backup/A:"));
 }
 
 TEST_F(DriveSettingsTest, PathsFromTheRootOfTheCurrentDrive) {
   const std::filesystem::path saved = std::filesystem::current_path();
   box_.MakeDir("D:\\x\\y");
-  ASSERT_TRUE(fs().SetCurrentDir("D:\\x\\y"));
+  ASSERT_TRUE(fs().SetCurrentDir("D:\\x\\y").ok());
   EXPECT_EQ(fs().ToNativePath("\\x"), box_.root() + "/d/x");
   EXPECT_TRUE(fs().FolderExists("\\x\\y"));
   EXPECT_EQ(fs().FromNativePath("z"), "D:\\x\\y\\z");  // relative to the working folder

@@ -67,9 +67,9 @@ TEST_F(QuickQueriesTest, AFolderRemovedAndMadeAnewIsTheNewFolder) {
   EXPECT_EQ(id, static_cast<std::uint64_t>(st.st_ino));
   // A copy sees the new folder in the target's place and leaves it.
   box_.WriteFile("C:\\src.txt", "s");
-  EXPECT_FALSE(fs().CopyFile("C:\\src.txt", "C:\\a\\x"));
+  EXPECT_FALSE(fs().CopyFile("C:\\src.txt", "C:\\a\\x").ok());
   box_.WriteFile("C:\\a\\y", "old");
-  EXPECT_TRUE(fs().CopyFile("C:\\src.txt", "C:\\a\\y"));
+  EXPECT_TRUE(fs().CopyFile("C:\\src.txt", "C:\\a\\y").ok());
   EXPECT_EQ(box_.ReadFile("C:\\a\\y"), "s");
 }
 
@@ -86,7 +86,7 @@ TEST_F(QuickQueriesTest, AFolderRenamedAndReplacedIsTheNewFolderAtOnce) {
   EXPECT_EQ(fs().Attributes("C:\\a\\y"), kAttrInvalid);
   EXPECT_EQ(fs().FileAge("C:\\a\\y"), -1);
   box_.WriteFile("C:\\src.txt", "s");
-  EXPECT_TRUE(fs().CopyFile("C:\\src.txt", "C:\\a\\y"));
+  EXPECT_TRUE(fs().CopyFile("C:\\src.txt", "C:\\a\\y").ok());
   EXPECT_EQ(box_.ReadFile("C:\\a\\y"), "s");
   EXPECT_EQ(box_.ReadFile("C:\\old\\y"), "file");
 }

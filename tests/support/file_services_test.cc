@@ -99,14 +99,21 @@ TEST_F(FileServicesTest, SearchListsEveryEntryWithAttributesAndTime) {
   EXPECT_EQ(Names(fs(), "C:\\Data\\").size(), 3u);
 }
 
-TEST_F(FileServicesTest, SearchOfAMissingFolderHasNoEntries) {
-  for (const char* dir : {"C:\\Missing", "C:\\Data\\a.jpg"}) {
+TEST_F(FileServicesTest, SearchOfAMissingFolderHasNoEntriesAndSaysWhy) {
+  for (const char* dir : {"C:\\Missing", "C:\\Data\\a.jpg", "Q:\\"}) {
     box_.WriteFile("C:\\Data\\a.jpg", "x");
     auto search = fs().Search(dir);
     ASSERT_NE(search, nullptr) << dir;
     DirEntry entry;
     EXPECT_FALSE(search->Next(entry)) << dir;
+    EXPECT_FALSE(search->status().ok()) << dir;
+    EXPECT_FALSE(search->status().message().empty()) << dir;
   }
+  auto search = fs().Search("C:\\Data");
+  DirEntry entry;
+  while (search->Next(entry)) {
+  }
+  EXPECT_TRUE(search->status().ok()) << search->status().message();
 }
 
 TEST_F(FileServicesTest, AttributeQueries) {
@@ -154,17 +161,19 @@ TEST_F(FileServicesTest, FileAgeIsTheLocalDosTimeWithinTheDosRange) {
 }
 
 TEST_F(FileServicesTest, CreateFoldersMakesParentsFirst) {
-  EXPECT_TRUE(fs().CreateFolders("D:\\a\\b\\c\\"));
+  EXPECT_TRUE(fs().CreateFolders("D:\\a\\b\\c\\").ok());
   EXPECT_TRUE(fs().FolderExists("D:\\a\\b\\c"));
-  EXPECT_TRUE(fs().CreateFolders("D:\\a\\b"));  // already there
+  EXPECT_TRUE(fs().CreateFolders("D:\\a\\b").ok());  // already there
   for (const char* present : {"D:", "D:\\", "X", ""}) {
-    EXPECT_TRUE(fs().CreateFolders(present)) << present;
+    EXPECT_TRUE(fs().CreateFolders(present).ok()) << present;
   }
 }
 
 TEST_F(FileServicesTest, CreateFoldersStopsAtTheFirstFolderItCannotMake) {
   box_.WriteFile("D:\\a\\file", "x");
-  EXPECT_FALSE(fs().CreateFolders("D:\\a\\file\\b\\c"));
+  const Status made = fs().CreateFolders("D:\\a\\file\\b\\c");
+  EXPECT_FALSE(made.ok());
+  EXPECT_FALSE(made.message().empty());
   EXPECT_FALSE(box_.Exists("D:\\a\\file\\b"));
   EXPECT_EQ(box_.ReadFile("D:\\a\\file"), "x");
 }
@@ -184,14 +193,16 @@ TEST_F(WorkingFolderTest, CurrentDirHasNoFinalBackslashExceptAtTheRoot) {
   };
   for (const Case& c : {Case{"D:\\", "D:\\"}, Case{"D:\\x", "D:\\x"},
                         Case{"D:\\x\\y\\", "D:\\x\\y"}, Case{"d:\\x", "D:\\x"}}) {
-    ASSERT_TRUE(fs().SetCurrentDir(c.set)) << c.set;
+    ASSERT_TRUE(fs().SetCurrentDir(c.set).ok()) << c.set;
     const std::string current = fs().CurrentDir();
     // Drive letters may come back in either case.
     ASSERT_EQ(current.size(), std::string(c.read).size()) << c.set;
     EXPECT_EQ(std::toupper(static_cast<unsigned char>(current[0])), c.read[0]);
     EXPECT_EQ(current.substr(1), std::string(c.read).substr(1)) << c.set;
   }
-  EXPECT_FALSE(fs().SetCurrentDir("D:\\missing"));
+  const Status missing = fs().SetCurrentDir("D:\\missing");
+  EXPECT_FALSE(missing.ok());
+  EXPECT_FALSE(missing.message().empty());
   EXPECT_EQ(fs().CurrentDir().substr(1), ":\\x");  // unchanged
 }
 
@@ -208,8 +219,8 @@ TEST_F(FileServicesTest, CopyKeepsContentsAndTheExactLastWriteTime) {
   const auto held = stdfs::last_write_time(box_.Host("C:\\src\\big.bin"));
   box_.MakeDir("E:\\dst");
 
-  ASSERT_TRUE(fs().CopyFile("C:\\src\\big.bin", "E:\\dst\\big.bin"));
-  ASSERT_TRUE(fs().CopyFile("C:\\src\\empty.bin", "E:\\dst\\empty.bin"));
+  ASSERT_TRUE(fs().CopyFile("C:\\src\\big.bin", "E:\\dst\\big.bin").ok());
+  ASSERT_TRUE(fs().CopyFile("C:\\src\\empty.bin", "E:\\dst\\empty.bin").ok());
   EXPECT_TRUE(box_.ReadFile("E:\\dst\\big.bin") == data);
   EXPECT_EQ(box_.ReadFile("E:\\dst\\empty.bin"), "");
   EXPECT_EQ(stdfs::last_write_time(box_.Host("E:\\dst\\big.bin")), held);
@@ -220,7 +231,7 @@ TEST_F(FileServicesTest, CopyKeepsContentsAndTheExactLastWriteTime) {
 TEST_F(FileServicesTest, CopyKeepsTheReadOnlyAttribute) {
   box_.WriteFile("C:\\ro.txt", "x");
   MakeReadOnly(box_, "C:\\ro.txt");
-  ASSERT_TRUE(fs().CopyFile("C:\\ro.txt", "E:\\ro.txt"));
+  ASSERT_TRUE(fs().CopyFile("C:\\ro.txt", "E:\\ro.txt").ok());
   EXPECT_NE(fs().Attributes("E:\\ro.txt") & kAttrReadOnly, 0u);
   EXPECT_EQ(fs().Attributes("E:\\ro.txt") & kAttrDirectory, 0u);
 }
@@ -228,13 +239,14 @@ TEST_F(FileServicesTest, CopyKeepsTheReadOnlyAttribute) {
 TEST_F(FileServicesTest, CopyReplacesAnExistingTarget) {
   box_.WriteFile("C:\\a.txt", "new contents", 1'500'000'000);
   box_.WriteFile("E:\\t\\a.txt", "old", 1'400'000'000);
-  ASSERT_TRUE(fs().CopyFile("C:\\a.txt", "E:\\t\\a.txt"));
+  ASSERT_TRUE(fs().CopyFile("C:\\a.txt", "E:\\t\\a.txt").ok());
   EXPECT_EQ(box_.ReadFile("E:\\t\\a.txt"), "new contents");
   EXPECT_EQ(box_.ModTime("E:\\t\\a.txt"), 1'500'000'000);
   EXPECT_EQ(Names(fs(), "E:\\t"), (std::vector<std::string>{"a.txt"}));
 }
 
-// Every failing copy leaves the previous target as it was and nothing beside it.
+// Every failing copy leaves the previous target as it was and nothing beside
+// it, and says why.
 TEST_F(FileServicesTest, FailingCopiesLeaveThePreviousTargetIntact) {
   box_.WriteFile("C:\\src.txt", "new");
   box_.MakeDir("C:\\folder");
@@ -249,11 +261,18 @@ TEST_F(FileServicesTest, FailingCopiesLeaveThePreviousTargetIntact) {
     const char* source;
     const char* target;
   };
-  for (const Case& c :
-       {Case{"C:\\src.txt", "E:\\t\\ro.txt"}, Case{"C:\\src.txt", "E:\\t\\.hidden.txt"},
-        Case{"C:\\src.txt", "E:\\t\\dir.txt"}, Case{"C:\\missing.txt", "E:\\t\\kept.txt"},
-        Case{"C:\\folder", "E:\\t\\kept.txt"}, Case{"C:\\src.txt", "E:\\missing\\x.txt"}}) {
-    EXPECT_FALSE(fs().CopyFile(c.source, c.target)) << c.source << " -> " << c.target;
+  for (const Case& c : {
+#ifdef _WIN32
+           // The hidden attribute is a user's on Windows only (POSIX: CopyReplacesADotName).
+           Case{"C:\\src.txt", "E:\\t\\.hidden.txt"},
+#endif
+           Case{"C:\\src.txt", "E:\\t\\ro.txt"}, Case{"C:\\src.txt", "E:\\t\\dir.txt"},
+           Case{"C:\\missing.txt", "E:\\t\\kept.txt"}, Case{"C:\\folder", "E:\\t\\kept.txt"},
+           Case{"C:\\src.txt", "E:\\missing\\x.txt"}}) {
+    const Status copied = fs().CopyFile(c.source, c.target);
+    EXPECT_FALSE(copied.ok()) << c.source << " -> " << c.target;
+    EXPECT_NE(copied.code(), 0) << c.source << " -> " << c.target;
+    EXPECT_FALSE(copied.message().empty()) << c.source << " -> " << c.target;
   }
   EXPECT_EQ(box_.ReadFile("E:\\t\\ro.txt"), "old read-only");
   EXPECT_EQ(box_.ReadFile("E:\\t\\.hidden.txt"), "old hidden");
@@ -266,8 +285,28 @@ TEST_F(FileServicesTest, FailingCopiesLeaveThePreviousTargetIntact) {
 
 TEST_F(FileServicesTest, SyncSucceedsOnAMappedDrive) {
   box_.WriteFile("E:\\a.txt", "x");
-  EXPECT_TRUE(fs().Sync("E:\\"));
-  EXPECT_TRUE(fs().Sync("E:\\a.txt"));
+  EXPECT_TRUE(fs().Sync("E:\\").ok());
+  EXPECT_TRUE(fs().Sync("E:\\a.txt").ok());
+}
+
+// One holder at a time, in this process or another (concurrent_runs_test).
+TEST_F(FileServicesTest, AFolderLockHasOneHolder) {
+  box_.MakeDir("E:\\Backup");
+  LockAttempt first = fs().LockFolder("E:\\Backup");
+  ASSERT_TRUE(first.lock) << first.status.message();
+  const LockAttempt second = fs().LockFolder("E:\\Backup\\");
+  EXPECT_FALSE(second.lock);
+  EXPECT_TRUE(second.held_elsewhere);
+  // A backup that finds the lock file copies it like any file.
+  EXPECT_TRUE(fs().FileExists(std::string("E:\\Backup\\") + kLockFileName));
+  EXPECT_TRUE(fs().CopyFile(std::string("E:\\Backup\\") + kLockFileName, "D:\\lock").ok());
+  first.lock.reset();
+  EXPECT_TRUE(fs().LockFolder("E:\\Backup").lock);
+
+  const LockAttempt missing = fs().LockFolder("E:\\Missing");
+  EXPECT_FALSE(missing.lock);
+  EXPECT_FALSE(missing.held_elsewhere);
+  EXPECT_FALSE(missing.status.ok());
 }
 
 TEST_F(FileServicesTest, DrivesListsTheSandboxLettersInOrder) {
@@ -336,15 +375,15 @@ TEST_F(ProfileServicesTest, ReadsValuesByTheWin32Rules) {
 
 TEST_F(ProfileServicesTest, WritesCreateReplaceAndKeepTheRest) {
   box_.MakeDir("C:\\cfg");
-  ASSERT_TRUE(fs().WriteProfileString("C:\\cfg\\p.ini", "Source", "Dir", "C:\\My Documents"));
+  ASSERT_TRUE(fs().WriteProfileString("C:\\cfg\\p.ini", "Source", "Dir", "C:\\My Documents").ok());
   EXPECT_EQ(Read("Source", "Dir"), "C:\\My Documents");
 
   box_.WriteFile("C:\\cfg\\p.ini",
                  "; settings\r\n[Source]\r\nDir=old\r\nOther=1\r\n[Keep]\r\nK=v\r\n");
-  ASSERT_TRUE(fs().WriteProfileString("C:\\cfg\\p.ini", "source", "DIR", "new"));
-  ASSERT_TRUE(fs().WriteProfileString("C:\\cfg\\p.ini", "Source", "Added", "a"));
-  ASSERT_TRUE(fs().WriteProfileString("C:\\cfg\\p.ini", "Dest", "Dir", "E:\\Backup"));
-  ASSERT_TRUE(fs().WriteProfileString("C:\\cfg\\p.ini", "Dest", "Empty", ""));
+  ASSERT_TRUE(fs().WriteProfileString("C:\\cfg\\p.ini", "source", "DIR", "new").ok());
+  ASSERT_TRUE(fs().WriteProfileString("C:\\cfg\\p.ini", "Source", "Added", "a").ok());
+  ASSERT_TRUE(fs().WriteProfileString("C:\\cfg\\p.ini", "Dest", "Dir", "E:\\Backup").ok());
+  ASSERT_TRUE(fs().WriteProfileString("C:\\cfg\\p.ini", "Dest", "Empty", "").ok());
   EXPECT_EQ(Read("Source", "Dir"), "new");
   EXPECT_EQ(Read("Source", "Other"), "1");
   EXPECT_EQ(Read("Source", "Added"), "a");
@@ -361,10 +400,12 @@ TEST_F(ProfileServicesTest, RefusedWritesChangeNothing) {
   box_.WriteFile("C:\\cfg\\p.ini", "[Source]\r\nDir=old\r\n");
   box_.WriteFile("C:\\cfg\\ro.ini", "[Source]\r\nDir=old\r\n");
   MakeReadOnly(box_, "C:\\cfg\\ro.ini");
-  EXPECT_FALSE(fs().WriteProfileString("C:\\cfg\\p.ini", "Source", "Dir", "two\r\nlines"));
-  EXPECT_FALSE(fs().WriteProfileString("C:\\cfg\\p.ini", "Source", "Dir", "line\nbreak"));
-  EXPECT_FALSE(fs().WriteProfileString("C:\\cfg\\ro.ini", "Source", "Dir", "new"));
-  EXPECT_FALSE(fs().WriteProfileString("C:\\missing\\p.ini", "Source", "Dir", "new"));
+  const Status refused = fs().WriteProfileString("C:\\cfg\\p.ini", "Source", "Dir", "two\r\nlines");
+  EXPECT_FALSE(refused.ok());
+  EXPECT_FALSE(refused.message().empty());
+  EXPECT_FALSE(fs().WriteProfileString("C:\\cfg\\p.ini", "Source", "Dir", "line\nbreak").ok());
+  EXPECT_FALSE(fs().WriteProfileString("C:\\cfg\\ro.ini", "Source", "Dir", "new").ok());
+  EXPECT_FALSE(fs().WriteProfileString("C:\\missing\\p.ini", "Source", "Dir", "new").ok());
   EXPECT_EQ(box_.ReadFile("C:\\cfg\\p.ini"), "[Source]\r\nDir=old\r\n");
   EXPECT_EQ(box_.ReadFile("C:\\cfg\\ro.ini"), "[Source]\r\nDir=old\r\n");
   EXPECT_FALSE(box_.Exists("C:\\missing"));

@@ -2,13 +2,17 @@
 // file beside a target, failures in the middle of a write, links.
 #include "support/posix_files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -66,7 +70,7 @@ TEST_F(PosixFilesTest, CopyKeepsThePermissionBits) {
     const std::string name = "C:\\m" + std::to_string(mode) + ".sh";
     box_.WriteFile(name, "#!/bin/sh\n");
     ASSERT_EQ(::chmod(box_.Host(name).c_str(), mode), 0);
-    ASSERT_TRUE(fs().CopyFile(name, "E:\\" + name.substr(3)));
+    ASSERT_TRUE(fs().CopyFile(name, "E:\\" + name.substr(3)).ok());
     EXPECT_EQ(ModeOf(box_.Host("E:\\" + name.substr(3))), mode) << std::oct << mode;
   }
 }
@@ -89,28 +93,101 @@ TEST_F(PosixFilesTest, AttributesFollowTheNameAndTheOwnersRights) {
   }
 }
 
-// A crash between writing the temporary file and renaming it leaves that file
-// behind; the next copy to the same target clears it.
-TEST_F(PosixFilesTest, ALeftoverTemporaryFileIsReplaced) {
-  box_.WriteFile("C:\\a.txt", "new");
-  box_.WriteFile("E:\\a.txt", "old");
-  box_.WriteFile("E:\\.a.txt.pikorem-tmp", "half written");
-  ASSERT_TRUE(fs().CopyFile("C:\\a.txt", "E:\\a.txt"));
-  EXPECT_EQ(box_.ReadFile("E:\\a.txt"), "new");
-  EXPECT_EQ(HostNames(box_.Host("E:\\")), (std::vector<std::string>{"a.txt"}));
+// A dot name reports hidden, but POSIX has no hidden attribute that a user
+// sets on purpose: a copy replaces it (every later backup of a dotfile too).
+// The read-only rule stays.
+TEST_F(PosixFilesTest, CopyReplacesADotName) {
+  box_.WriteFile("C:\\.bashrc", "new");
+  box_.WriteFile("E:\\.bashrc", "old");
+  EXPECT_NE(fs().Attributes("E:\\.bashrc") & kAttrHidden, 0u);
+  ASSERT_TRUE(fs().CopyFile("C:\\.bashrc", "E:\\.bashrc").ok());
+  EXPECT_EQ(box_.ReadFile("E:\\.bashrc"), "new");
+  EXPECT_NE(fs().Attributes("E:\\.bashrc") & kAttrHidden, 0u);
+
+  ASSERT_EQ(::chmod(box_.Host("E:\\.bashrc").c_str(), 0444), 0);
+  box_.WriteFile("C:\\.bashrc", "newer");
+  const Status refused = fs().CopyFile("C:\\.bashrc", "E:\\.bashrc");
+  EXPECT_FALSE(refused.ok());
+  EXPECT_EQ(refused.code(), EACCES);
+  EXPECT_EQ(box_.ReadFile("E:\\.bashrc"), "new");
 }
 
-TEST_F(PosixFilesTest, TemporaryNamesStayWithinTheNameLimit) {
-  EXPECT_EQ(TemporaryNameFor("/x/y/a.txt"), "/x/y/.a.txt.pikorem-tmp");
-  EXPECT_EQ(TemporaryNameFor("a.txt"), ".a.txt.pikorem-tmp");
-  const std::string long_name(250, 'n');
-  const std::string temp = TemporaryNameFor("/x/" + long_name);
-  EXPECT_LE(temp.size() - 3, 255u);
-  EXPECT_NE(TemporaryNameFor("/x/" + long_name + "1"), TemporaryNameFor("/x/" + long_name + "2"));
+TEST_F(PosixFilesTest, TemporaryNamesAreUniqueToTheProcessAndRecognised) {
+  const std::string first = NewTemporaryName();
+  const std::string second = NewTemporaryName();
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first.rfind(".pikorem-" + std::to_string(::getpid()) + "-", 0), 0u) << first;
+  EXPECT_LT(first.size(), 64u);
+  for (const std::string& name : {first, std::string(".a.txt.pikorem-tmp")}) {
+    EXPECT_TRUE(IsTemporaryName(name)) << name;
+  }
+  for (const char* name :
+       {"a.txt", ".profile", ".pikorem-lock", "a.pikorem-tmp", ".pikorem-.tmp"}) {
+    EXPECT_FALSE(IsTemporaryName(name)) << name;
+  }
 
+  // The longest names still copy: the temporary name does not grow with them.
+  const std::string long_name(250, 'n');
   box_.WriteFile("C:\\" + long_name, "long");
-  ASSERT_TRUE(fs().CopyFile("C:\\" + long_name, "E:\\" + long_name));
+  ASSERT_TRUE(fs().CopyFile("C:\\" + long_name, "E:\\" + long_name).ok());
   EXPECT_EQ(box_.ReadFile("E:\\" + long_name), "long");
+}
+
+// A temporary file that its writer holds is in use, whoever looks at it: a
+// second run clearing the folder, or a second copy beside it. What a killed
+// writer left (nobody holds it) is stale and goes.
+TEST_F(PosixFilesTest, OnlyStaleTemporaryFilesAreCleared) {
+  const std::string live = box_.Host("E:\\t\\" + NewTemporaryName());
+  const std::string stale = box_.Host("E:\\t\\" + NewTemporaryName());
+  box_.WriteFile("E:\\t\\.a.txt.pikorem-tmp", "left by an earlier version");
+  box_.WriteFile("E:\\t\\.profile", "kept");
+  box_.WriteFile("E:\\t\\b.txt", "old");
+  box_.WriteFile("C:\\b.txt", "new");
+  std::ofstream(stale) << "half written";
+  std::ofstream(live) << "being written";
+  const int held = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+  ASSERT_TRUE(fs().ClearStaleTemporaries("E:\\t").ok());
+  ASSERT_TRUE(fs().CopyFile("C:\\b.txt", "E:\\t\\b.txt").ok());
+  EXPECT_EQ(HostNames(box_.Host("E:\\t")),
+            (std::vector<std::string>{stdfs::path(live).filename().string(), ".profile", "b.txt"}));
+  EXPECT_EQ(box_.ReadFile("E:\\t\\b.txt"), "new");
+
+  ::close(held);  // its writer gone
+  ASSERT_TRUE(fs().ClearStaleTemporaries("E:\\t\\").ok());
+  EXPECT_EQ(HostNames(box_.Host("E:\\t")), (std::vector<std::string>{".profile", "b.txt"}));
+  EXPECT_FALSE(fs().ClearStaleTemporaries("E:\\missing").ok());
+}
+
+// Two processes copying to one target at the same time (two runs whose
+// destinations nest) never take each other's temporary file: every copy
+// succeeds, and the target is always one whole copy.
+TEST_F(PosixFilesTest, ConcurrentCopiesToOneTargetNeverMix) {
+  std::string data(2 << 20, '\0');
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 31 + i / 7919);
+  box_.WriteFile("C:\\big.bin", data);
+  box_.MakeDir("E:\\t");
+  pid_t children[2];
+  for (pid_t& child : children) {
+    child = ::fork();
+    if (child == 0) {
+      int failed = 0;
+      for (int i = 0; i < 10; ++i) {
+        failed += fs().ClearStaleTemporaries("E:\\t").ok() ? 0 : 1;
+        failed += fs().CopyFile("C:\\big.bin", "E:\\t\\big.bin").ok() ? 0 : 1;
+      }
+      ::_exit(failed);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  EXPECT_TRUE(box_.ReadFile("E:\\t\\big.bin") == data);
+  EXPECT_EQ(HostNames(box_.Host("E:\\t")), (std::vector<std::string>{"big.bin"}));
 }
 
 TEST_F(PosixFilesTest, ACopyFailingHalfWayLeavesTheOldTarget) {
@@ -118,7 +195,7 @@ TEST_F(PosixFilesTest, ACopyFailingHalfWayLeavesTheOldTarget) {
   box_.WriteFile("E:\\big.bin", "old");
   {
     const FileSizeLimit limit(4096);
-    EXPECT_FALSE(fs().CopyFile("C:\\big.bin", "E:\\big.bin"));
+    EXPECT_FALSE(fs().CopyFile("C:\\big.bin", "E:\\big.bin").ok());
   }
   EXPECT_EQ(box_.ReadFile("E:\\big.bin"), "old");
   EXPECT_EQ(HostNames(box_.Host("E:\\")), (std::vector<std::string>{"big.bin"}));
@@ -129,11 +206,11 @@ TEST_F(PosixFilesTest, AProfileWriteFailingHalfWayLeavesTheOldFile) {
   box_.WriteFile("D:\\p.ini", old_text);
   {
     const FileSizeLimit limit(64);
-    EXPECT_FALSE(fs().WriteProfileString("D:\\p.ini", "S", "B", "b"));
+    EXPECT_FALSE(fs().WriteProfileString("D:\\p.ini", "S", "B", "b").ok());
   }
   EXPECT_EQ(box_.ReadFile("D:\\p.ini"), old_text);
   EXPECT_EQ(HostNames(box_.Host("D:\\")), (std::vector<std::string>{"p.ini"}));
-  EXPECT_TRUE(fs().WriteProfileString("D:\\p.ini", "S", "B", "b"));
+  EXPECT_TRUE(fs().WriteProfileString("D:\\p.ini", "S", "B", "b").ok());
   EXPECT_EQ(ModeOf(box_.Host("D:\\p.ini")), ModeOf(box_.Host("C:\\Pikorem.Ini")));
 }
 
@@ -141,7 +218,7 @@ TEST_F(PosixFilesTest, AProfileWriteKeepsModeAndLink) {
   box_.WriteFile("D:\\real.ini", "[S]\nA=1\n");
   ASSERT_EQ(::chmod(box_.Host("D:\\real.ini").c_str(), 0640), 0);
   stdfs::create_symlink(box_.Host("D:\\real.ini"), box_.Host("D:\\link.ini"));
-  ASSERT_TRUE(fs().WriteProfileString("D:\\link.ini", "S", "A", "2"));
+  ASSERT_TRUE(fs().WriteProfileString("D:\\link.ini", "S", "A", "2").ok());
   EXPECT_TRUE(stdfs::is_symlink(box_.Host("D:\\link.ini")));
   EXPECT_EQ(box_.ReadFile("D:\\real.ini"), "[S]\nA=2\n");
   EXPECT_EQ(ModeOf(box_.Host("D:\\real.ini")), 0640u);
@@ -170,14 +247,14 @@ TEST_F(PosixFilesTest, LinksAreFollowedAndBrokenOnesAreFiles) {
   }
   EXPECT_TRUE(listed);
   EXPECT_TRUE(fs().FileExists("C:\\broken"));
-  EXPECT_FALSE(fs().CopyFile("C:\\broken", "E:\\broken"));
+  EXPECT_FALSE(fs().CopyFile("C:\\broken", "E:\\broken").ok());
   EXPECT_FALSE(box_.Exists("E:\\broken"));
 }
 
 TEST_F(PosixFilesTest, OnlyRegularFilesAreCopied) {
   ASSERT_EQ(::mkfifo(box_.Host("C:\\fifo").c_str(), 0644), 0);
-  EXPECT_FALSE(fs().CopyFile("C:\\fifo", "E:\\fifo"));  // and does not wait for a writer
-  EXPECT_FALSE(fs().CopyFile("Z:\\dev\\null", "E:\\null"));
+  EXPECT_FALSE(fs().CopyFile("C:\\fifo", "E:\\fifo").ok());  // and does not wait for a writer
+  EXPECT_FALSE(fs().CopyFile("Z:\\dev\\null", "E:\\null").ok());
   EXPECT_EQ(HostNames(box_.Host("E:\\")), std::vector<std::string>{});
 }
 

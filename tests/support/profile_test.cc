@@ -34,8 +34,10 @@ TEST(ProfileRead, FollowsTheWin32Rules) {
       {"[Source]\nDir=\"half\n", "Source", "Dir", "\"half"},
       {"[Source]\nDir=first\nDir=second\n", "Source", "Dir", "first"},
       {"[A]\nK=1\n[B]\nK=2\n", "B", "K", "2"},
-      {"[A]\nX=1\n[B]\n[a]\nK=3\n", "A", "K", "3"},  // a repeated section is searched too
-      {"K=0\n[A]\nK=1\n", "A", "K", "1"},            // keys before any section belong to none
+      // Only the first section of a name is read, as by the Win32 functions.
+      {"[A]\nX=1\n[B]\n[a]\nK=3\n", "A", "K", kMissing},
+      {"[A]\nK=1\n[A]\nK=2\n", "A", "K", "1"},
+      {"K=0\n[A]\nK=1\n", "A", "K", "1"},  // keys before any section belong to none
       {"[A]\n;K=1\nK=2\n", "A", "K", "2"},
       {"[A]\nK\nK2=v\n", "A", "K", kMissing},  // a line without '=' is no key
       {"[A]\nK=1\n", "B", "K", kMissing},
@@ -116,8 +118,9 @@ TEST(ProfileWrite, EditsInPlaceAndKeepsEverythingElse) {
       {"empty value", "[S]\r\nA=1\r\n", "S", "A", "", "[S]\r\nA=\r\n"},
       {"first of repeated sections", "[S]\r\nA=1\r\n[T]\r\n[S]\r\nB=1\r\n", "S", "C", "3",
        "[S]\r\nA=1\r\nC=3\r\n[T]\r\n[S]\r\nB=1\r\n"},
+      // A later section of the name is not read, so not written either.
       {"key in repeated section", "[S]\r\nA=1\r\n[S]\r\nB=1\r\n", "S", "B", "2",
-       "[S]\r\nA=1\r\n[S]\r\nB=2\r\n"},
+       "[S]\r\nA=1\r\nB=2\r\n[S]\r\nB=1\r\n"},
       {"byte-order mark kept", "\xEF\xBB\xBF[S]\r\nA=1\r\n", "S", "A", "2",
        "\xEF\xBB\xBF[S]\r\nA=2\r\n"},
       {"only a byte-order mark", "\xEF\xBB\xBF", "S", "A", "1", "\xEF\xBB\xBF[S]\r\nA=1\r\n"},

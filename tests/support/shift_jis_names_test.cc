@@ -71,11 +71,11 @@ TEST_F(ShiftJisNamesTest, SearchAndQueriesSeeTheNamesWhole) {
 
 TEST_F(ShiftJisNamesTest, CreateFoldersKeepsATrailByteAtTheEnd) {
   // Ends in 0x5C twice over: the trail byte of '能' and a real '\'.
-  ASSERT_TRUE(fs().CreateFolders("E:\\" + kHyo + "\\" + kNou + "\\"));
+  ASSERT_TRUE(fs().CreateFolders("E:\\" + kHyo + "\\" + kNou + "\\").ok());
   EXPECT_EQ(Names(fs(), "E:"), (std::vector<std::string>{kHyo}));
   EXPECT_EQ(Names(fs(), "E:\\" + kHyo), (std::vector<std::string>{kNou}));
   // Ends in the trail byte alone: that folder, not one named by its lead byte.
-  ASSERT_TRUE(fs().CreateFolders("D:\\" + kSo));
+  ASSERT_TRUE(fs().CreateFolders("D:\\" + kSo).ok());
   EXPECT_EQ(Names(fs(), "D:"), (std::vector<std::string>{kSo}));
 }
 
@@ -86,25 +86,25 @@ TEST_F(ShiftJisNamesTest, CopyReplacesTheTargetAndLeavesNoTemporaryFile) {
   box_->WriteFile(source, "new", 1600000000);
   box_->WriteFile(target, "old");
 
-  ASSERT_TRUE(fs().CopyFile(source, target));
+  ASSERT_TRUE(fs().CopyFile(source, target).ok());
   EXPECT_EQ(box_->ReadFile(target), "new");
   EXPECT_EQ(box_->ModTime(target), 1600000000);
   EXPECT_EQ(Names(fs(), target_dir), (std::vector<std::string>{kSo + ".jpg"}));
-  EXPECT_TRUE(fs().Sync(target));
+  EXPECT_TRUE(fs().Sync(target).ok());
 }
 
 TEST_F(ShiftJisNamesTest, WorkingFolderAndProfileKeepTheBytes) {
   const std::string folder = "E:\\" + kHyo;
   box_->MakeDir(folder);
-  ASSERT_TRUE(fs().SetCurrentDir(folder));
+  ASSERT_TRUE(fs().SetCurrentDir(folder).ok());
   EXPECT_EQ(fs().CurrentDir(), folder);
 
   const std::string ini = folder + "\\" + kSettei + ".ini";
-  ASSERT_TRUE(fs().WriteProfileString(ini, "Dest", "Dir", folder));
+  ASSERT_TRUE(fs().WriteProfileString(ini, "Dest", "Dir", folder).ok());
   EXPECT_EQ(fs().ReadProfileString(ini, "Dest", "Dir", "none"), folder);
   EXPECT_EQ(box_->ReadFile(ini), "[Dest]\r\nDir=" + folder + "\r\n");
   EXPECT_EQ(Names(fs(), folder), (std::vector<std::string>{kSettei + ".ini"}));
-  ASSERT_TRUE(fs().SetCurrentDir("C:\\"));
+  ASSERT_TRUE(fs().SetCurrentDir("C:\\").ok());
 }
 
 }  // namespace

@@ -97,10 +97,12 @@ const Control kControls[] = {
     {"FormVersion", "Label7", {16, 44, -1, -1}, "ファイル検索＆"},
     {"FormVersion", "Label8", {86, 56, -1, -1}, "コピーツール"},
     {"FormVersion", "Label1", {16, 78, -1, -1}, "Backup Tool"},
-    {"FormVersion", "Label6", {48, 94, -1, -1}, "Personal"},
+    // Where the font is wider than the documented one, these two reach further
+    // left (checked in CaptionsFit).
+    {"FormVersion", "Label6", {-1, 94, -1, -1}, "Personal"},
     {"FormVersion", "Label4", {96, 94, -1, -1}, "version 1.0"},
     {"FormVersion", "Label3", {16, 112, -1, -1}, nullptr},
-    {"FormVersion", "Label5", {80, 128, -1, -1}, nullptr},
+    {"FormVersion", "Label5", {-1, 128, -1, -1}, nullptr},
     {"FormVersion", "OKBtn", {50, 176, 75, 25}, "OK"},
 };
 
@@ -164,7 +166,7 @@ TEST_F(Layout, MainWindowBarsListsAndToolTips) {
   EXPECT_EQ(m.Panel2->height(), 19);
   EXPECT_EQ(m.StatusBar1->height(), 19);
   EXPECT_TRUE(m.StatusBar1->isSizeGripEnabled());
-  EXPECT_EQ(m.DisplayLabel->height(), 12);
+  EXPECT_EQ(m.DisplayLabel->height(), std::max(12, QFontMetrics(m.DisplayLabel->font()).height()));
   EXPECT_EQ(m.ListBox1->height(), 173);
   EXPECT_EQ(m.Splitter1->handleWidth(), 4);
   EXPECT_EQ(m.ProgBar->minimum(), 0);

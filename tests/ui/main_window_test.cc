@@ -4,14 +4,17 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "engine/backup_engine.h"
 #include "ui/UnitVersion.h"
@@ -117,7 +120,9 @@ TEST_F(MainWindow, RunFromTheToolbarFillsBothListsAndTheStatus) {
   EXPECT_EQ(Main().DisplayLabel->text(), ".jpg,.jpeg,.gif,.bmp,.tif");
   EXPECT_EQ(Main().ProgBar->maximum(), 2);
   EXPECT_EQ(Main().ProgBar->value(), 2);
-  EXPECT_EQ(Main().ListBox1->sizeHintForRow(0), 12);
+  // The documented item height, or a line of the font where that is taller.
+  EXPECT_EQ(Main().ListBox1->sizeHintForRow(0),
+            std::max(12, QFontMetrics(Main().ListBox1->font()).height()));
   EXPECT_EQ(box_.ReadFile("E:\\Out\\ImageDir\\CDrive\\Data\\Sub\\c.JPG"), "cc");
   ExpectIdleToolbar();
   EXPECT_TRUE(errors_.isEmpty());
@@ -185,9 +190,11 @@ TEST_F(MainWindow, ClosingDuringARunEndsTheProgramWhenTheRunIsOver) {
   bool shown_after_close = false;
   bool para_stayed_open = true;
   bool version_stayed_open = true;
+  QString second_panel;
   DuringRun([&] {
     Main().Exit1->trigger();
     shown_after_close = Main().isVisible();
+    if (!Main().StatusPanel2->isHidden()) second_panel = Main().StatusPanel2->text();
     // Dialogs asked for now close at once (a modal one would block here).
     Main().N1->trigger();
     para_stayed_open = Para().isVisible();
@@ -196,6 +203,7 @@ TEST_F(MainWindow, ClosingDuringARunEndsTheProgramWhenTheRunIsOver) {
   });
   Main().R2->trigger();
   EXPECT_TRUE(shown_after_close);
+  EXPECT_EQ(second_panel, QString::fromUtf8("終了待ち…"));
   EXPECT_FALSE(para_stayed_open);
   EXPECT_FALSE(version_stayed_open);
   EXPECT_TRUE(Main().CloseRequested());
@@ -210,6 +218,48 @@ TEST_F(MainWindow, ClosingWhileIdleClosesAtOnce) {
   Main().Exit1->trigger();
   EXPECT_FALSE(Main().isVisible());
   EXPECT_FALSE(Main().CloseRequested());
+}
+
+TEST_F(MainWindow, PlaceAndSizeAreKeptInASectionOfTheirOwn) {
+  // Without a kept geometry the window has its documented size.
+  StartWith("[Source]\nDir=D:\\Photos\n[Mine]\nKey=kept\n");
+  EXPECT_EQ(Main().frameGeometry().size(), QSize(598, 513));
+  Main().setGeometry(40, 50, 700, 560);
+  QApplication::processEvents();
+  const QRect placed = Main().geometry();
+  Main().Exit1->trigger();
+  EXPECT_FALSE(Main().isVisible());
+  EXPECT_NE(ReadSetting("Window", "MainGeometry"), "<missing>");
+  // Everything else in the file stays.
+  EXPECT_EQ(ReadSetting("Source", "Dir"), "D:\\Photos");
+  EXPECT_EQ(ReadSetting("Mine", "Key"), "kept");
+  program_.reset();
+
+  Start(box_.SettingsFile());
+  EXPECT_EQ(Main().geometry(), placed);
+  // Saving the parameters keeps the window's section.
+  Para().SaveBtnClick();
+  EXPECT_NE(ReadSetting("Window", "MainGeometry"), "<missing>");
+  EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(MainWindow, AGeometryThatCannotBeReadIsIgnored) {
+  StartWith("[Window]\nMainGeometry=not a geometry\n");
+  EXPECT_EQ(Main().frameGeometry().size(), QSize(598, 513));
+  EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(MainWindow, QtSpeaksJapaneseOnAJapaneseDesktop) {
+  EXPECT_EQ(ui::QtTranslationFor(QLocale(QLocale::English, QLocale::UnitedStates)), nullptr);
+  const std::unique_ptr<QTranslator> japanese =
+      ui::QtTranslationFor(QLocale(QLocale::Japanese, QLocale::Japan));
+  ASSERT_NE(japanese, nullptr) << "qtbase_ja.qm is missing (Debian package qt6-translations-l10n)";
+  QApplication::installTranslator(japanese.get());
+  const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+  const QString look_in = QCoreApplication::translate("QFileDialog", "Look in:");
+  QApplication::removeTranslator(japanese.get());
+  EXPECT_NE(cancel, "Cancel");
+  EXPECT_NE(look_in, "Look in:");
 }
 
 TEST_F(MainWindow, ParametersAndVersionOpenModally) {

@@ -8,9 +8,11 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 
 #include "ui/UnitSource.h"
 #include "ui/drive_widgets.h"
+#include "ui/icons.h"
 #include "ui/string_list.h"
 #include "window_fixture.h"
 
@@ -99,16 +101,33 @@ TEST_F(ParaDialog, NoPolicySavesAnEmptySame) {
   EXPECT_EQ(ReadSetting("Dest", "Same"), "");
 }
 
-TEST_F(ParaDialog, AFailedSaveGoesToTheErrorDisplay) {
-  // A folder where the settings file should be cannot be written.
+TEST_F(ParaDialog, AFailedSaveGoesToTheErrorDisplayNamingTheHostFile) {
+  // A folder where the settings file should be cannot be written. The error
+  // names the file as the host names it, whether its drive form is a mapped
+  // letter or Z: (the host's root).
+  const std::string outside = box_.root() + "/Locked.Ini";
+  std::filesystem::create_directory(outside);
+  const struct {
+    std::string settings;  // system path
+    std::string host;
+  } cases[] = {
+      {"C:\\Locked.Ini", box_.Host("C:\\Locked.Ini")},
+      {box_.fs().FromNativePath(outside), outside},
+  };
   box_.MakeDir("C:\\Locked.Ini");
-  Start("C:\\Locked.Ini");
-  Para().CheckBoxes[1]->setChecked(true);
-  QTest::mouseClick(Para().SaveBtn, Qt::LeftButton);
-  ASSERT_EQ(errors_.size(), 1);
-  EXPECT_EQ(errors_[0], QString::fromUtf8("C:\\Locked.Ini に書き込めません."));
-  // The dialog and its live values stay as they were.
-  EXPECT_TRUE(Para().Model().enabled[1]);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.settings);
+    errors_.clear();
+    Start(c.settings);
+    Para().CheckBoxes[1]->setChecked(true);
+    QTest::mouseClick(Para().SaveBtn, Qt::LeftButton);
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_EQ(errors_[0], QString::fromStdString(c.host + " に書き込めません."));
+    // The dialog and its live values stay as they were.
+    EXPECT_TRUE(Para().Model().enabled[1]);
+    program_.reset();
+  }
+  EXPECT_EQ(cases[1].settings.substr(0, 3), "Z:\\");
 }
 
 TEST_F(ParaDialog, PickedFoldersAreAppendedWithACommaInTheDriveForm) {
@@ -174,6 +193,74 @@ TEST_F(ParaDialog, DirectoryListAndDriveSelectorMoveTheDestination) {
   EXPECT_EQ(ReadSetting("Dest", "Dir"), "D:\\");
 }
 
+TEST_F(ParaDialog, TheCurrentFolderKeepsItsMarkWhateverIsSelected) {
+  box_.MakeDir("E:\\Out\\Backup");
+  box_.MakeDir("E:\\Out\\Music");
+  StartWith("[Source]\nImage=On\nDir=C:\\Data\n[Dest]\nDir=E:\\Out\nSame=2\n");
+  TFormPara& p = Para();
+  p.show();
+  QApplication::processEvents();
+  ui::DirectoryListBox* list = p.TipDirectoryBox;
+  auto marked_rows = [&] {
+    QStringList rows;
+    for (int i = 0; i < list->count(); ++i) {
+      const QListWidgetItem* item = list->item(i);
+      const bool open = item->icon().cacheKey() == ui::OpenFolderIcon().cacheKey();
+      EXPECT_EQ(open, item->font().bold()) << i;
+      if (open) rows << QString::fromStdString(list->PathAt(i));
+    }
+    return rows;
+  };
+  EXPECT_EQ(marked_rows(), QStringList{"E:\\Out"});
+
+  // A single click moves the highlight, not the destination nor its mark.
+  const int backup = 2;
+  ASSERT_EQ(list->PathAt(backup), "E:\\Out\\Backup");
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->item(backup)).center());
+  EXPECT_EQ(list->currentRow(), backup);
+  EXPECT_EQ(p.Model().destination(), "E:\\Out");
+  EXPECT_EQ(marked_rows(), QStringList{"E:\\Out"});
+  EXPECT_EQ(list->DirectoryRow(), 1);
+  p.hide();
+
+  // Folders made by a run appear when the dialog is shown again.
+  box_.WriteFile("C:\\Data\\a.jpg", "a");
+  Main().R2->trigger();
+  ASSERT_TRUE(box_.Exists("E:\\Out\\ImageDir"));
+  p.show();
+  QApplication::processEvents();
+  QStringList rows;
+  for (int i = 0; i < list->count(); ++i) rows << QString::fromStdString(list->PathAt(i));
+  EXPECT_TRUE(rows.contains("E:\\Out\\ImageDir")) << rows.join(' ').toStdString();
+  EXPECT_EQ(marked_rows(), QStringList{"E:\\Out"});
+  p.hide();
+}
+
+TEST_F(ParaDialog, ADestinationThatCannotBeOpenedIsNamedInTheErrorDisplay) {
+  Start("C:\\None.Ini");
+  ui::Guard([&] { Para().TipDirectoryBox->on_open("E:\\Gone"); });
+  ASSERT_EQ(errors_.size(), 1);
+  // The Japanese part reads as it should next to the path.
+  EXPECT_EQ(errors_[0], QString::fromUtf8("E:\\Gone を開けません."));
+  EXPECT_EQ(Para().Model().destination(), "C:\\");
+}
+
+TEST_F(ParaDialog, TheSourceListIsCentredOnTheMainWindow) {
+  Start("C:\\None.Ini");
+  Main().move(40, 30);
+  Para().move(300, 200);
+  QApplication::processEvents();
+  TFormSource& source = program_->FormSource();
+  QPoint centre;
+  QTimer::singleShot(0, &source, [&] {
+    centre = source.frameGeometry().center();
+    source.BitBtn1->click();
+  });
+  QTest::mouseClick(Para().ConfBtn, Qt::LeftButton);
+  EXPECT_LE((centre - Main().frameGeometry().center()).manhattanLength(), 2);
+}
+
 TEST_F(ParaDialog, SourceListShowsTheSplitOfTheLiveText) {
   Start("C:\\None.Ini");
   const struct {
@@ -183,6 +270,11 @@ TEST_F(ParaDialog, SourceListShowsTheSplitOfTheLiveText) {
       {"C:\\My Documents, D:\\Photos ,", {"C:\\My Documents", "D:\\Photos"}},
       {"", {""}},
       {" C:\\Data|Files ", {" C:\\Data|Files "}},
+      {"C:\\A very long folder name that is wider than the list box it is shown in and "
+       "longer still,D:\\x",
+       {"C:\\A very long folder name that is wider than the list box it is shown in and "
+        "longer still",
+        "D:\\x"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -190,7 +282,14 @@ TEST_F(ParaDialog, SourceListShowsTheSplitOfTheLiveText) {
     QStringList shown;
     bool ok_has_focus = false;
     TFormSource& source = program_->FormSource();
+    int row_height = 0;
+    bool whole_rows = false;
     QTimer::singleShot(0, &source, [&] {
+      row_height = source.ListBox1->sizeHintForRow(0);
+      const QListWidgetItem* first = source.ListBox1->item(0);
+      whole_rows = source.ListBox1->textElideMode() == Qt::ElideNone &&
+                   source.ListBox1->visualItemRect(first).width() >=
+                       source.ListBox1->fontMetrics().horizontalAdvance(first->text());
       for (int i = 0; i < source.ListBox1->count(); ++i) shown << source.ListBox1->item(i)->text();
       ok_has_focus = source.focusWidget() == source.BitBtn1;
       // Escape does nothing; Enter presses the default OK button.
@@ -201,6 +300,8 @@ TEST_F(ParaDialog, SourceListShowsTheSplitOfTheLiveText) {
     QTest::mouseClick(Para().ConfBtn, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(shown, c.rows);
+    EXPECT_EQ(row_height, std::max(12, QFontMetrics(source.ListBox1->font()).height()));
+    EXPECT_TRUE(whole_rows);
     EXPECT_TRUE(ok_has_focus);
     EXPECT_FALSE(source.isVisible());
   }

@@ -10,14 +10,19 @@
 #include <QStringList>
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "common/sandbox.h"
 #include "ui/UnitMain.h"
 #include "ui/UnitPara.h"
+#include "ui/elided_label.h"
 #include "ui/program.h"
 #include "ui/window_support.h"
+
+// Test failures print texts as they read.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
 
 namespace pikorem::testing {
 

@@ -49,17 +49,44 @@ TEST_F(WindowsFileServicesTest, PatternCharactersNameNoFile) {
   EXPECT_TRUE(fs().FileExists("C:\\Data\\ab.jpg"));
 }
 
-TEST_F(WindowsFileServicesTest, CopyClearsTheLeftoverOfAnInterruptedCopy) {
+// What a copy cut off by a crash leaves goes; what a copy in progress holds
+// open stays, and a second copy beside it does not disturb it.
+TEST_F(WindowsFileServicesTest, OnlyLeftoversThatNobodyHoldsAreCleared) {
   box_.WriteFile("C:\\src.jpg", "new");
   box_.WriteFile("E:\\Backup\\a.jpg", "old");
-  // What a copy cut off by a crash leaves: read-only, as the data of a
-  // read-only source would be.
-  box_.WriteFile("E:\\Backup\\.a.jpg.pikorem-tmp", "half");
-  SetReadOnly("E:\\Backup\\.a.jpg.pikorem-tmp");
+  // Read-only, as the data of a read-only source would be.
+  box_.WriteFile("E:\\Backup\\.pikorem-77-0123abcd.tmp", "half");
+  SetReadOnly("E:\\Backup\\.pikorem-77-0123abcd.tmp");
+  box_.WriteFile("E:\\Backup\\.a.jpg.pikorem-tmp", "left by an earlier version");
+  box_.WriteFile("E:\\Backup\\.pikorem-78-0123abcd.tmp", "in use");
+  const HANDLE live = CreateFileA("E:\\Backup\\.pikorem-78-0123abcd.tmp", GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(live, INVALID_HANDLE_VALUE);
 
-  ASSERT_TRUE(fs().CopyFile("C:\\src.jpg", "E:\\Backup\\a.jpg"));
+  ASSERT_TRUE(fs().ClearStaleTemporaries("E:\\Backup").ok());
+  ASSERT_TRUE(fs().CopyFile("C:\\src.jpg", "E:\\Backup\\a.jpg").ok());
   EXPECT_EQ(box_.ReadFile("E:\\Backup\\a.jpg"), "new");
+  std::vector<std::string> names = Names("E:\\Backup");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".pikorem-78-0123abcd.tmp", "a.jpg"}));
+
+  CloseHandle(live);
+  ASSERT_TRUE(fs().ClearStaleTemporaries("E:\\Backup\\").ok());
   EXPECT_EQ(Names("E:\\Backup"), (std::vector<std::string>{"a.jpg"}));
+}
+
+// A source on drive A: maps below a folder 'A:', which names nothing.
+TEST_F(WindowsFileServicesTest, AColonAfterTheDriveFailsWithAReason) {
+  box_.WriteFile("C:\\x.jpg", "x");
+  const Status made = fs().CreateFolders("E:\\Backup\\A:\\sub");
+  EXPECT_FALSE(made.ok());
+  EXPECT_EQ(made.code(), ERROR_INVALID_NAME);
+  const Status copied = fs().CopyFile("C:\\x.jpg", "E:\\Backup\\A:\\x.jpg");
+  EXPECT_FALSE(copied.ok());
+  EXPECT_EQ(copied.code(), ERROR_INVALID_NAME);
+  EXPECT_FALSE(copied.message().empty());
+  EXPECT_EQ(fs().Attributes("E:\\Backup\\A:"), kAttrInvalid);
 }
 
 TEST_F(WindowsFileServicesTest, CopyToANameTooLongForTheUsualTemporaryName) {
@@ -67,7 +94,7 @@ TEST_F(WindowsFileServicesTest, CopyToANameTooLongForTheUsualTemporaryName) {
   box_.WriteFile("C:\\src.jpg", "new");
   box_.WriteFile("E:\\" + name, "old");
 
-  ASSERT_TRUE(fs().CopyFile("C:\\src.jpg", "E:\\" + name));
+  ASSERT_TRUE(fs().CopyFile("C:\\src.jpg", "E:\\" + name).ok());
   EXPECT_EQ(box_.ReadFile("E:\\" + name), "new");
   EXPECT_EQ(Names("E:"), (std::vector<std::string>{name}));
 }
@@ -75,12 +102,12 @@ TEST_F(WindowsFileServicesTest, CopyToANameTooLongForTheUsualTemporaryName) {
 TEST_F(WindowsFileServicesTest, ReadOnlyCopiesAreSyncedAndStayReadOnly) {
   box_.WriteFile("C:\\ro.jpg", "data");
   SetReadOnly("C:\\ro.jpg");
-  ASSERT_TRUE(fs().CopyFile("C:\\ro.jpg", "E:\\ro.jpg"));
+  ASSERT_TRUE(fs().CopyFile("C:\\ro.jpg", "E:\\ro.jpg").ok());
   box_.WriteFile("C:\\gone.jpg", "data");
-  ASSERT_TRUE(fs().CopyFile("C:\\gone.jpg", "E:\\gone.jpg"));
+  ASSERT_TRUE(fs().CopyFile("C:\\gone.jpg", "E:\\gone.jpg").ok());
   ASSERT_TRUE(DeleteFileA("E:\\gone.jpg"));  // removed before the sync: nothing to keep
 
-  EXPECT_TRUE(fs().Sync("E:\\"));
+  EXPECT_TRUE(fs().Sync("E:\\").ok());
   EXPECT_EQ(fs().Attributes("E:\\ro.jpg") & kAttrReadOnly, kAttrReadOnly);
   EXPECT_EQ(box_.ReadFile("E:\\ro.jpg"), "data");
   SetFileAttributesA("C:\\ro.jpg", FILE_ATTRIBUTE_NORMAL);
@@ -92,18 +119,18 @@ TEST_F(WindowsFileServicesTest, SettingsWritesGoThroughACopy) {
   box_.WriteFile(ini, "; kept\r\n[Dest]\r\nDir=C:\\\r\n");
   box_.WriteFile(ini + ".pikorem-tmp", "[Dest]\r\nDir=half a write\r\n");
 
-  ASSERT_TRUE(fs().WriteProfileString(ini, "Dest", "Dir", "E:\\Backup"));
+  ASSERT_TRUE(fs().WriteProfileString(ini, "Dest", "Dir", "E:\\Backup").ok());
   EXPECT_EQ(box_.ReadFile(ini), "; kept\r\n[Dest]\r\nDir=E:\\Backup\r\n");
   EXPECT_EQ(Names("C:\\Tools"), (std::vector<std::string>{"Pikorem.Ini"}));
 
   // What would not read back is refused, as on every system.
   for (const char* key : {"", "a=b", ";x", "[x"}) {
-    EXPECT_FALSE(fs().WriteProfileString(ini, "Dest", key, "v")) << key;
+    EXPECT_FALSE(fs().WriteProfileString(ini, "Dest", key, "v").ok()) << key;
   }
-  EXPECT_FALSE(fs().WriteProfileString(ini, " ", "Dir", "v"));
+  EXPECT_FALSE(fs().WriteProfileString(ini, " ", "Dir", "v").ok());
 
   SetReadOnly(ini);
-  EXPECT_FALSE(fs().WriteProfileString(ini, "Dest", "Dir", "D:\\"));
+  EXPECT_FALSE(fs().WriteProfileString(ini, "Dest", "Dir", "D:\\").ok());
   EXPECT_EQ(fs().ReadProfileString(ini, "Dest", "Dir", ""), "E:\\Backup");
   EXPECT_EQ(Names("C:\\Tools"), (std::vector<std::string>{"Pikorem.Ini"}));
   SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -114,13 +141,13 @@ TEST_F(WindowsFileServicesTest, DrivesAndPathsAreTheSystemsOwn) {
   for (const char* letter : {"C:", "D:", "E:"}) {
     EXPECT_NE(std::find(drives.begin(), drives.end(), letter), drives.end()) << letter;
   }
-  ASSERT_TRUE(fs().SetCurrentDir("e:\\"));
+  ASSERT_TRUE(fs().SetCurrentDir("e:\\").ok());
   EXPECT_EQ(fs().CurrentDir(), "E:\\");
   const std::string exe = fs().ExecutablePath();
   EXPECT_EQ(exe.substr(exe.size() - 4), ".exe");
   EXPECT_EQ(fs().FromNativePath(exe), exe);
   EXPECT_EQ(fs().ToNativePath("E:\\x"), "E:\\x");
-  ASSERT_TRUE(fs().SetCurrentDir("C:\\"));
+  ASSERT_TRUE(fs().SetCurrentDir("C:\\").ok());
 }
 
 }  // namespace

@@ -1,0 +1,142 @@
+#include "cli/piped_settings.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "cli/escape.h"
+#include "support/system_text.h"
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace pikorem::cli {
+
+namespace {
+
+// Far beyond any settings file; an endless stream ends here.
+constexpr std::size_t kMaxSize = std::size_t{16} << 20;
+
+}  // namespace
+
+TemporaryFile::~TemporaryFile() { std::remove(host_.c_str()); }
+
+#if defined(_WIN32)
+
+bool IsStreamFile(const std::string&) { return false; }
+
+std::string CopyStreamFile(const std::string&, const std::string& shown, std::chrono::milliseconds,
+                           std::shared_ptr<TemporaryFile>&) {
+  return SystemText("設定ファイルを読めません (cannot read the settings file): ") + shown;
+}
+
+#else
+
+namespace {
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+std::string CannotRead(const std::string& shown, const std::string& reason) {
+  return SystemText("設定ファイルを読めません (cannot read the settings file): ") + Escaped(shown) +
+         ": " + reason;
+}
+
+// Reads to the end; "" on success, else the reason.
+std::string ReadAll(int fd, std::chrono::milliseconds idle, std::string& data) {
+  std::vector<char> buffer(1 << 16);
+  for (;;) {
+    pollfd ready{fd, POLLIN, 0};
+    const int polled = ::poll(&ready, 1, static_cast<int>(idle.count()));
+    if (polled < 0) {
+      if (errno == EINTR) continue;
+      return std::strerror(errno);
+    }
+    if (polled == 0) {
+      const long long seconds = (idle.count() + 999) / 1000;
+      return data.empty() ? SystemText("書き手が現れません (nothing was written within ") +
+                                std::to_string(seconds) + " s)"
+                          : SystemText(
+                                "途中で止まりました (it stopped in the middle: nothing more "
+                                "within ") +
+                                std::to_string(seconds) + " s)";
+    }
+    // Readable or closed by its writer: a read does not wait now.
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n > 0) {
+      data.append(buffer.data(), static_cast<std::size_t>(n));
+      if (data.size() > kMaxSize) return SystemText("大きすぎます (larger than 16 MiB)");
+    } else if (n == 0) {
+      return data.empty() ? SystemText("空です (it is empty)") : "";
+    } else if (errno != EINTR && errno != EAGAIN) {
+      return std::strerror(errno);
+    }
+  }
+}
+
+std::string TemporaryFolder() {
+  const char* dir = std::getenv("TMPDIR");
+  std::string folder = dir != nullptr && *dir != '\0' ? dir : "/tmp";
+  if (!folder.ends_with('/')) folder += '/';
+  return folder;
+}
+
+}  // namespace
+
+bool IsStreamFile(const std::string& host) {
+  struct stat st {};
+  return ::stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+std::string CopyStreamFile(const std::string& host, const std::string& shown,
+                           std::chrono::milliseconds idle, std::shared_ptr<TemporaryFile>& copy) {
+  // Without O_NONBLOCK, opening a FIFO waits until a writer opens it.
+  const Fd in(::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (in.get() < 0) return CannotRead(shown, std::strerror(errno));
+  std::string data;
+  const std::string reason = ReadAll(in.get(), idle, data);
+  if (!reason.empty()) return CannotRead(shown, reason);
+
+  std::string path = TemporaryFolder() + "pikorem-settings-XXXXXX";
+  const int out = ::mkstemp(path.data());  // mode 0600: the settings are the user's
+  if (out < 0) {
+    return CannotRead(shown, SystemText("一時ファイルを作れません (cannot make a temporary "
+                                        "file): ") +
+                                 std::strerror(errno));
+  }
+  auto file = std::make_shared<TemporaryFile>(path);
+  const Fd guard(out);
+  for (std::size_t done = 0; done < data.size();) {
+    const ssize_t n = ::write(out, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      return CannotRead(shown, SystemText("一時ファイルに書けません (cannot write a temporary "
+                                          "file): ") +
+                                   std::strerror(n < 0 ? errno : ENOSPC));
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  copy = std::move(file);
+  return "";
+}
+
+#endif
+
+}  // namespace pikorem::cli

@@ -1,0 +1,33 @@
+// What a run without a window checks before it copies anything. The window
+// shows where it copies and what it finds; a scheduled run has no one watching,
+// so it must not end as a success when it could not do what the settings ask:
+// a destination that is missing, or empty in the settings, no source folder
+// that exists, or no category enabled stop it before the search (exit 2) where
+// the window would fall back to "C:\" or copy nothing without a word.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace pikorem {
+class ParamModel;
+}
+
+namespace pikorem::cli {
+
+// Before loading: makes the destination that the settings name (Dest/Dir)
+// current, as loading will. Returns the message when it is empty or cannot be
+// made current; on success `destination` is the folder in the system's form.
+std::string PrepareDestination(ParamModel& params, std::string& destination);
+
+struct SearchCheck {
+  std::vector<std::string> errors;  // each ends the run
+  std::vector<std::string> notes;   // worth a line, the run goes on
+};
+
+// After loading: the source folders and categories. A source folder that is
+// missing while another exists is a note (the run skips it, as the window
+// does); none at all, or no category enabled, is an error.
+SearchCheck CheckSearch(const ParamModel& params);
+
+}  // namespace pikorem::cli

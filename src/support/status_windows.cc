@@ -1,0 +1,22 @@
+#include <windows.h>
+
+#include <string>
+
+#include "support/status.h"
+
+namespace pikorem {
+
+Status Status::FromWin32Error(unsigned long code) {
+  char* text = nullptr;
+  const DWORD size = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string message =
+      size > 0 && text != nullptr ? std::string(text, size) : "Win32 error " + std::to_string(code);
+  if (text != nullptr) LocalFree(text);
+  // The system's messages end in a line break.
+  while (!message.empty() && static_cast<unsigned char>(message.back()) <= ' ') message.pop_back();
+  return Failure(static_cast<int>(code), std::move(message));
+}
+
+}  // namespace pikorem

@@ -1,0 +1,15 @@
+// Saving a list to a text file: the result log's "ログを保存…".
+#pragma once
+
+#include <QString>
+
+namespace pikorem::ui {
+
+class StringListModel;
+
+// Writes every row of `rows` (shown or not yet shown) to the file `host_path`,
+// one per line, in the system's code page, and replaces that file only once
+// everything is written. Throws Error naming the file when it cannot.
+void SaveRows(const StringListModel& rows, const QString& host_path);
+
+}  // namespace pikorem::ui

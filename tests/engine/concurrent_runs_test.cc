@@ -1,0 +1,201 @@
+// Runs that meet: one destination is written by one run at a time, whatever
+// program runs it; and a run killed in the middle of a copy leaves the previous
+// backup as it was, its temporary file cleared by the next run.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#endif
+
+#include "engine/engine_fixture.h"
+#include "engine/sys_text.h"
+#include "support/error.h"
+
+namespace pikorem::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string kTarget = "E:\\Backup\\ImageDir\\CDrive\\Src\\a.jpg";
+
+std::string BusyMessage(const std::string& destination) {
+  return Sys("保存先フォルダ ") + destination +
+         Sys(" には別のバックアップが書き込み中です (another backup is writing to this "
+             "destination folder)");
+}
+
+class ConcurrentRunsTest : public EngineJobsTest {
+ protected:
+  void SetUp() override {
+    UseDestination("E:\\Backup");
+    params.policy = 2;
+    params.source_dir = "C:\\Src";
+    EnableOnly({0});
+    box.WriteFile("C:\\Src\\a.jpg", "a");
+  }
+};
+
+PIKOREM_FOR_EACH_ENGINE(ConcurrentRunsTest);
+
+TEST_P(ConcurrentRunsTest, ASecondEngineOnTheSameDestinationDoesNotStart) {
+  ParamModel second_params(box.fs());
+  second_params.set_settings_file(box.SettingsFile());
+  second_params.LoadParams();
+  ASSERT_TRUE(second_params.SetDestination("E:\\Backup"));
+  second_params.source_dir = "C:\\Src";
+  second_params.enabled[0] = true;
+  second_params.policy = 2;
+  RecordingMonitor second_monitor;
+  BackupEngine second(second_params, box.fs(), second_monitor);
+  second.set_jobs(GetParam());
+
+  std::string refused;
+  monitor.on_pump = [&](int pump) {
+    if (pump != 1) return;
+    try {
+      second.Run();
+    } catch (const Error& error) {
+      refused = error.what();
+    }
+  };
+  ASSERT_TRUE(engine.Run());
+  EXPECT_EQ(refused, BusyMessage("E:\\Backup"));
+  EXPECT_TRUE(second_monitor.calls.empty());  // nothing touched
+  EXPECT_EQ(monitor.log, Lines{kTarget + Sys(" :コピーOK")});
+
+  // Once the first run has ended, the destination is free again.
+  ASSERT_TRUE(second.Run());
+  EXPECT_EQ(second_monitor.log, Lines{kTarget + Sys(" :コピーOK")});
+}
+
+// The destination changed to a busy one during the run (the parameters dialog
+// is open in the run's pumps): its copies fail with the reason.
+TEST_P(ConcurrentRunsTest, ACopyToADestinationTakenMeanwhileFails) {
+  box.MakeDir("E:\\Other");
+  LockAttempt other = box.fs().LockFolder("E:\\Other");
+  ASSERT_TRUE(other.lock);
+  monitor.on_status = [&](const std::string& text) {
+    if (text.find("  C:\\Src\\a.jpg") != std::string::npos) params.SetDestination("E:\\Other");
+  };
+  ASSERT_TRUE(engine.Run());
+  const std::string target = "E:\\Other\\ImageDir\\CDrive\\Src\\a.jpg";
+  EXPECT_EQ(monitor.log, Lines{target + Sys(" :コピー失敗!!")});
+  ASSERT_EQ(monitor.failures.size(), 1u);
+  EXPECT_EQ(monitor.failures[0].reason,
+            Sys("別のバックアップが保存先フォルダに書き込み中です (another backup is writing to "
+                "the destination folder)"));
+  EXPECT_FALSE(box.Exists("E:\\Other\\ImageDir"));
+}
+
+#ifndef _WIN32
+// A child process that holds the lock of a folder until told to let go.
+class LockHolder {
+ public:
+  LockHolder(FileServices& fs, const std::string& folder) {
+    int ready[2];
+    if (::pipe(ready) != 0 || ::pipe(release_) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const LockAttempt attempt = fs.LockFolder(folder);
+      const char answer = attempt.lock ? '1' : '0';
+      (void)!::write(ready[1], &answer, 1);
+      char any;
+      (void)!::read(release_[0], &any, 1);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    char answer = '0';
+    holds_ = ::read(ready[0], &answer, 1) == 1 && answer == '1';
+    ::close(ready[0]);
+  }
+  ~LockHolder() { Release(); }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+
+  bool holds() const { return holds_; }
+  void Release() {
+    if (pid_ <= 0) return;
+    (void)!::write(release_[1], "x", 1);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int release_[2] = {-1, -1};
+  bool holds_ = false;
+};
+
+TEST_P(ConcurrentRunsTest, ARunInAnotherProcessKeepsTheDestination) {
+  LockHolder other(box.fs(), "E:\\Backup");
+  ASSERT_TRUE(other.holds());
+  try {
+    engine.Run();
+    FAIL() << "the run started";
+  } catch (const Error& error) {
+    EXPECT_EQ(std::string(error.what()), BusyMessage("E:\\Backup"));
+  }
+  EXPECT_TRUE(monitor.calls.empty());
+  EXPECT_FALSE(box.Exists(kTarget));
+  EXPECT_FALSE(engine.Running());
+
+  other.Release();
+  ASSERT_TRUE(engine.Run());
+  EXPECT_EQ(monitor.log, Lines{kTarget + Sys(" :コピーOK")});
+}
+
+// The copy in a child process is killed with SIGKILL at its first write past
+// 1 MiB, half way through a 4 MiB file.
+TEST_P(ConcurrentRunsTest, ACopyKilledHalfWayKeepsTheOldTargetAndTheNextRunClearsItsFile) {
+  const std::string target = "E:\\Backup\\ImageDir\\CDrive\\Src\\big.jpg";
+  const std::string data(4 << 20, 'n');
+  box.WriteFile("C:\\Src\\big.jpg", data);
+  box.WriteFile(target, "old");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 1 << 20;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, [](int) { ::kill(::getpid(), SIGKILL); });
+    (void)box.fs().CopyFile("C:\\Src\\big.jpg", target);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+  const std::string folder = box.Host("E:\\Backup\\ImageDir\\CDrive\\Src");
+  EXPECT_EQ(box.ReadFile(target), "old");
+  Lines left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name == "big.jpg") continue;
+    left.push_back(name);
+    EXPECT_EQ(entry.file_size(), 1u << 20) << name;
+  }
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].rfind(".pikorem-", 0), 0u) << left[0];
+
+  ASSERT_TRUE(engine.Run());
+  EXPECT_EQ(engine.FailedCopies(), 0);
+  EXPECT_TRUE(box.ReadFile(target) == data);
+  Lines names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (Lines{"a.jpg", "big.jpg"}));
+}
+#endif
+
+}  // namespace
+}  // namespace pikorem::testing

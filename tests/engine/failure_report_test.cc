@@ -1,0 +1,202 @@
+// Every failure reaches the monitor with its reason: failed copies right after
+// their result line, and folders of the sources that cannot be read.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "common/unprivileged.h"
+#endif
+
+#include "engine/engine_fixture.h"
+#include "engine/sync_probe.h"
+#include "engine/sys_text.h"
+#include "support/status.h"
+
+namespace pikorem::testing {
+namespace {
+
+using Failure = RunMonitor::Failure;
+using Lines = std::vector<std::string>;
+
+const std::string kTarget = "E:\\Backup\\ImageDir\\CDrive\\Src\\a.jpg";
+
+class FailureReportTest : public EngineJobsTest {
+ protected:
+  void SetUp() override {
+    UseDestination("E:\\Backup");
+    params.policy = 2;
+  }
+  void Copy(Lines found) {
+    monitor.found = std::move(found);
+    engine.CopyFiles();
+  }
+  // The reason reported for the failed copy to `target`, which must come right
+  // after its result line.
+  std::string ReasonAfterLine(const std::string& target) {
+    const std::string line = "AddLog:" + target + Sys(" :コピー失敗!!");
+    for (std::size_t i = 0; i + 1 < monitor.calls.size(); ++i) {
+      if (monitor.calls[i] != line) continue;
+      EXPECT_EQ(monitor.calls[i + 1], "ReportFailure:copy|" + target);
+      for (const auto& failure : monitor.failures) {
+        if (failure.kind == Failure::kCopy && failure.path == target) return failure.reason;
+      }
+    }
+    ADD_FAILURE() << "no failed line for " << target;
+    return {};
+  }
+};
+
+PIKOREM_FOR_EACH_ENGINE(FailureReportTest);
+
+TEST_P(FailureReportTest, EachFailedCopyIsReportedWithItsReason) {
+  const std::string read_only = "E:\\Backup\\ImageDir\\CDrive\\Src\\ro.jpg";
+  struct Case {
+    const char* source;
+    const char* target;
+    std::function<void(Sandbox&)> arrange;
+    // What the file services say about the same failure.
+    std::function<Status(FileServices&)> expected;
+  };
+  const Case kCases[] = {
+      {"C:\\Src\\gone.jpg", "E:\\Backup\\ImageDir\\CDrive\\Src\\gone.jpg", [](Sandbox&) {},
+       [](FileServices& fs) { return fs.CopyFile("C:\\Src\\gone.jpg", "D:\\x.jpg"); }},
+      {"C:\\Src\\ro.jpg", "E:\\Backup\\ImageDir\\CDrive\\Src\\ro.jpg",
+       [&](Sandbox& sandbox) {
+         sandbox.WriteFile("C:\\Src\\ro.jpg", "new");
+         sandbox.WriteFile(read_only, "old");
+         std::filesystem::permissions(sandbox.Host(read_only),
+                                      std::filesystem::perms::owner_write |
+                                          std::filesystem::perms::group_write |
+                                          std::filesystem::perms::others_write,
+                                      std::filesystem::perm_options::remove);
+       },
+       [&](FileServices& fs) { return fs.CopyFile("C:\\Src\\ro.jpg", read_only); }},
+      // The folder cannot be made: its reason, not the copy's "not found".
+      {"C:\\Other\\a.jpg", "E:\\Backup\\ImageDir\\CDrive\\Other\\a.jpg",
+       [](Sandbox& sandbox) {
+         sandbox.WriteFile("C:\\Other\\a.jpg", "new");
+         sandbox.WriteFile("E:\\Backup\\ImageDir\\CDrive\\Other", "a file");
+       },
+       [](FileServices& fs) { return fs.CreateFolders("E:\\Backup\\ImageDir\\CDrive\\Other\\"); }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.source);
+    c.arrange(box);
+    monitor.calls.clear();
+    monitor.failures.clear();
+    monitor.log.clear();
+    Copy({c.source});
+    EXPECT_EQ(monitor.log, Lines{c.target + Sys(" :コピー失敗!!")});
+    EXPECT_EQ(monitor.failures.size(), 1u);
+    const Status expected = c.expected(box.fs());
+    ASSERT_FALSE(expected.ok());
+    EXPECT_EQ(ReasonAfterLine(c.target), expected.message());
+    EXPECT_EQ(engine.FailedCopies(), 1);
+  }
+}
+
+TEST_P(FailureReportTest, AFailedSyncIsReportedForTheDestination) {
+  SyncProbe probe(box.fs(), monitor);
+  BackupEngine probed(params, probe, monitor);
+  probed.set_jobs(GetParam());
+  probe.sync_fails = true;
+  box.WriteFile("C:\\Src\\a.jpg", "a");
+  monitor.found = {"C:\\Src\\a.jpg"};
+  probed.CopyFiles();
+  EXPECT_EQ(monitor.log,
+            (Lines{kTarget + Sys(" :コピーOK"), "E:\\Backup" + Sys(" :コピー失敗!!")}));
+  EXPECT_EQ(ReasonAfterLine("E:\\Backup"), "I/O error (refused by the test)");
+}
+
+#ifndef _WIN32
+// A small file system of its own, full after a few blocks. Mounting needs root
+// (and a system that lets it); without it the test is skipped.
+class SmallDisk {
+ public:
+  explicit SmallDisk(std::string folder) : folder_(std::move(folder)) {
+    std::filesystem::create_directories(folder_);
+    mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k") == 0;
+    if (!mounted_) why_not_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  bool mounted() const { return mounted_; }
+  const std::string& why_not() const { return why_not_; }
+
+ private:
+  std::string folder_;
+  bool mounted_ = false;
+  std::string why_not_;
+};
+
+TEST_P(FailureReportTest, AFullDiskIsReportedAndKeepsTheOldTarget) {
+  const SmallDisk disk(box.root() + "/f");
+  if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+  LoadSettings("[Drives]\r\nF=" + box.root() + "/f\r\n");
+  UseDestination("F:\\Backup");
+  params.policy = 2;
+  const std::string target = "F:\\Backup\\ImageDir\\CDrive\\Src\\a.jpg";
+  box.WriteFile(target, "old");
+  box.WriteFile("C:\\Src\\a.jpg", std::string(1 << 20, 'n'));
+  Copy({"C:\\Src\\a.jpg"});
+  EXPECT_EQ(monitor.log, Lines{target + Sys(" :コピー失敗!!")});
+  EXPECT_EQ(ReasonAfterLine(target), Status::FromErrno(ENOSPC).message());
+  EXPECT_EQ(box.ReadFile(target), "old");
+  std::vector<std::string> names;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(box.Host("F:\\Backup\\ImageDir\\CDrive\\Src"))) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, Lines{"a.jpg"});  // no temporary file left
+}
+
+// Root reads every folder: the unreadable ones are read as nobody.
+TEST_P(FailureReportTest, UnreadableFoldersAreReportedAndCounted) {
+  box.WriteFile("C:\\Src\\a.jpg", "a");
+  box.WriteFile("C:\\Src\\locked\\b.jpg", "b");
+  box.WriteFile("C:\\Closed\\c.jpg", "c");
+  params.source_dir = "C:\\Src,C:\\Closed";
+  EnableOnly({0});
+  OpenToEveryone(box.root());
+  ASSERT_EQ(::chmod(box.Host("C:\\Src\\locked").c_str(), 0), 0);
+  ASSERT_EQ(::chmod(box.Host("C:\\Closed").c_str(), 0311), 0);  // may be entered, not read
+  std::string why_not;
+  const auto seen = RunAsNobody(
+      [&] {
+        engine.Run();
+        std::string text = "unreadable " + std::to_string(engine.UnreadableFolders()) + "\n";
+        for (const auto& failure : monitor.failures) {
+          text += (failure.kind == Failure::kUnreadableFolder ? "folder " : "copy ") +
+                  failure.path + ": " + failure.reason + "\n";
+        }
+        for (const std::string& line : monitor.log) text += line + "\n";
+        return text;
+      },
+      why_not);
+  if (!seen) GTEST_SKIP() << why_not;
+  const std::string denied = Status::FromErrno(EACCES).message();
+  EXPECT_EQ(*seen,
+            "unreadable 2\n"
+            "folder C:\\Src\\locked: " +
+                denied +
+                "\n"
+                "folder C:\\Closed: " +
+                denied + "\n" + kTarget + Sys(" :コピーOK") + "\n");
+}
+#endif
+
+}  // namespace
+}  // namespace pikorem::testing
