@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -18,6 +19,8 @@ namespace pikorem {
 class ParamModel;
 class RunMonitor;
 class WorkerPool;
+struct CopyOrder;
+struct CopyOutcome;
 
 class BackupEngine {
  public:
@@ -78,8 +81,21 @@ class BackupEngine {
   void SearchPhase();
   // Matches one source folder's listing against the filter and fills the found list.
   void FilterEntries(const PathList& entries, const std::vector<std::string>& filter);
-  // Copies `source` to `target` and logs the outcome.
-  void CopyOne(const std::string& source, const std::string& target);
+  // How many copies may be in flight with `workers` workers.
+  static std::size_t FilesInFlight(int workers);
+  // Entry `k` of the found list, `source`, as the parameters settle it now
+  // (right after its pump). `next_unwritable` walks unwritable_found_.
+  CopyOrder OrderFor(std::size_t k, const std::string& source, std::size_t& next_unwritable);
+  // The file work of one entry; on any thread (no monitor call).
+  void CopyEntry(const CopyOrder& order, CopyOutcome& outcome);
+  // Copies the order's source to `target`.
+  void CopyTo(const CopyOrder& order, const std::string& target, const Status& folder_failure,
+              CopyOutcome& outcome);
+  // True the first time the copy phase writes to (or makes) `folder`.
+  bool FirstWriteTo(const std::string& folder);
+  // Reports one entry's outcome on the run's thread: its lines, failures and
+  // progress step.
+  void Report(const CopyOrder& order, const CopyOutcome& outcome);
   // Logs a failed copy to `target` and reports `reason`.
   void FailCopy(const std::string& target, const std::string& reason);
   // The copy phase's last step; runs however the loop ended.
@@ -87,7 +103,7 @@ class BackupEngine {
 
   // The lock of destination folder `folder` for this run, taken when not yet
   // tried. kFree: not held, but nobody else holds it either (the folder cannot
-  // hold the lock file; its copies report their own failures).
+  // hold the lock file; its copies report their own failures). On any thread.
   enum class DestinationLock { kHeld, kHeldElsewhere, kFree };
   DestinationLock LockDestination(const std::string& folder, bool remember_free);
   void ReleaseDestinations();
@@ -111,11 +127,11 @@ class BackupEngine {
     std::unique_ptr<HeldLock> lock;
     bool held_elsewhere = false;
   };
+  std::mutex locks_mutex_;  // guards destination_locks_ (the copies' threads ask it)
   std::vector<TriedLock> destination_locks_;
   // Folders that this copy phase has made or cleared of stale temporary files.
+  std::mutex prepared_mutex_;
   std::unordered_set<std::string> prepared_folders_;
-  // Why the folder of the entry being copied could not be made.
-  Status folder_failure_;
   // Found entries (their index in the found list and text) whose names cannot
   // be written in a path, and the number of entries found so far.
   std::vector<std::pair<std::size_t, std::string>> unwritable_found_;

@@ -1,5 +1,6 @@
 // The backup run: the search phase over every source folder, then the copy phase.
 #include <functional>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,6 +92,9 @@ bool BackupEngine::Search() {
 
 BackupEngine::DestinationLock BackupEngine::LockDestination(const std::string& folder,
                                                             bool remember_free) {
+  // Held while the lock is tried too: two copies trying at once would take each
+  // other for another run.
+  std::lock_guard<std::mutex> guard(locks_mutex_);
   for (const TriedLock& tried : destination_locks_) {
     if (tried.folder != folder) continue;
     if (tried.lock) return DestinationLock::kHeld;
@@ -106,7 +110,10 @@ BackupEngine::DestinationLock BackupEngine::LockDestination(const std::string& f
   return result;
 }
 
-void BackupEngine::ReleaseDestinations() { destination_locks_.clear(); }
+void BackupEngine::ReleaseDestinations() {
+  std::lock_guard<std::mutex> guard(locks_mutex_);
+  destination_locks_.clear();
+}
 
 void BackupEngine::SearchPhase() {
   monitor_.SetCommandState(false, false, true);

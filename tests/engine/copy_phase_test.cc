@@ -164,12 +164,31 @@ TEST_P(CopyPhaseTest, AnnouncesEachEntryAndStepsProgress) {
   box.WriteFile(Source("a.jpg"), "a");
   box.WriteFile(Source("b.gif"), "b");
   Copy({Source("a.jpg"), Source("b.gif")});
-  EXPECT_EQ(monitor.CallsWithout({"AddLog", "StopFlag"}),
-            (std::vector<std::string>{
-                "SetProgressMax:2", "SetProgressMin:0", "SetProgressPosition:0",
-                "ShowStatus:1/2  C:\\Src\\a.jpg" + Sys(" コピー中"), "PumpMessages", "StepProgress",
-                "ShowStatus:2/2  C:\\Src\\b.gif" + Sys(" コピー中"), "PumpMessages", "StepProgress",
-                "ResetCursor", "ShowStatus:" + Sys("コピー終了!!")}));
+  const std::string status_a = "ShowStatus:1/2  C:\\Src\\a.jpg" + Sys(" コピー中");
+  const std::string status_b = "ShowStatus:2/2  C:\\Src\\b.gif" + Sys(" コピー中");
+  const std::vector<std::string> kFrame = {"SetProgressMax:2", "SetProgressMin:0",
+                                           "SetProgressPosition:0"};
+  const std::vector<std::string> kEnd = {"ResetCursor", "ShowStatus:" + Sys("コピー終了!!")};
+  std::vector<std::string> expected = kFrame;
+  if (GetParam() == 1) {
+    // One entry after the other.
+    expected.insert(expected.end(), {status_a, "PumpMessages", "StepProgress", status_b,
+                                     "PumpMessages", "StepProgress"});
+    expected.insert(expected.end(), kEnd.begin(), kEnd.end());
+    EXPECT_EQ(monitor.CallsWithout({"AddLog", "StopFlag"}), expected);
+  } else {
+    // The announcements in order; each step follows its entry's own
+    // announcement, whenever its copy is done.
+    expected.insert(expected.end(), {status_a, "PumpMessages", status_b, "PumpMessages"});
+    expected.insert(expected.end(), kEnd.begin(), kEnd.end());
+    EXPECT_EQ(monitor.CallsWithout({"AddLog", "StopFlag", "StepProgress"}), expected);
+    const auto& calls = monitor.calls;
+    const auto first_step = std::find(calls.begin(), calls.end(), "StepProgress");
+    EXPECT_LT(std::find(calls.begin(), calls.end(), status_a), first_step);
+    EXPECT_LT(std::find(calls.begin(), calls.end(), status_b),
+              std::find(first_step + 1, calls.end(), "StepProgress"));
+  }
+  EXPECT_EQ(monitor.CountOf("StepProgress"), 2u);
   EXPECT_EQ(monitor.log, (std::vector<std::string>{Target("a.jpg") + kOk, Target("b.gif") + kOk}));
 }
 
