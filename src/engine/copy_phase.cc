@@ -106,9 +106,10 @@ void BackupEngine::CopyFiles() {
         job->done = true;
       } else {
         job->claim.Reads(job->order.source_path);
-        job->claim.MakesFoldersOf(job->order.dest);
         if (Copies(job->order.policy)) {
           job->claim.Writes(job->order.dest, job->order.policy == kNumberedName);
+        } else {
+          job->claim.MakesFoldersOf(job->order.dest);
         }
       }
       pipeline->Hand(std::move(job));
@@ -135,7 +136,7 @@ void BackupEngine::CopyFiles() {
 std::size_t BackupEngine::FilesInFlight(int workers) {
   // Enough that no worker waits for the run's thread (which may sit in a pump
   // or behind a file that another copy must finish first).
-  return static_cast<std::size_t>(std::max(16, 4 * workers));
+  return static_cast<std::size_t>(std::max(64, 16 * workers));
 }
 
 CopyOrder BackupEngine::OrderFor(std::size_t k, const std::string& source,
@@ -180,19 +181,25 @@ void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
     return;
   }
   const std::string& dest = order.dest;
+  // The destination folder is made when missing, before anything is copied
+  // into it. A target that exists shows its folder exists: that folder is not
+  // asked about again (the order of two questions without an effect).
   const std::string folder = FolderOf(dest);
   Status folder_failure;
-  if (!fs_.FolderExists(folder)) {
-    // A failure here shows up as a failed copy, with this reason. A folder
-    // made now holds no leftovers to clear.
-    folder_failure = fs_.CreateFolders(folder);
-    if (folder_failure.ok()) FirstWriteTo(folder);
-  }
+  auto make_folder = [&] {
+    if (!fs_.FolderExists(folder)) {
+      // A failure here shows up as a failed copy, with this reason. A folder
+      // made now holds no leftovers to clear.
+      folder_failure = fs_.CreateFolders(folder);
+      if (folder_failure.ok()) FirstWriteTo(folder);
+    }
+  };
   switch (order.policy) {
     case kDoNotCopy:
       if (fs_.FileExists(dest)) {
         outcome.lines.push_back({dest, engine_texts::kNotCopied, false, {}});
       } else {
+        make_folder();
         CopyTo(order, dest, folder_failure, outcome);
       }
       break;
@@ -204,6 +211,7 @@ void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
       // left out, and a source that vanished shows up as a failed copy.
       const std::int32_t dest_age = fs_.FileAge(dest);
       if (dest_age == -1) {
+        make_folder();
         CopyTo(order, dest, folder_failure, outcome);
         break;
       }
@@ -214,6 +222,7 @@ void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
       break;
     }
     case kOverwrite:
+      make_folder();
       CopyTo(order, dest, folder_failure, outcome);
       break;
     case kNumberedName:
@@ -226,10 +235,12 @@ void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
         }
         CopyTo(order, target, folder_failure, outcome);
       } else {
+        make_folder();
         CopyTo(order, dest, folder_failure, outcome);
       }
       break;
-    default:  // no policy selected: nothing is copied
+    default:  // no policy selected: nothing is copied, the folder is made all the same
+      make_folder();
       break;
   }
 }

@@ -1,5 +1,6 @@
 #include "engine/copy_pipeline.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -19,6 +20,8 @@ CopyPipeline::CopyPipeline(WorkerPool& workers, std::size_t limit, std::function
                            std::function<void(Job&)> report, std::function<void()> keep_alive)
     : workers_(workers),
       limit_(limit < 1 ? 1 : limit),
+      batch_size_(std::clamp<std::size_t>(
+          limit_ / (2 * static_cast<std::size_t>(std::max(1, workers.size()))), 1, 32)),
       work_(std::move(work)),
       report_(std::move(report)),
       keep_alive_(std::move(keep_alive)) {}
@@ -27,48 +30,74 @@ CopyPipeline::~CopyPipeline() { WaitAll(); }
 
 void CopyPipeline::Hand(std::unique_ptr<Job> job) {
   const bool has_work = !job->done;
-  while (!line_.empty() &&
-         (line_.size() >= limit_ || (has_work && claims_.Conflicts(job->claim)))) {
-    ReportHead();
+  if (line_.size() >= limit_) {
+    // Room for several at once: the run's thread wakes once for half the line,
+    // not once per file.
+    ReportHead(line_.size() / 2);
+    ReportFinished(false);
   }
+  while (has_work && !line_.empty() && claims_.Conflicts(job->claim)) ReportHead(1);
   Job* handed = job.get();
   line_.push_back(std::move(job));
-  if (!has_work) return;
-  claims_.Add(handed->claim);
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (!has_work) {
+      ++done_;
+      return;
+    }
     ++running_;
   }
-  workers_.Submit([this, handed] {
-    try {
-      work_(*handed);
-    } catch (...) {
-      handed->error = std::current_exception();
+  claims_.Add(handed->claim);
+  batch_.push_back(handed);
+  if (batch_.size() >= batch_size_) Flush();
+}
+
+void CopyPipeline::Flush() {
+  if (batch_.empty()) return;
+  workers_.Submit([this, batch = std::move(batch_)] {
+    for (Job* job : batch) {
+      try {
+        work_(*job);
+      } catch (...) {
+        job->error = std::current_exception();
+      }
+      // Told under the lock: once the last is told the pipeline may be gone.
+      std::lock_guard<std::mutex> lock(mutex_);
+      job->done = true;
+      --running_;
+      ++done_;
+      if (done_ >= want_ || running_ == 0) finished_.notify_all();
     }
-    // Told under the lock: once it is released the pipeline may be gone.
-    std::lock_guard<std::mutex> lock(mutex_);
-    handed->done = true;
-    --running_;
-    finished_.notify_all();
   });
+  batch_.clear();
 }
 
 void CopyPipeline::ReportFinished(bool all) {
+  if (all && !line_.empty()) ReportHead(line_.size());
   while (!line_.empty()) {
     if (!all) {
       std::lock_guard<std::mutex> lock(mutex_);
       if (!line_.front()->done) return;
     }
-    ReportHead();
+    ReportHead(1);
   }
 }
 
-void CopyPipeline::ReportHead() {
+void CopyPipeline::ReportHead(std::size_t want) {
+  Flush();  // nothing waits for a job that no worker has
   Job& head = *line_.front();
   for (;;) {
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      if (finished_.wait_for(lock, kKeepAliveEvery, [&head] { return head.done; })) break;
+      want_ = want < 1 ? 1 : want;
+      const bool ready = finished_.wait_for(lock, kKeepAliveEvery, [this, &head] {
+        return head.done && (done_ >= want_ || running_ == 0);
+      });
+      want_ = kNobodyWaits;
+      if (ready) {
+        --done_;
+        break;
+      }
     }
     keep_alive_();
   }
@@ -80,6 +109,7 @@ void CopyPipeline::ReportHead() {
 }
 
 void CopyPipeline::WaitAll() {
+  Flush();
   std::unique_lock<std::mutex> lock(mutex_);
   finished_.wait(lock, [this] { return running_ == 0; });
 }

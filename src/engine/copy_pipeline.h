@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "engine/copy_order.h"
 #include "engine/target_claims.h"
@@ -54,21 +55,33 @@ class CopyPipeline {
   void WaitAll();
 
  private:
-  // Waits for the job at the head of the line, then reports it.
-  void ReportHead();
+  // Gives the jobs handed out since the last batch to a worker, which does
+  // them one after another: one wake of a worker for several small files.
+  void Flush();
+
+  // Waits for the job at the head of the line, and for `want` jobs of the
+  // line to be done, then reports the head.
+  void ReportHead(std::size_t want);
+
+  static constexpr std::size_t kNobodyWaits = static_cast<std::size_t>(-1);
 
   WorkerPool& workers_;
   const std::size_t limit_;
+  // How many jobs go to a worker at once: several, so that small files do not
+  // cost a wake of a thread each, and few enough that every worker has some.
+  const std::size_t batch_size_;
   std::function<void(Job&)> work_;
   std::function<void(Job&)> report_;
   std::function<void()> keep_alive_;
-  // The jobs handed out and not reported yet, in order (the run's thread
-  // only); `running_` counts those a worker still has.
+  // The jobs handed out and not reported yet, in order (the run's thread only).
   std::deque<std::unique_ptr<Job>> line_;
   TargetClaims claims_;
+  std::vector<Job*> batch_;  // handed out, not given to a worker yet
   std::mutex mutex_;
   std::condition_variable finished_;
-  std::size_t running_ = 0;
+  std::size_t running_ = 0;          // jobs a worker still has
+  std::size_t done_ = 0;             // jobs done and not reported yet
+  std::size_t want_ = kNobodyWaits;  // how many done jobs the run's thread waits for
 };
 
 }  // namespace pikorem

@@ -13,7 +13,6 @@
 
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace pikorem {
@@ -23,8 +22,9 @@ class TargetClaims {
   // The names one copy may touch.
   class Claim {
    public:
-    // The copy writes `target`; with `numbered`, any name of its numbered
-    // series ('a.jpg': 'a_1.jpg', 'a_2.jpg' ...) too.
+    // The copy writes `target` (and may make every folder on the way to it);
+    // with `numbered`, any name of its numbered series ('a.jpg': 'a_1.jpg',
+    // 'a_2.jpg' ...) too.
     void Writes(std::string_view target, bool numbered);
     // The copy may make every folder on the way to `target`.
     void MakesFoldersOf(std::string_view target);
@@ -39,11 +39,13 @@ class TargetClaims {
       std::uint64_t exact;   // the name
       std::uint64_t parent;  // the name one number less ('a_1.jpg': 'a.jpg'); 0: none
     };
-    // The last name of `path` in `role`, or with `folders_only` every name
-    // before it as a folder.
-    void Add(Role role, std::string_view path, bool folders_only);
+    // The last name of `path` in `role` (none for kFolder), and with
+    // `folders` every name before it as a folder.
+    void Add(Role role, std::string_view path, bool folders);
     std::vector<Name> names_;
   };
+
+  TargetClaims();
 
   // Whether `claim` shares a name with a claim in flight in a way that makes
   // the order matter (reading and reading, or making the same folder, do not).
@@ -52,13 +54,22 @@ class TargetClaims {
   void Remove(const Claim& claim);
 
  private:
-  using Counts = std::unordered_map<std::uint64_t, int>;
-  static int Count(const Counts& counts, std::uint64_t key);
-  static void Change(Counts& counts, std::uint64_t key, int by);
+  // A name in flight: how many claims hold it, per role, as their name
+  // (counts 0..3) and as their series parent (counts 4..7). The run's thread
+  // asks this for every file, so the table is flat: no allocation per name.
+  struct Slot {
+    std::uint64_t key = 0;  // 0: free
+    int counts[8] = {};
+  };
+  static constexpr std::size_t kInitialSlots = 1024;
 
-  // Per role: the claims in flight by their exact name and by their parent.
-  Counts exact_[4];
-  Counts parent_[4];
+  const Slot* Find(std::uint64_t key) const;
+  Slot& Upsert(std::uint64_t key);
+  void Rebuild();
+  void Change(const Claim& claim, int by);
+
+  std::vector<Slot> slots_;  // open addressing, a power of two in size
+  std::size_t used_ = 0;     // slots with a key, held or not
 };
 
 }  // namespace pikorem
