@@ -31,11 +31,11 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
                   entry: the entry, a tab, and the path it would be copied to.
   --jobs 数       ファイルの読み書きに使うスレッドの数(1 から 64)。1 ではすべてを
                   1つのスレッドで順に行います。結果の行と順序はどの数でも同じです。
-                  省略時は設定ファイルの [Engine] セクションの Jobs、それもなければ 4。
+                  省略時は設定ファイルの [Engine] セクションの Jobs、それもなければ 8。
   --jobs N        Threads for the file work (1 to 64); 1 does everything one
                   after another on one thread. The result lines and their order
                   are the same for every N. Default: Jobs in section [Engine] of
-                  the settings file, else 4.
+                  the settings file, else 8.
   -h, --help      この説明を表示します。 Shows this text.
 
 実行しない設定 / Settings that stop the run:

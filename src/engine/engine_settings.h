@@ -3,7 +3,7 @@
 // leaves it alone):
 //
 //   [Engine]
-//   Jobs=4     threads for a run's file work, 1 to kMaxJobs; 1 runs everything
+//   Jobs=8     threads for a run's file work, 1 to kMaxJobs; 1 runs everything
 //              on the caller's thread (the sequential engine)
 #pragma once
 

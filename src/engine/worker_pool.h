@@ -40,7 +40,7 @@ class WorkerPool {
 
 // How many threads a run uses for its file work when nothing else is said:
 // chosen by measurement (bench/README.md).
-inline constexpr int kDefaultJobs = 4;
+inline constexpr int kDefaultJobs = 8;
 // More threads than this gain nothing and only cost memory.
 inline constexpr int kMaxJobs = 64;
 
