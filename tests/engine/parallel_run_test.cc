@@ -78,6 +78,8 @@ Lines FilesBelow(const std::string& host) {
 
 RunResult RunIn(World& world) {
   RecordingMonitor& monitor = world.monitor;
+  monitor.calls.clear();
+  monitor.failures.clear();
   std::string announced;
   monitor.on_status = [&](const std::string& text) { announced = text; };
   monitor.on_pump = [&](int) {
@@ -116,15 +118,18 @@ void PrintTo(const RunCase& run_case, std::ostream* os) { *os << run_case.name; 
 
 class ParallelRunTest : public ::testing::TestWithParam<RunCase> {};
 
+// One world at a time: on Windows every sandbox has the same drives.
+RunResult SetUpAndRun(int jobs, const std::function<void(World&)>& set_up) {
+  World world(jobs);
+  set_up(world);
+  return RunIn(world);
+}
+
 TEST_P(ParallelRunTest, WorkersGiveWhatTheSequentialEngineGives) {
-  World reference_world(1);
-  GetParam().set_up(reference_world);
-  const RunResult reference = RunIn(reference_world);
+  const RunResult reference = SetUpAndRun(1, GetParam().set_up);
   ASSERT_FALSE(reference.results.empty());
   for (int jobs : {2, 8}) {
-    World world(jobs);
-    GetParam().set_up(world);
-    const RunResult result = RunIn(world);
+    const RunResult result = SetUpAndRun(jobs, GetParam().set_up);
     EXPECT_EQ(result.found, reference.found) << jobs << " jobs";
     EXPECT_EQ(result.results, reference.results) << jobs << " jobs";
     EXPECT_EQ(result.frame, reference.frame) << jobs << " jobs";
@@ -233,7 +238,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ParallelStressTest, NumberedNamesAndNewerFilesWithManyWorkers) {
   constexpr int kFolders = 8;
   constexpr int kFiles = 30;
-  auto set_up = [](World& w) {
+  struct Outcome {
+    RunResult first;
+    Lines first_log;
+    RunResult again;
+    Lines again_log;
+  };
+  auto stress = [](int jobs) {
+    World w(jobs);
     for (int d = 0; d < kFolders; ++d) {
       for (int f = 0; f < kFiles; ++f) {
         const std::string name = "f" + std::to_string(f % 10) + (f >= 10 ? "_" : "") +
@@ -250,43 +262,41 @@ TEST(ParallelStressTest, NumberedNamesAndNewerFilesWithManyWorkers) {
     w.params.source_dir = "C:\\S, C:\\S";
     w.params.enabled[0] = true;
     w.params.policy = 3;
+    Outcome outcome;
+    outcome.first = RunIn(w);
+    outcome.first_log = w.monitor.log;
+    // Again with "overwrite when newer" after some sources changed.
+    for (int d = 0; d < kFolders; d += 3) {
+      w.box.WriteFile("C:\\S\\d" + std::to_string(d) + "\\f3.jpg", "changed", 1700000000);
+    }
+    w.params.policy = 1;
+    outcome.again = RunIn(w);
+    outcome.again_log = w.monitor.log;
+    return outcome;
   };
-  World reference_world(1);
-  set_up(reference_world);
-  const RunResult reference = RunIn(reference_world);
-  World world(16);
-  set_up(world);
-  const RunResult result = RunIn(world);
-  EXPECT_EQ(result.results, reference.results);
-  EXPECT_EQ(result.files, reference.files);
+  const Outcome reference = stress(1);
+  const Outcome result = stress(16);
+  EXPECT_EQ(result.first.results, reference.first.results);
+  EXPECT_EQ(result.first.files, reference.first.files);
 
   // Every entry gave one line; no target was written twice; every copy is there
   // with its source's data, and every file that was there before still is.
   const std::size_t entries = 2 * kFolders * kFiles;
-  ASSERT_EQ(world.monitor.log.size(), entries);
+  ASSERT_EQ(result.first_log.size(), entries);
   std::set<std::string> targets;
-  for (const std::string& line : world.monitor.log) {
-    const std::string ok = SystemText(" :コピーOK");
+  const std::string ok = SystemText(" :コピーOK");
+  for (const std::string& line : result.first_log) {
     ASSERT_TRUE(line.size() > ok.size() &&
                 line.compare(line.size() - ok.size(), ok.size(), ok) == 0)
         << line;
     EXPECT_TRUE(targets.insert(line.substr(0, line.size() - ok.size())).second) << line;
   }
-  EXPECT_EQ(result.files.size(), entries + 4 * kFolders + 1);  // and the run's lock file
+  EXPECT_EQ(result.first.files.size(), entries + 4 * kFolders + 1);  // and the run's lock file
 
-  // Again with "overwrite when newer" after some sources changed: only those
-  // are copied, the same ones as by the sequential engine.
-  for (World* w : {&reference_world, &world}) {
-    for (int d = 0; d < kFolders; d += 3) {
-      w->box.WriteFile("C:\\S\\d" + std::to_string(d) + "\\f3.jpg", "changed", 1700000000);
-    }
-    w->params.policy = 1;
-  }
-  const RunResult reference_again = RunIn(reference_world);
-  const RunResult again = RunIn(world);
-  EXPECT_EQ(again.results, reference_again.results);
-  EXPECT_EQ(again.files, reference_again.files);
-  EXPECT_EQ(std::count_if(world.monitor.log.begin(), world.monitor.log.end(),
+  // The second run copies only what changed, as the sequential engine does.
+  EXPECT_EQ(result.again.results, reference.again.results);
+  EXPECT_EQ(result.again.files, reference.again.files);
+  EXPECT_EQ(std::count_if(result.again_log.begin(), result.again_log.end(),
                           [](const std::string& line) { return line.find("f3.jpg") != line.npos; }),
             (kFolders + 2) / 3);
 }

@@ -50,11 +50,13 @@ class ParallelSearchTest : public ::testing::Test {
     }
     box.MakeDir("D:\\T\\empty");
     box.WriteFile("D:\\T\\with blank.txt", "b");
+#ifndef _WIN32
     // Names that a path cannot hold: listed, never entered or asked about, and
     // the folder reported.
     std::filesystem::create_directories(box.Host("D:\\T\\d2") + "/odd:folder");
     std::ofstream(box.Host("D:\\T\\d2") + "/odd:folder/inside.jpg") << "i";
     std::ofstream(box.Host("D:\\T\\d0") + "/back\\slash.jpg") << "s";
+#endif
     std::error_code error;
     std::filesystem::create_directory_symlink(box.Host("D:\\T"), box.Host("D:\\T\\d1\\up"), error);
   }
@@ -86,9 +88,11 @@ class ParallelSearchTest : public ::testing::Test {
 TEST_F(ParallelSearchTest, WorkersGiveTheSameTreeListingAndCalls) {
   const SearchOutcome reference = Search(1, 0);
   ASSERT_GT(reference.listing.size(), 50u);
+#ifndef _WIN32
   ASSERT_EQ(std::count(reference.calls.begin(), reference.calls.end(),
                        "ReportFailure:folder|D:\\T\\d2\\odd:folder"),
             1);
+#endif
   for (int jobs : {2, 3, 8}) {
     EXPECT_EQ(Search(jobs, 0), reference) << jobs << " jobs";
   }
