@@ -7,8 +7,8 @@
 #              UndefinedBehaviorSanitizer, and a short run of each fuzz target
 #              (part of make test)
 # make tsan  - the core, engine and console runner tests built with ThreadSanitizer
-#              (the engine's workers); the window tests are left out (Qt is not
-#              built for it)
+#              (the engine's workers; part of make test); the window tests are
+#              left out (Qt is not built for it)
 #
 # Set-up means: the Debian packages below are installed when missing (as root
 # with apt-get; otherwise the exact command is printed and make stops).
@@ -52,6 +52,7 @@ build: deps $(BUILD)/build.ninja
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory clang-test
+	$(MAKE) --no-print-directory tsan
 	$(MAKE) --no-print-directory windows-test
 
 run: build
