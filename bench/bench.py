@@ -230,7 +230,8 @@ def memory(cli, work, files, runs, jobs_list):
     entries = count_entries(tree)
     ini = os.path.join(work, "Memory.Ini")
     drives = {"S": base, "T": os.path.join(work, "t")}
-    os.makedirs(drives["T"], exist_ok=True)
+    # The console runner refuses a destination that does not exist.
+    os.makedirs(os.path.join(drives["T"], "mout"), exist_ok=True)
     print(f"\n4 --dry-run memory: {entries} entries ({files} files), target <= 300 B/entry")
     for jobs in jobs_list:
         write_ini(ini, drives, "S:\\empty", "T:\\mout", 3)
