@@ -9,6 +9,9 @@
 # make clang-test - the tests built with Clang under AddressSanitizer +
 #                UndefinedBehaviorSanitizer, and a short run of each fuzz target
 #                (part of make test)
+# make tsan    - the core, engine and console runner tests built with ThreadSanitizer
+#                (the engine's workers; part of make test); the window tests are
+#                left out (Qt is not built for it)
 #
 # Set-up means: the Debian packages below (and the locales the tests need) are
 # installed when missing, before anything is built: as root with apt-get;
@@ -16,6 +19,7 @@
 
 BUILD         ?= build
 ASAN_BUILD    ?= build-asan
+TSAN_BUILD    ?= build-tsan
 CLANG_BUILD   ?= build-clang
 RELEASE_BUILD ?= build-release
 JOBS          ?= $(shell nproc)
@@ -28,8 +32,8 @@ PACKAGES := $(RUN_PACKAGES) python3 libgtest-dev googletest xvfb xauth rsync tim
 # Locales the tests need (windows.mk).
 LOCALES :=
 
-.PHONY: all deps deps-run configure build test run asan clang-test bench package package-test \
-        setup-test clean
+.PHONY: all deps deps-run configure build test run asan tsan clang-test bench package \
+        package-test setup-test clean
 
 all: build
 
@@ -52,6 +56,7 @@ build: configure
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory clang-test
+	$(MAKE) --no-print-directory tsan
 	$(MAKE) --no-print-directory windows-test
 	$(MAKE) --no-print-directory package-test
 	$(MAKE) --no-print-directory setup-test
@@ -72,6 +77,14 @@ $(ASAN_BUILD)/build.ninja: | deps
 asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+$(TSAN_BUILD)/build.ninja: | deps
+	cmake --preset tsan -B $(TSAN_BUILD)
+
+# One test program holds them all; a race anywhere fails it (exit status 66).
+tsan: deps $(TSAN_BUILD)/build.ninja
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target pikorem_tests pikorem-cli
+	TSAN_OPTIONS="second_deadlock_stack=1" $(TSAN_BUILD)/tests/pikorem_tests
 
 # One Clang build serves three checks: the project builds with Clang (warnings
 # as errors), every test passes under ASan + UBSan, and the fuzz targets run for
@@ -111,7 +124,7 @@ setup-test: deps
 	sh tests/package/setup_command_test.sh $(addprefix --locale ,$(LOCALES)) $(PACKAGES)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(RELEASE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(CLANG_BUILD) $(RELEASE_BUILD)
 
 # The Windows cross-builds and their runs under Wine (windows-test).
 include windows.mk

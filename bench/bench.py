@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Speed and memory of pikorem-cli beside the usual tools; see README.md.
 
-usage: bench.py [N] [--memory | --memory-only] [--runs R] [--build DIR] [--work DIR]
+usage: bench.py [N] [--memory | --memory-only] [--warm-only] [--jobs LIST] [--runs R]
+                [--build DIR] [--work DIR]
 """
 import argparse
 import os
@@ -47,12 +48,34 @@ def run_timed(cmd, stdout=None, ok=(0,)):
     return float(wall), int(rss), code, float(user) + float(system)
 
 
-def best_of(runs, prepare, cmd, **kw):
-    """Best wall time of `runs` runs, each after `prepare()` (not timed)."""
+DROP_CACHES = "/proc/sys/vm/drop_caches"
+
+
+def drop_caches():
+    """Writes the dirty pages out and empties the page cache, the dentries and the
+    inodes, so the next command reads everything from the device."""
+    os.sync()
+    with open(DROP_CACHES, "w") as f:
+        f.write("3\n")
+
+
+def can_drop_caches():
+    try:
+        drop_caches()
+        return True
+    except OSError as e:
+        return f"{DROP_CACHES}: {e.strerror}"
+
+
+def best_of(runs, prepare, cmd, cold=False, **kw):
+    """Best wall time of `runs` runs, each after `prepare()` (not timed) and, when
+    `cold`, with the caches dropped right before it."""
     results = []
     for _ in range(runs):
         if prepare:
             prepare()
+        if cold:
+            drop_caches()
         results.append(run_timed(cmd, **kw))
     return min(results, key=lambda r: r[0])
 
@@ -107,16 +130,49 @@ def ensure_binary(build):
     return cli
 
 
-def row(name, ours, theirs, target):
-    ratio = ours[0] / theirs[0] if theirs[0] > 0 else float("inf")
-    cpu_ratio = ours[3] / theirs[3] if theirs[3] > 0 else float("inf")
-    mark = "ok" if ratio <= target else "MISSED"
-    print(f"{name:<32} {ours[0]:>7.2f} {ours[3]:>6.2f} {ours[1] / 1024:>6.1f}   "
-          f"{theirs[0]:>7.2f} {theirs[3]:>6.2f} {theirs[1] / 1024:>6.1f}   "
-          f"{ratio:>5.2f}x {cpu_ratio:>5.2f}x  <= {target}x {mark}")
+def jobs_args(jobs):
+    return [] if jobs == "default" else ["--jobs", jobs]
 
 
-def speed(cli, work, files, runs):
+def jobs_label(jobs):
+    return "default" if jobs == "default" else f"--jobs {jobs}"
+
+
+def header(title, jobs_list):
+    print(f"\n{title}")
+    line1 = f"{'':<30} {'reference':^14} |"
+    line2 = f"{'':<30} {'wall s':>7} {'cpu s':>6} |"
+    for jobs in jobs_list:
+        line1 += f" {jobs_label(jobs):^28} |"
+        line2 += f" {'wall s':>7} {'cpu s':>6} {'wall':>6} {'cpu':>6} |"
+    print(line1 + "  target (wall, last column)")
+    print(line2 + "  ratios: pikorem-cli / reference")
+
+
+def row(name, theirs, ours_list, target):
+    line = f"{name:<30} {theirs[0]:>7.2f} {theirs[3]:>6.2f} |"
+    for ours in ours_list:
+        ratio = ours[0] / theirs[0] if theirs[0] > 0 else float("inf")
+        cpu_ratio = ours[3] / theirs[3] if theirs[3] > 0 else float("inf")
+        line += f" {ours[0]:>7.2f} {ours[3]:>6.2f} {ratio:>5.2f}x {cpu_ratio:>5.2f}x |"
+    last = ours_list[-1][0] / theirs[0] if theirs[0] > 0 else float("inf")
+    print(line + f"  <= {target}x {'ok' if last <= target else 'MISSED'}")
+
+
+def copied_lines(log):
+    return sum(1 for line in open(log, encoding="utf-8", errors="replace")
+               if line.endswith(" :コピーOK\n"))
+
+
+# Targets (wall ratio of the default engine) with a warm and a cold cache.
+TARGETS = {
+    "backup": (0.8, 0.8),
+    "rerun": (1.0, 1.0),
+    "dry": (1.0, 0.7),
+}
+
+
+def speed(cli, work, files, runs, jobs_list, cold):
     src_host = os.path.join(work, "s")
     dst_host = os.path.join(work, "t")
     tree = os.path.join(src_host, "tree")
@@ -127,38 +183,45 @@ def speed(cli, work, files, runs):
     log = os.path.join(work, "log.txt")
     out = os.path.join(dst_host, "out")
     cp_dst = os.path.join(dst_host, "cp")
-    subprocess.run(["find", tree, "-printf", ""], check=True)  # warm the cache
+    cache = "caches dropped before each command" if cold else "warm cache"
+    if not cold:
+        subprocess.run(["find", tree, "-printf", ""], check=True)  # warm the cache
+    which = 1 if cold else 0
 
-    print(f"\n{files} files of 2 KiB under {tree}; best of {runs} runs, warm cache")
-    print(f"{'':<32} {'pikorem-cli':^22}   {'reference':^22}   {'ratio':^13}")
-    print(f"{'':<32} {'wall s':>7} {'cpu s':>6} {'MiB':>6}   {'wall s':>7} {'cpu s':>6} "
-          f"{'MiB':>6}   {'wall':>6} {'cpu':>6}  target (wall)")
+    header(f"{files} files of 2 KiB under {tree}; best of {runs} runs, {cache}", jobs_list)
 
     write_ini(ini, drives, "S:\\tree", "T:\\out", 3)  # policy 2: overwrite
-    ours = best_of(runs, fresh(out), [cli, "--ini", ini], stdout=log, ok=(0, 1))
     theirs = best_of(runs, fresh(cp_dst),
-                     ["sh", "-c", f'cp -a "$1" "$2" && sync -f "$2"', "sh", tree, cp_dst])
-    row("1 full backup  vs cp -a + sync", ours, theirs, 1.3)
-    copied = sum(1 for line in open(log, encoding="utf-8", errors="replace")
-                 if line.endswith(" :コピーOK\n"))
-    if copied != files:
-        print(f"  warning: {copied} files logged as copied, {files} expected")
+                     ["sh", "-c", f'cp -a "$1" "$2" && sync -f "$2"', "sh", tree, cp_dst], cold)
+    ours = []
+    for jobs in jobs_list:
+        ours.append(best_of(runs, fresh(out), [cli, "--ini", ini] + jobs_args(jobs), cold,
+                            stdout=log, ok=(0, 1)))
+        copied = copied_lines(log)
+        if copied != files:
+            print(f"  warning ({jobs_label(jobs)}): {copied} files logged as copied, "
+                  f"{files} expected")
+    row("1 full backup vs cp -a + sync", theirs, ours, TARGETS["backup"][which])
 
     write_ini(ini, drives, "S:\\tree", "T:\\out", 2)  # policy 1: overwrite when newer
-    ours = best_of(runs, None, [cli, "--ini", ini], stdout=log, ok=(0, 1))
-    theirs = best_of(runs, None, ["rsync", "-a", tree + "/", os.path.join(cp_dst, "tree") + "/"])
-    row("2 unchanged rerun vs rsync -a", ours, theirs, 1.0)
-    copied = sum(1 for line in open(log, encoding="utf-8", errors="replace")
-                 if line.endswith(" :コピーOK\n"))
-    if copied:
-        print(f"  warning: {copied} files copied again")
+    theirs = best_of(runs, None, ["rsync", "-a", tree + "/", os.path.join(cp_dst, "tree") + "/"],
+                     cold)
+    ours = []
+    for jobs in jobs_list:
+        ours.append(best_of(runs, None, [cli, "--ini", ini] + jobs_args(jobs), cold,
+                            stdout=log, ok=(0, 1)))
+        copied = copied_lines(log)
+        if copied:
+            print(f"  warning ({jobs_label(jobs)}): {copied} files copied again")
+    row("2 unchanged rerun vs rsync -a", theirs, ours, TARGETS["rerun"][which])
 
-    ours = best_of(runs, None, [cli, "--ini", ini, "--dry-run"])
-    theirs = best_of(runs, None, ["find", tree, "-printf", "%T@ %p\\n"])
-    row("3 --dry-run    vs find -printf", ours, theirs, 2.0)
+    theirs = best_of(runs, None, ["find", tree, "-printf", "%T@ %p\\n"], cold)
+    ours = [best_of(runs, None, [cli, "--ini", ini, "--dry-run"] + jobs_args(jobs), cold)
+            for jobs in jobs_list]
+    row("3 --dry-run vs find -printf", theirs, ours, TARGETS["dry"][which])
 
 
-def memory(cli, work, files, runs):
+def memory(cli, work, files, runs, jobs_list):
     base = os.path.join(work, "m")
     tree = os.path.join(base, "mtree")
     empty = os.path.join(base, "empty")
@@ -167,17 +230,18 @@ def memory(cli, work, files, runs):
     entries = count_entries(tree)
     ini = os.path.join(work, "Memory.Ini")
     drives = {"S": base, "T": os.path.join(work, "t")}
-    os.makedirs(drives["T"], exist_ok=True)
-    write_ini(ini, drives, "S:\\empty", "T:\\mout", 3)
-    idle = best_of(runs, None, [cli, "--ini", ini, "--dry-run"])
-    write_ini(ini, drives, "S:\\mtree", "T:\\mout", 3)
-    full = best_of(runs, None, [cli, "--ini", ini, "--dry-run"])
-    per_entry = (full[1] - idle[1]) * 1024 / entries
-    mark = "ok" if per_entry <= 300 else "MISSED"
-    print(f"\n4 --dry-run memory: {entries} entries ({files} files)")
-    print(f"  peak RSS {full[1] / 1024:.1f} MiB, empty tree {idle[1] / 1024:.1f} MiB, "
-          f"{full[0]:.2f} s")
-    print(f"  {per_entry:.0f} bytes per entry  (target <= 300) {mark}")
+    # The console runner refuses a destination that does not exist.
+    os.makedirs(os.path.join(drives["T"], "mout"), exist_ok=True)
+    print(f"\n4 --dry-run memory: {entries} entries ({files} files), target <= 300 B/entry")
+    for jobs in jobs_list:
+        write_ini(ini, drives, "S:\\empty", "T:\\mout", 3)
+        idle = best_of(runs, None, [cli, "--ini", ini, "--dry-run"] + jobs_args(jobs))
+        write_ini(ini, drives, "S:\\mtree", "T:\\mout", 3)
+        full = best_of(runs, None, [cli, "--ini", ini, "--dry-run"] + jobs_args(jobs))
+        per_entry = (full[1] - idle[1]) * 1024 / entries
+        mark = "ok" if per_entry <= 300 else "MISSED"
+        print(f"  {jobs_label(jobs):<10} peak RSS {full[1] / 1024:.1f} MiB, empty tree "
+              f"{idle[1] / 1024:.1f} MiB, {full[0]:.2f} s: {per_entry:.0f} B per entry {mark}")
 
 
 def main():
@@ -186,6 +250,10 @@ def main():
     ap.add_argument("--memory", action="store_true", help="also the 1,000,000-entry memory run")
     ap.add_argument("--memory-only", action="store_true")
     ap.add_argument("--memory-files", type=int, default=1_000_000)
+    ap.add_argument("--jobs", default="1,default",
+                    help="engines side by side: numbers of jobs, 'default' for the "
+                         "program's own choice (default: 1,default)")
+    ap.add_argument("--warm-only", action="store_true", help="leave out the cold-cache table")
     ap.add_argument("--runs", type=int, default=2)
     ap.add_argument("--build", default=os.environ.get("PIKOREM_BUILD", os.path.join(REPO, "build")))
     ap.add_argument("--work", default=os.environ.get("PIKOREM_BENCH_DIR", "/tmp/pikorem-bench"))
@@ -197,10 +265,21 @@ def main():
     os.makedirs(a.work, exist_ok=True)
     global WORK_TMP
     WORK_TMP = a.work
+    jobs_list = [j.strip() for j in a.jobs.split(",") if j.strip()]
     if not a.memory_only:
-        speed(cli, a.work, a.files, a.runs)
+        print(f"load average before: {os.getloadavg()[0]:.2f} (figures from a busy machine "
+              f"wander; the cpu ratio is the steadier one)")
+        speed(cli, a.work, a.files, a.runs, jobs_list, cold=False)
+        if not a.warm_only:
+            allowed = can_drop_caches()
+            if allowed is True:
+                speed(cli, a.work, a.files, a.runs, jobs_list, cold=True)
+            else:
+                print(f"\ncold cache: skipped, the caches cannot be dropped ({allowed}; "
+                      f"needs root outside a container)")
     if a.memory or a.memory_only:
-        memory(cli, a.work, a.memory_files, a.runs)
+        memory(cli, a.work, a.memory_files, a.runs, jobs_list)
+    print("\nthe window beside the console runner: bench/window_bench.sh (make bench)")
 
 
 if __name__ == "__main__":

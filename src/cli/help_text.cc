@@ -3,8 +3,8 @@
 namespace pikorem::cli {
 
 std::string_view HelpText() {
-  return R"(使い方: pikorem-cli [--ini ファイル] [--dry-run] [--version]
-Usage:  pikorem-cli [--ini FILE] [--dry-run] [--version]
+  return R"(使い方: pikorem-cli [--ini ファイル] [--dry-run] [--jobs 数] [--version]
+Usage:  pikorem-cli [--ini FILE] [--dry-run] [--jobs N] [--version]
 
 ピコレムのバックアップを、ウィンドウを開かずに1回実行します。設定はウィンドウで
 登録したもの(設定ファイル)をそのまま使います。cron やタスク スケジューラから
@@ -31,6 +31,13 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
                   「パス<TAB>コピー先のパス」を1行ずつ標準出力に書きます。
                   Searches only and copies nothing; prints one line per found
                   entry: the entry, a tab, and the path it would be copied to.
+  --jobs 数       ファイルの読み書きに使うスレッドの数(1 から 64)。1 ではすべてを
+                  1つのスレッドで順に行います。結果の行と順序はどの数でも同じです。
+                  省略時は設定ファイルの [Engine] セクションの Jobs、それもなければ 8。
+  --jobs N        Threads for the file work (1 to 64); 1 does everything one
+                  after another on one thread. The result lines and their order
+                  are the same for every N. Default: Jobs in section [Engine] of
+                  the settings file, else 8.
   --version       バージョンを表示します。 Shows the version.
   -h, --help      この説明を表示します。 Shows this text.
 

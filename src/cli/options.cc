@@ -1,5 +1,9 @@
 #include "cli/options.h"
 
+#include <string>
+
+#include "engine/engine_settings.h"
+#include "engine/worker_pool.h"
 #include "support/system_text.h"
 
 namespace pikorem::cli {
@@ -7,6 +11,7 @@ namespace pikorem::cli {
 namespace {
 
 constexpr std::string_view kIniEquals = "--ini=";
+constexpr std::string_view kJobsEquals = "--jobs=";
 
 bool SetIni(Options& options, std::string value, std::string& error) {
   if (options.ini) {
@@ -18,6 +23,22 @@ bool SetIni(Options& options, std::string value, std::string& error) {
     return false;
   }
   options.ini = std::move(value);
+  return true;
+}
+
+bool SetJobs(Options& options, const std::string& value, std::string& error) {
+  if (options.jobs) {
+    error = SystemText("--jobs が2回指定されています (--jobs given twice)");
+    return false;
+  }
+  options.jobs = ParseJobs(value);
+  if (!options.jobs) {
+    const std::string most = std::to_string(kMaxJobs);
+    error = SystemText("--jobs には 1 から ") + most +
+            SystemText(" の数を指定してください (--jobs ") + "needs a number from 1 to " + most +
+            "): " + value;
+    return false;
+  }
   return true;
 }
 
@@ -42,6 +63,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (!SetIni(options, args[++i], result.error)) return result;
     } else if (arg.starts_with(kIniEquals)) {
       if (!SetIni(options, arg.substr(kIniEquals.size()), result.error)) return result;
+    } else if (arg == "--jobs") {
+      if (i + 1 >= args.size()) {
+        result.error = SystemText("--jobs の後に数がありません (--jobs needs a number)");
+        return result;
+      }
+      if (!SetJobs(options, args[++i], result.error)) return result;
+    } else if (arg.starts_with(kJobsEquals)) {
+      if (!SetJobs(options, arg.substr(kJobsEquals.size()), result.error)) return result;
     } else if (arg.starts_with("-")) {
       result.error = SystemText("不明なオプションです (unknown option): ") + arg;
       return result;

@@ -17,6 +17,7 @@
 #include "cli/stop_signal.h"
 #include "cli/terminal.h"
 #include "engine/backup_engine.h"
+#include "engine/engine_settings.h"
 #include "params/params.h"
 #include "support/error.h"
 #include "support/file_services.h"
@@ -100,6 +101,7 @@ int RunBackup(const Options& options) {
   ConsoleMonitor console(*found, stdout, stderr, show_progress);
   monitor = &console;
   BackupEngine backup(params, *fs, console);
+  backup.set_jobs(options.jobs ? *options.jobs : ReadJobs(*fs, settings));
   engine = &backup;
 
   InstallStopSignals();

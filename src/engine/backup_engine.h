@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -17,10 +18,24 @@ namespace pikorem {
 
 class ParamModel;
 class RunMonitor;
+class WorkerPool;
+struct CopyOrder;
+struct CopyOutcome;
 
 class BackupEngine {
  public:
   BackupEngine(ParamModel& params, FileServices& fs, RunMonitor& monitor);
+  ~BackupEngine();
+  BackupEngine(const BackupEngine&) = delete;
+  BackupEngine& operator=(const BackupEngine&) = delete;
+
+  // How many threads do the file work of a run: 1 is the sequential engine
+  // (everything on the caller's thread, the reference); more start that many
+  // workers for each run, while the caller's thread keeps the documented loop
+  // and its reports. Values are kept between 1 and kMaxJobs; a change applies
+  // from the next run on.
+  void set_jobs(int jobs);
+  int jobs() const { return jobs_; }
 
   // A whole run: search phase then copy phase. Returns false, doing nothing,
   // when a run is already in progress (a nested start request is refused).
@@ -66,8 +81,21 @@ class BackupEngine {
   void SearchPhase();
   // Matches one source folder's listing against the filter and fills the found list.
   void FilterEntries(const PathList& entries, const std::vector<std::string>& filter);
-  // Copies `source` to `target` and logs the outcome.
-  void CopyOne(const std::string& source, const std::string& target);
+  // How many copies may be in flight with `workers` workers.
+  static std::size_t FilesInFlight(int workers);
+  // Entry `k` of the found list, `source`, as the parameters settle it now
+  // (right after its pump). `next_unwritable` walks unwritable_found_.
+  CopyOrder OrderFor(std::size_t k, const std::string& source, std::size_t& next_unwritable);
+  // The file work of one entry; on any thread (no monitor call).
+  void CopyEntry(const CopyOrder& order, CopyOutcome& outcome);
+  // Copies the order's source to `target`.
+  void CopyTo(const CopyOrder& order, const std::string& target, const Status& folder_failure,
+              CopyOutcome& outcome);
+  // True the first time the copy phase writes to (or makes) `folder`.
+  bool FirstWriteTo(const std::string& folder);
+  // Reports one entry's outcome on the run's thread: its lines, failures and
+  // progress step.
+  void Report(const CopyOrder& order, const CopyOutcome& outcome);
   // Logs a failed copy to `target` and reports `reason`.
   void FailCopy(const std::string& target, const std::string& reason);
   // The copy phase's last step; runs however the loop ended.
@@ -75,7 +103,7 @@ class BackupEngine {
 
   // The lock of destination folder `folder` for this run, taken when not yet
   // tried. kFree: not held, but nobody else holds it either (the folder cannot
-  // hold the lock file; its copies report their own failures).
+  // hold the lock file; its copies report their own failures). On any thread.
   enum class DestinationLock { kHeld, kHeldElsewhere, kFree };
   DestinationLock LockDestination(const std::string& folder, bool remember_free);
   void ReleaseDestinations();
@@ -85,6 +113,9 @@ class BackupEngine {
   RunMonitor& monitor_;
   TFileInfo file_info_;
   bool running_ = false;
+  int jobs_;
+  // The workers of the run in progress; none for the sequential engine.
+  std::unique_ptr<WorkerPool> workers_;
   int failed_copies_ = 0;
   int unreadable_folders_ = 0;
   // Destination folders written to in this copy phase (to be made durable).
@@ -96,11 +127,11 @@ class BackupEngine {
     std::unique_ptr<HeldLock> lock;
     bool held_elsewhere = false;
   };
+  std::mutex locks_mutex_;  // guards destination_locks_ (the copies' threads ask it)
   std::vector<TriedLock> destination_locks_;
   // Folders that this copy phase has made or cleared of stale temporary files.
+  std::mutex prepared_mutex_;
   std::unordered_set<std::string> prepared_folders_;
-  // Why the folder of the entry being copied could not be made.
-  Status folder_failure_;
   // Found entries (their index in the found list and text) whose names cannot
   // be written in a path, and the number of entries found so far.
   std::vector<std::pair<std::size_t, std::string>> unwritable_found_;

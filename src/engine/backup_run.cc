@@ -1,5 +1,6 @@
 // The backup run: the search phase over every source folder, then the copy phase.
 #include <functional>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/ext_match.h"
 #include "engine/path_list.h"
 #include "engine/run_monitor.h"
+#include "engine/worker_pool.h"
 #include "params/params.h"
 #include "support/error.h"
 #include "support/file_services.h"
@@ -21,16 +23,24 @@ namespace {
 
 // Marks the engine busy for the life of a run, however the run ends, so that a
 // start request arriving inside the run's message pump is refused, and a later
-// one is not.
+// one is not. The run's workers live as long.
 class RunningScope {
  public:
-  explicit RunningScope(bool& running) : running_(running) { running_ = true; }
-  ~RunningScope() { running_ = false; }
+  RunningScope(bool& running, std::unique_ptr<WorkerPool>& workers, int jobs)
+      : running_(running), workers_(workers) {
+    running_ = true;
+    if (jobs > 1) workers_ = std::make_unique<WorkerPool>(jobs);
+  }
+  ~RunningScope() {
+    workers_.reset();
+    running_ = false;
+  }
   RunningScope(const RunningScope&) = delete;
   RunningScope& operator=(const RunningScope&) = delete;
 
  private:
   bool& running_;
+  std::unique_ptr<WorkerPool>& workers_;
 };
 
 // Lets go of the run's destination locks however the run ends.
@@ -48,7 +58,11 @@ class ReleaseAtEnd {
 }  // namespace
 
 BackupEngine::BackupEngine(ParamModel& params, FileServices& fs, RunMonitor& monitor)
-    : params_(params), fs_(fs), monitor_(monitor) {}
+    : params_(params), fs_(fs), monitor_(monitor), jobs_(kDefaultJobs) {}
+
+BackupEngine::~BackupEngine() = default;
+
+void BackupEngine::set_jobs(int jobs) { jobs_ = jobs < 1 ? 1 : jobs > kMaxJobs ? kMaxJobs : jobs; }
 
 bool BackupEngine::Run() {
   if (running_) return false;
@@ -61,7 +75,7 @@ bool BackupEngine::Run() {
     throw Error(SystemText(engine_texts::kDestinationBusyBefore) + destination +
                 SystemText(engine_texts::kDestinationBusyAfter));
   }
-  RunningScope scope(running_);
+  RunningScope scope(running_, workers_, jobs_);
   SearchPhase();
   CopyFiles();
   monitor_.SetCommandState(true, true, false);
@@ -70,7 +84,7 @@ bool BackupEngine::Run() {
 
 bool BackupEngine::Search() {
   if (running_) return false;
-  RunningScope scope(running_);
+  RunningScope scope(running_, workers_, jobs_);
   SearchPhase();
   monitor_.SetCommandState(true, true, false);
   return true;
@@ -78,6 +92,9 @@ bool BackupEngine::Search() {
 
 BackupEngine::DestinationLock BackupEngine::LockDestination(const std::string& folder,
                                                             bool remember_free) {
+  // Held while the lock is tried too: two copies trying at once would take each
+  // other for another run.
+  std::lock_guard<std::mutex> guard(locks_mutex_);
   for (const TriedLock& tried : destination_locks_) {
     if (tried.folder != folder) continue;
     if (tried.lock) return DestinationLock::kHeld;
@@ -93,7 +110,10 @@ BackupEngine::DestinationLock BackupEngine::LockDestination(const std::string& f
   return result;
 }
 
-void BackupEngine::ReleaseDestinations() { destination_locks_.clear(); }
+void BackupEngine::ReleaseDestinations() {
+  std::lock_guard<std::mutex> guard(locks_mutex_);
+  destination_locks_.clear();
+}
 
 void BackupEngine::SearchPhase() {
   monitor_.SetCommandState(false, false, true);
@@ -120,8 +140,8 @@ void BackupEngine::SearchPhase() {
         // without one it is missing.
         if (!folder.empty() && folder[0] == '/') folder = fs_.FromNativePath(folder);
         if (folder.empty() || !fs_.FolderExists(folder)) continue;
-        unreadable_folders_ += file_info_.CreateTree(folder, fs_, monitor_);
-        file_info_.MakeList(entries, fs_, monitor_);
+        unreadable_folders_ += file_info_.CreateTree(folder, fs_, monitor_, workers_.get());
+        file_info_.MakeList(entries, fs_, monitor_, workers_.get());
         std::string ext_text = params_.GetExtList();
         if (!ext_text.empty() && ext_text[0] == ',') ext_text.erase(0, 1);
         monitor_.ShowExtensions(ext_text);

@@ -1,12 +1,26 @@
 // The copy phase: every found entry to its destination path, under the conflict
 // policy selected at that moment, one result-log line per outcome.
+//
+// The run's thread keeps the documented loop: the stop test, the status and
+// the pump of each entry, then the parameters read afresh, which settle the
+// entry's order (OrderFor). The file work of the order (CopyEntry) runs right
+// there in the sequential engine, or on a worker with the engine's workers
+// (CopyPipeline); either way its outcome is reported on the run's thread in
+// the found list's order (Report), so the result log is the same.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/backup_engine.h"
+#include "engine/copy_order.h"
+#include "engine/copy_pipeline.h"
 #include "engine/engine_texts.h"
 #include "engine/run_monitor.h"
+#include "engine/worker_pool.h"
 #include "params/params.h"
 #include "support/file_services.h"
 #include "support/path_names.h"
@@ -19,10 +33,16 @@ namespace {
 
 enum Policy { kDoNotCopy = 0, kOverwriteWhenNewer = 1, kOverwrite = 2, kNumberedName = 3 };
 
+bool Copies(int policy) { return policy >= kDoNotCopy && policy <= kNumberedName; }
+
 // DOS date-times compare as dates and times when read unsigned: the year sits in
 // the top bits, and from 2044 on it reaches the sign bit.
 bool NewerThan(std::int32_t a, std::int32_t b) {
   return static_cast<std::uint32_t>(a) > static_cast<std::uint32_t>(b);
+}
+
+void Fail(CopyOutcome& outcome, const std::string& target, std::string reason) {
+  outcome.lines.push_back({target, engine_texts::kCopyFailed, true, std::move(reason)});
 }
 
 }  // namespace
@@ -30,16 +50,36 @@ bool NewerThan(std::int32_t a, std::int32_t b) {
 void BackupEngine::CopyFiles() {
   failed_copies_ = 0;
   written_destinations_.clear();
-  prepared_folders_.clear();
+  {
+    std::lock_guard<std::mutex> lock(prepared_mutex_);
+    prepared_folders_.clear();
+  }
   std::size_t next_unwritable = 0;
   const std::size_t count = monitor_.FoundCount();
   monitor_.SetProgressMax(static_cast<int>(count));
   monitor_.SetProgressMin(0);
   monitor_.SetProgressPosition(0);
+
+  // CopyFiles may also run by itself, outside a run and its workers.
+  std::unique_ptr<WorkerPool> own_workers;
+  WorkerPool* workers = workers_.get();
+  if (workers == nullptr && jobs_ > 1) {
+    own_workers = std::make_unique<WorkerPool>(jobs_);
+    workers = own_workers.get();
+  }
+  std::optional<CopyPipeline> pipeline;
+  if (workers != nullptr) {
+    pipeline.emplace(
+        *workers, FilesInFlight(workers->size()),
+        [this](CopyPipeline::Job& job) { CopyEntry(job.order, job.outcome); },
+        [this](CopyPipeline::Job& job) { Report(job.order, job.outcome); },
+        [this] { monitor_.PumpMessages(); });
+  }
   try {
     const std::string of_count = "/" + std::to_string(count) + "  ";
     std::string status;
     for (std::size_t k = 0; k < count; ++k) {
+      if (pipeline) pipeline->ReportFinished(false);
       if (monitor_.StopFlag()) break;
       // The entry's bytes as found, never trimmed: on POSIX a name may end in
       // blanks ('README ' beside 'README'), and Windows drops such blanks by
@@ -49,118 +89,203 @@ void BackupEngine::CopyFiles() {
       status.append(SystemText(engine_texts::kCopying));
       monitor_.ShowStatus(status);
       // Changes made in here (parameters dialog) apply to this entry already:
-      // everything below reads the parameters afresh.
+      // its order reads the parameters afresh.
       monitor_.PumpMessages();
-      const std::string dest = NormalDestPath(source);
-      while (next_unwritable < unwritable_found_.size() &&
-             unwritable_found_[next_unwritable].first < k) {
-        ++next_unwritable;
-      }
-      const bool unwritable = next_unwritable < unwritable_found_.size() &&
-                              unwritable_found_[next_unwritable].first == k &&
-                              unwritable_found_[next_unwritable].second == source;
-      if (unwritable || HasColonAfterDrive(dest)) {
-        // Its path would name another file (or a drive's colon, nothing at
-        // all): it is neither read nor written, under every copying policy.
-        if (params_.policy >= kDoNotCopy && params_.policy <= kNumberedName) {
-          FailCopy(dest, SystemText(kNotAPathReason));
-        }
-        monitor_.StepProgress();
+      CopyOrder order = OrderFor(k, source, next_unwritable);
+      if (!pipeline) {
+        CopyOutcome outcome;
+        CopyEntry(order, outcome);
+        Report(order, outcome);
         continue;
       }
-      // The destination may have changed during the run (the parameters
-      // dialog): each one is locked before anything is written to it (or, when
-      // it is missing, as soon as its folder has been made).
-      if (LockDestination(params_.destination(), false) == DestinationLock::kHeldElsewhere) {
-        if (params_.policy >= kDoNotCopy && params_.policy <= kNumberedName) {
-          FailCopy(dest, SystemText(engine_texts::kDestinationBusyReason));
+      auto job = std::make_unique<CopyPipeline::Job>();
+      job->order = std::move(order);
+      if (job->order.refused) {
+        // No file work: its failure is known now, and reported in its turn.
+        CopyEntry(job->order, job->outcome);
+        job->done = true;
+      } else {
+        job->claim.Reads(job->order.source_path);
+        if (Copies(job->order.policy)) {
+          job->claim.Writes(job->order.dest, job->order.policy == kNumberedName);
+        } else {
+          job->claim.MakesFoldersOf(job->order.dest);
         }
-        monitor_.StepProgress();
-        continue;
       }
-      const std::string folder = FolderOf(dest);
-      folder_failure_ = Status();
-      if (!fs_.FolderExists(folder)) {
-        // A failure here shows up as a failed copy, with this reason. A folder
-        // made now holds no leftovers to clear.
-        folder_failure_ = fs_.CreateFolders(folder);
-        if (folder_failure_.ok()) prepared_folders_.insert(folder);
-      }
-      switch (params_.policy) {
-        case kDoNotCopy:
-          if (fs_.FileExists(dest)) {
-            monitor_.AddLog(dest + SystemText(engine_texts::kNotCopied));
-          } else {
-            CopyOne(source, dest);
-          }
-          break;
-        case kOverwriteWhenNewer: {
-          // A target without an age is missing, a folder (the copy fails), or
-          // dated outside the DOS range: each is copied, so one query answers
-          // both "exists" and "how old". Without a source age there is nothing
-          // to compare either; copying is the safe side: a newer source is never
-          // left out, and a source that vanished shows up as a failed copy.
-          const std::int32_t dest_age = fs_.FileAge(dest);
-          if (dest_age == -1) {
-            CopyOne(source, dest);
-            break;
-          }
-          const std::int32_t source_age = fs_.FileAge(source);
-          if (source_age == -1 || NewerThan(source_age, dest_age)) CopyOne(source, dest);
-          break;
-        }
-        case kOverwrite:
-          CopyOne(source, dest);
-          break;
-        case kNumberedName:
-          if (fs_.FileExists(dest)) {
-            const std::string ext = ExtOf(dest);
-            std::string target;
-            for (unsigned long long n = 1;; ++n) {
-              target = SwapExt(dest, "_" + std::to_string(n)) + ext;
-              if (!fs_.FileExists(target)) break;
-            }
-            CopyOne(source, target);
-          } else {
-            CopyOne(source, dest);
-          }
-          break;
-        default:  // no policy selected: nothing is copied
-          break;
-      }
-      monitor_.StepProgress();
+      pipeline->Hand(std::move(job));
     }
+    // No entry starts after a stop; the ones started finish and are reported.
+    if (pipeline) pipeline->ReportFinished(true);
   } catch (...) {
+    // The copies already made are still reported, before the cleanup.
+    if (pipeline) {
+      try {
+        pipeline->ReportFinished(true);
+      } catch (...) {
+        pipeline->WaitAll();
+        FinishCopy();
+        throw;
+      }
+    }
     FinishCopy();
     throw;
   }
   FinishCopy();
 }
 
-void BackupEngine::CopyOne(const std::string& source, const std::string& target) {
-  const std::string& destination = params_.destination();
-  if (LockDestination(destination, true) == DestinationLock::kHeldElsewhere) {
-    FailCopy(target, SystemText(engine_texts::kDestinationBusyReason));
+std::size_t BackupEngine::FilesInFlight(int workers) {
+  // Enough that no worker waits for the run's thread (which may sit in a pump
+  // or behind a file that another copy must finish first).
+  return static_cast<std::size_t>(std::max(64, 16 * workers));
+}
+
+CopyOrder BackupEngine::OrderFor(std::size_t k, const std::string& source,
+                                 std::size_t& next_unwritable) {
+  CopyOrder order;
+  order.source = source;
+  order.source_path = source;
+  // A source on the current drive ('\Work\a.jpg') is read on the drive current
+  // now: a worker may read it after a later pump has moved the working folder.
+  if (source.size() >= 2 && source[0] == '\\' && source[1] != '\\') {
+    const std::string current = fs_.CurrentDir();
+    if (current.size() >= 2 && current[1] == ':') order.source_path = current.substr(0, 2) + source;
+  }
+  order.dest = NormalDestPath(source);
+  while (next_unwritable < unwritable_found_.size() &&
+         unwritable_found_[next_unwritable].first < k) {
+    ++next_unwritable;
+  }
+  const bool unwritable = next_unwritable < unwritable_found_.size() &&
+                          unwritable_found_[next_unwritable].first == k &&
+                          unwritable_found_[next_unwritable].second == source;
+  // Its path would name another file (or a drive's colon, nothing at all): it
+  // is neither read nor written, under every copying policy.
+  order.refused = unwritable || HasColonAfterDrive(order.dest);
+  order.policy = params_.policy;
+  order.destination = params_.destination();
+  return order;
+}
+
+void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
+  if (order.refused) {
+    if (Copies(order.policy)) Fail(outcome, order.dest, SystemText(kNotAPathReason));
+    return;
+  }
+  // The destination may have changed during the run (the parameters dialog):
+  // each one is locked before anything is written to it (or, when it is
+  // missing, as soon as its folder has been made).
+  if (LockDestination(order.destination, false) == DestinationLock::kHeldElsewhere) {
+    if (Copies(order.policy)) {
+      Fail(outcome, order.dest, SystemText(engine_texts::kDestinationBusyReason));
+    }
+    return;
+  }
+  const std::string& dest = order.dest;
+  // The destination folder is made when missing, before anything is copied
+  // into it. A target that exists shows its folder exists: that folder is not
+  // asked about again (the order of two questions without an effect).
+  const std::string folder = FolderOf(dest);
+  Status folder_failure;
+  auto make_folder = [&] {
+    if (!fs_.FolderExists(folder)) {
+      // A failure here shows up as a failed copy, with this reason. A folder
+      // made now holds no leftovers to clear.
+      folder_failure = fs_.CreateFolders(folder);
+      if (folder_failure.ok()) FirstWriteTo(folder);
+    }
+  };
+  switch (order.policy) {
+    case kDoNotCopy:
+      if (fs_.FileExists(dest)) {
+        outcome.lines.push_back({dest, engine_texts::kNotCopied, false, {}});
+      } else {
+        make_folder();
+        CopyTo(order, dest, folder_failure, outcome);
+      }
+      break;
+    case kOverwriteWhenNewer: {
+      // A target without an age is missing, a folder (the copy fails), or
+      // dated outside the DOS range: each is copied, so one query answers
+      // both "exists" and "how old". Without a source age there is nothing
+      // to compare either; copying is the safe side: a newer source is never
+      // left out, and a source that vanished shows up as a failed copy.
+      const std::int32_t dest_age = fs_.FileAge(dest);
+      if (dest_age == -1) {
+        make_folder();
+        CopyTo(order, dest, folder_failure, outcome);
+        break;
+      }
+      const std::int32_t source_age = fs_.FileAge(order.source_path);
+      if (source_age == -1 || NewerThan(source_age, dest_age)) {
+        CopyTo(order, dest, folder_failure, outcome);
+      }
+      break;
+    }
+    case kOverwrite:
+      make_folder();
+      CopyTo(order, dest, folder_failure, outcome);
+      break;
+    case kNumberedName:
+      if (fs_.FileExists(dest)) {
+        const std::string ext = ExtOf(dest);
+        std::string target;
+        for (unsigned long long n = 1;; ++n) {
+          target = SwapExt(dest, "_" + std::to_string(n)) + ext;
+          if (!fs_.FileExists(target)) break;
+        }
+        CopyTo(order, target, folder_failure, outcome);
+      } else {
+        make_folder();
+        CopyTo(order, dest, folder_failure, outcome);
+      }
+      break;
+    default:  // no policy selected: nothing is copied, the folder is made all the same
+      make_folder();
+      break;
+  }
+}
+
+void BackupEngine::CopyTo(const CopyOrder& order, const std::string& target,
+                          const Status& folder_failure, CopyOutcome& outcome) {
+  if (LockDestination(order.destination, true) == DestinationLock::kHeldElsewhere) {
+    Fail(outcome, target, SystemText(engine_texts::kDestinationBusyReason));
     return;
   }
   const std::string folder = FolderOf(target);
-  if (prepared_folders_.insert(folder).second) {
+  if (FirstWriteTo(folder)) {
     // Leftovers of killed runs go before this run writes here. A folder that
     // cannot be read is not written either: the copy reports why.
     fs_.ClearStaleTemporaries(folder);
   }
-  const Status copied = fs_.CopyFile(source, target);
+  const Status copied = fs_.CopyFile(order.source_path, target);
   if (!copied.ok()) {
     // Without its folder the copy fails for want of it; why the folder is
     // missing says more.
-    FailCopy(target, folder_failure_.ok() ? copied.message() : folder_failure_.message());
+    Fail(outcome, target, folder_failure.ok() ? copied.message() : folder_failure.message());
     return;
   }
-  monitor_.AddLog(target + SystemText(engine_texts::kCopyOk));
-  if (std::find(written_destinations_.rbegin(), written_destinations_.rend(), destination) ==
-      written_destinations_.rend()) {
-    written_destinations_.push_back(destination);
+  outcome.lines.push_back({target, engine_texts::kCopyOk, false, {}});
+  outcome.wrote = true;
+}
+
+bool BackupEngine::FirstWriteTo(const std::string& folder) {
+  std::lock_guard<std::mutex> lock(prepared_mutex_);
+  return prepared_folders_.insert(folder).second;
+}
+
+void BackupEngine::Report(const CopyOrder& order, const CopyOutcome& outcome) {
+  for (const CopyOutcome::Line& line : outcome.lines) {
+    if (line.failed) {
+      FailCopy(line.target, line.reason);
+    } else {
+      monitor_.AddLog(line.target + SystemText(line.suffix));
+    }
   }
+  if (outcome.wrote && std::find(written_destinations_.rbegin(), written_destinations_.rend(),
+                                 order.destination) == written_destinations_.rend()) {
+    written_destinations_.push_back(order.destination);
+  }
+  monitor_.StepProgress();
 }
 
 void BackupEngine::FailCopy(const std::string& target, const std::string& reason) {
@@ -178,7 +303,10 @@ void BackupEngine::FinishCopy() {
     }
   }
   written_destinations_.clear();
-  prepared_folders_.clear();
+  {
+    std::lock_guard<std::mutex> lock(prepared_mutex_);
+    prepared_folders_.clear();
+  }
   ReleaseDestinations();
   monitor_.ResetCursor();
   monitor_.ShowStatus(

@@ -58,11 +58,13 @@ TFileInfo* TFileInfo::Child(int index) const {
   return (*children_)[static_cast<std::size_t>(index)].get();
 }
 
-int TFileInfo::CreateTree(const std::string& path, FileServices& fs, RunMonitor& monitor) {
+int TFileInfo::CreateTree(const std::string& path, FileServices& fs, RunMonitor& monitor,
+                          WorkerPool* workers) {
   children_.reset();
   SetName(path);
   time_ = fs.Now();
-  const int unreadable = Scan(path, fs, monitor);
+  const int unreadable =
+      workers != nullptr ? ScanWith(path, fs, monitor, *workers) : Scan(path, fs, monitor);
   monitor.ShowStatus(engine_texts::kTreeCreated);
   return unreadable;
 }
@@ -113,9 +115,14 @@ int TFileInfo::ScanFolder(const std::string& dir, std::vector<FolderId>& on_path
   return unreadable;
 }
 
-void TFileInfo::MakeList(PathList& list, FileServices& fs, RunMonitor& monitor) {
+void TFileInfo::MakeList(PathList& list, FileServices& fs, RunMonitor& monitor,
+                         WorkerPool* workers) {
   monitor.ShowStatus(SystemText(engine_texts::kSearching));
   list.Clear();
+  if (workers != nullptr) {
+    ListWith(list, fs, monitor, *workers);
+    return;
+  }
   std::string path;
   path.reserve(1024);
   ListInto(path, list, fs, monitor, false);

@@ -19,6 +19,7 @@ namespace pikorem {
 
 class FileServices;
 class RunMonitor;
+class WorkerPool;
 
 class TFileInfo {
  public:
@@ -39,8 +40,11 @@ class TFileInfo {
   std::uint32_t Attr() const { return attr_; }
 
   // Makes this node the root of a new tree for `path` and scans it. Returns
-  // the number of folders that could not be read (see Scan).
-  int CreateTree(const std::string& path, FileServices& fs, RunMonitor& monitor);
+  // the number of folders that could not be read (see Scan). With `workers`,
+  // they read the folders ahead while this thread builds the tree: the same
+  // tree, statuses, pumps, stop tests and reports as without them.
+  int CreateTree(const std::string& path, FileServices& fs, RunMonitor& monitor,
+                 WorkerPool* workers = nullptr);
   // Adds the entries of folder `dir` below this node, recursively. Folder links
   // are followed, except one that leads back to a folder on the path being
   // scanned: it is recorded but not entered, so link loops end. A folder whose
@@ -58,7 +62,10 @@ class TFileInfo {
   // Clears `list` and fills it with the pre-order listing of the tree. An
   // entry whose name cannot be written in a path is listed with the attributes
   // its search gave (its path would name something else) and marked in `list`.
-  void MakeList(PathList& list, FileServices& fs, RunMonitor& monitor);
+  // With `workers`, they ask the attributes ahead while this thread lists: the
+  // same listing, statuses, pumps and stop tests as without them.
+  void MakeList(PathList& list, FileServices& fs, RunMonitor& monitor,
+                WorkerPool* workers = nullptr);
   // The recursive step of MakeList: this node and its subtree below `prefix`.
   void ListNode(const std::string& prefix, PathList& list, FileServices& fs, RunMonitor& monitor);
 
@@ -72,6 +79,17 @@ class TFileInfo {
   // return. `unwritable`: the node's name cannot be written in a path.
   void ListInto(std::string& path, PathList& list, FileServices& fs, RunMonitor& monitor,
                 bool unwritable);
+
+  // The same scan and listing with the file system's answers brought by
+  // workers (file_tree_parallel.cc).
+  struct FolderRead;
+  class ScanSession;
+  class ListSession;
+  int ScanWith(const std::string& dir, FileServices& fs, RunMonitor& monitor, WorkerPool& workers);
+  int Assemble(FolderRead& read, ScanSession& session, RunMonitor& monitor);
+  void ListWith(PathList& list, FileServices& fs, RunMonitor& monitor, WorkerPool& workers);
+  void ListAhead(std::string& path, bool is_folder, bool unwritable, PathList& list,
+                 RunMonitor& monitor, ListSession& session);
 
   std::int32_t time_ = 0;
   std::uint32_t attr_ = 0;

@@ -1,5 +1,6 @@
 // What the engine reports to, and is steered by: the main window, the console
-// runner or a test's recording monitor. Every call is made on the engine's thread.
+// runner or a test's recording monitor. Every call is made on the thread that
+// runs the engine (the caller of Run); the engine's workers never call it.
 #pragma once
 
 #include <cstddef>

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,19 @@ struct LockAttempt {
 // missing, left there afterwards).
 inline constexpr char kLockFileName[] = ".pikorem-lock";
 
+// Threads. A run's workers call these at the same time, on any threads, with
+// each other and with themselves: Search (each DirSearch it returns is used by
+// one thread at a time), Attributes, FolderBits, FolderExists, FolderIdentity,
+// FileExists, FileAge, CreateFolders, CopyFile, ClearStaleTemporaries,
+// LockFolder, Sync, Now and ToNativePath. Each answers for
+// the file system as it is during the call: nothing is kept from one call to
+// the next that could make an answer stale. Calls on one path at the same time
+// (two copies to one target) end in either order: an order is the caller's to
+// keep. The rest belongs to one
+// thread at a time; ApplySettings must not run beside any other call (it
+// replaces the drive map that every call reads), and a path rooted at the
+// current drive ('\x') is read against the working directory of some moment of
+// the call that resolves it.
 class FileServices {
  public:
   virtual ~FileServices() = default;
@@ -89,6 +103,14 @@ class FileServices {
 
   // The attribute bits of `path`; kAttrInvalid when it cannot be queried.
   virtual std::uint32_t Attributes(const std::string& path) = 0;
+
+  // For entries `names` of folder `dir`: whether Attributes(dir + "\" + name)
+  // has the directory bit (a folder, links followed, or a path that cannot be
+  // queried), 1 or 0 into `bits` (as long as `names`). The same answers as one
+  // query per name, asked for the folder at once (POSIX: one read of the
+  // folder instead of a lookup per name).
+  virtual void FolderBits(const std::string& dir, std::span<const std::string_view> names,
+                          std::span<std::uint8_t> bits);
 
   // True when the attribute query succeeds and has the directory bit.
   bool FolderExists(const std::string& path);

@@ -1,14 +1,22 @@
 // The file services on POSIX systems: drive paths go through the drive map,
 // attributes and times are derived from stat, copies and profile writes go
 // through a temporary file renamed over the target.
+//
+// Threads: the calls that file_services.h names may run at the same time. They
+// share only the drive map (read, and replaced by ApplySettings alone); every
+// other piece of state is the calling thread's own.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <ctime>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #ifdef __APPLE__
@@ -52,6 +60,12 @@ DriveMap HostDriveMap() {
   return map;
 }
 
+// Remembers the local offset of the days it has converted; one per thread.
+LocalDosClock& ThreadClock() {
+  thread_local LocalDosClock clock;
+  return clock;
+}
+
 std::string WorkingFolder() {
   std::vector<char> buffer(PATH_MAX);
   for (;;) {
@@ -61,11 +75,66 @@ std::string WorkingFolder() {
   }
 }
 
+// The entries of one folder with the types its directory read gives, looked
+// up by name. The names are asked in the order of an earlier read of the same
+// folder, which a second read nearly always repeats: each is first compared
+// with the entry after the last one found.
+constexpr int kGone = -1;
+
+class FolderTypes {
+ public:
+  void Read(DIR* folder) {
+    names_.clear();
+    entries_.clear();
+    sorted_.clear();
+    cursor_ = 0;
+    while (const dirent* found = ::readdir(folder)) {
+      const std::string_view name = found->d_name;
+      if (name == "." || name == "..") continue;
+      entries_.push_back({static_cast<std::uint32_t>(names_.size()),
+                          static_cast<std::uint32_t>(name.size()), found->d_type});
+      names_.append(name);
+    }
+  }
+
+  // The dirent type of `name` (DT_DIR, DT_LNK, DT_UNKNOWN ...); kGone when the
+  // folder holds no such entry.
+  int TypeOf(std::string_view name) {
+    if (cursor_ < entries_.size() && NameAt(cursor_) == name) return entries_[cursor_++].type;
+    if (sorted_.size() != entries_.size()) {
+      sorted_.resize(entries_.size());
+      for (std::size_t i = 0; i < sorted_.size(); ++i) sorted_[i] = static_cast<std::uint32_t>(i);
+      std::sort(sorted_.begin(), sorted_.end(),
+                [this](std::uint32_t a, std::uint32_t b) { return NameAt(a) < NameAt(b); });
+    }
+    const auto at = std::lower_bound(
+        sorted_.begin(), sorted_.end(), name,
+        [this](std::uint32_t index, std::string_view key) { return NameAt(index) < key; });
+    if (at == sorted_.end() || NameAt(*at) != name) return kGone;
+    cursor_ = *at + 1;
+    return entries_[*at].type;
+  }
+
+ private:
+  struct Entry {
+    std::uint32_t offset;
+    std::uint32_t length;
+    unsigned char type;
+  };
+  std::string_view NameAt(std::size_t index) const {
+    return std::string_view(names_).substr(entries_[index].offset, entries_[index].length);
+  }
+
+  std::string names_;
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> sorted_;  // entry indices by name, made on the first miss
+  std::size_t cursor_ = 0;
+};
+
 class PosixDirSearch final : public DirSearch {
  public:
   // `dir` null: the folder could not be opened, for `status`.
-  PosixDirSearch(DIR* dir, LocalDosClock& clock, Status status)
-      : dir_(dir), clock_(clock), status_(std::move(status)) {}
+  PosixDirSearch(DIR* dir, Status status) : dir_(dir), status_(std::move(status)) {}
   ~PosixDirSearch() override {
     if (dir_ != nullptr) ::closedir(dir_);
   }
@@ -86,7 +155,7 @@ class PosixDirSearch final : public DirSearch {
       }
       entry.name = found->d_name;
       entry.attr = AttributesOf(st, entry.name);
-      entry.time = clock_.ToDos(ModTimeOf(st));
+      entry.time = ThreadClock().ToDos(ModTimeOf(st));
       return true;
     }
     if (errno != 0) status_ = Status::FromErrno(errno);
@@ -99,7 +168,6 @@ class PosixDirSearch final : public DirSearch {
 
  private:
   DIR* dir_;
-  LocalDosClock& clock_;
   Status status_;
 };
 
@@ -122,43 +190,70 @@ class PosixFileServices final : public FileServices {
 
   std::unique_ptr<DirSearch> Search(const std::string& dir) override {
     const std::string host = Host(dir);
-    if (host.empty()) return std::make_unique<PosixDirSearch>(nullptr, clock_, NoHostPath(dir));
+    if (host.empty()) return std::make_unique<PosixDirSearch>(nullptr, NoHostPath(dir));
     DIR* handle = ::opendir(host.c_str());
     return std::make_unique<PosixDirSearch>(
-        handle, clock_, handle == nullptr ? Status::FromErrno(errno) : Status());
+        handle, handle == nullptr ? Status::FromErrno(errno) : Status());
   }
 
   std::uint32_t Attributes(const std::string& path) override {
+    std::string& host = QueryBuffer();
     std::string_view name;
     struct stat st {};
-    if (!HostInto(path, query_host_, &name) || !stat_.Entry(query_host_, st)) return kAttrInvalid;
+    if (!HostInto(path, host, &name) || !StatEntry(host, st)) return kAttrInvalid;
     return AttributesOf(st, name);
+  }
+
+  void FolderBits(const std::string& dir, std::span<const std::string_view> names,
+                  std::span<std::uint8_t> bits) override {
+    // One read of the folder tells every entry's type; only links and entries
+    // of a type the file system does not tell are looked up by name, and so is
+    // a name that a path would read otherwise ('\\', '/', "." or "..").
+    std::string& host = QueryBuffer();
+    DIR* folder = HostInto(dir, host, nullptr) ? ::opendir(host.c_str()) : nullptr;
+    if (folder == nullptr) {
+      FileServices::FolderBits(dir, names, bits);
+      return;
+    }
+    thread_local FolderTypes types;
+    types.Read(folder);
+    ::closedir(folder);
+    std::string path;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const std::string_view name = names[i];
+      const bool plain = name != "." && name != ".." && name.find_first_of("\\/") == name.npos;
+      const int type = plain ? types.TypeOf(name) : DT_UNKNOWN;
+      if (type == DT_LNK || type == DT_UNKNOWN) {
+        path.assign(dir).append(1, '\\').append(name);
+        bits[i] = (Attributes(path) & kAttrDirectory) != 0;
+      } else {
+        // A name gone since the scan cannot be queried: it counts as a folder.
+        bits[i] = type == DT_DIR || type == kGone;
+      }
+    }
   }
 
   bool FolderIdentity(const std::string& path, std::uint64_t& volume,
                       std::uint64_t& file_id) override {
+    std::string& host = QueryBuffer();
     struct stat st {};
-    if (!HostInto(path, query_host_, nullptr) || stat_.Following(query_host_, st) != 0) {
-      return false;
-    }
+    if (!HostInto(path, host, nullptr) || StatFollowing(host, st) != 0) return false;
     volume = static_cast<std::uint64_t>(st.st_dev);
     file_id = static_cast<std::uint64_t>(st.st_ino);
     return true;
   }
 
   bool FileExists(const std::string& path) override {
+    std::string& host = QueryBuffer();
     struct stat st {};
-    return HostInto(path, query_host_, nullptr) && stat_.Entry(query_host_, st) &&
-           !S_ISDIR(st.st_mode);
+    return HostInto(path, host, nullptr) && StatEntry(host, st) && !S_ISDIR(st.st_mode);
   }
 
   std::int32_t FileAge(const std::string& path) override {
+    std::string& host = QueryBuffer();
     struct stat st {};
-    if (!HostInto(path, query_host_, nullptr) || !stat_.Entry(query_host_, st) ||
-        S_ISDIR(st.st_mode)) {
-      return -1;
-    }
-    return clock_.ToDos(ModTimeOf(st));
+    if (!HostInto(path, host, nullptr) || !StatEntry(host, st) || S_ISDIR(st.st_mode)) return -1;
+    return ThreadClock().ToDos(ModTimeOf(st));
   }
 
   Status CreateFolders(const std::string& path) override {
@@ -192,24 +287,12 @@ class PosixFileServices final : public FileServices {
   }
 
   Status CopyFile(const std::string& source, const std::string& target) override {
+    thread_local std::string from;
+    thread_local std::string to;
     std::string_view name;
-    if (!HostInto(source, copy_from_, nullptr)) return NoHostPath(source);
-    if (!HostInto(target, copy_to_, &name)) return NoHostPath(target);
-    // Source and target named in their folders held open. A folder removed
-    // since it was opened holds nothing: the target is missing there and the
-    // copy cannot be made in it, and then the paths are taken as they stand.
-    NameAt from{AT_FDCWD, copy_from_.c_str()};
-    NameAt to{AT_FDCWD, copy_to_.c_str()};
-    if (!stat_.NameAt(copy_from_, from.dir, from.name) ||
-        !stat_.NameAt(copy_to_, to.dir, to.name)) {
-      return CopyIfReplaceable(from, {AT_FDCWD, copy_to_.c_str()}, name);
-    }
-    Status copied = CopyIfReplaceable(from, to, name);
-    if (copied.ok()) return copied;
-    if (EntryStat::Removed(from.dir) || EntryStat::Removed(to.dir)) {
-      return CopyIfReplaceable({AT_FDCWD, copy_from_.c_str()}, {AT_FDCWD, copy_to_.c_str()}, name);
-    }
-    return copied;
+    if (!HostInto(source, from, nullptr)) return NoHostPath(source);
+    if (!HostInto(target, to, &name)) return NoHostPath(target);
+    return CopyIfReplaceable({AT_FDCWD, from.c_str()}, {AT_FDCWD, to.c_str()}, name);
   }
 
   Status ClearStaleTemporaries(const std::string& folder) override {
@@ -302,7 +385,7 @@ class PosixFileServices final : public FileServices {
 #endif
   }
 
-  std::int32_t Now() override { return clock_.ToDos(std::time(nullptr)); }
+  std::int32_t Now() override { return ThreadClock().ToDos(std::time(nullptr)); }
 
   std::string FromNativePath(const std::string& native) override {
     if (native.empty()) return {};
@@ -341,6 +424,13 @@ class PosixFileServices final : public FileServices {
     return CopyWholeFileAt(from, to);
   }
 
+  // The calling thread's buffer for the host path of a query, kept for its
+  // capacity.
+  static std::string& QueryBuffer() {
+    thread_local std::string host;
+    return host;
+  }
+
   // Host() into `host`, reusing its buffer; false when the path has no host
   // path. `last_name` views into `host`.
   bool HostInto(const std::string& path, std::string& host, std::string_view* last_name) {
@@ -360,12 +450,6 @@ class PosixFileServices final : public FileServices {
   }
 
   DriveMap map_ = HostDriveMap();
-  EntryStat stat_;
-  // Buffers of the queries, kept for their capacity.
-  std::string query_host_;
-  std::string copy_from_;
-  std::string copy_to_;
-  LocalDosClock clock_;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <set>
 #include <string>
@@ -276,7 +277,10 @@ class WindowsFileServices : public FileServices {
     if (HasColonAfterDrive(dir)) return InvalidName();
     Status parent = CreateFolders(FolderOf(dir));
     if (!parent.ok()) return parent;
-    return CreateDirectoryA(dir.c_str(), nullptr) ? Status() : LastError();
+    if (CreateDirectoryA(dir.c_str(), nullptr)) return {};
+    // Made meanwhile by another thread (or program) counts as made.
+    const Status failed = LastError();
+    return failed.code() == ERROR_ALREADY_EXISTS && FolderExists(dir) ? Status() : failed;
   }
 
   Status SetCurrentDir(const std::string& path) override {
@@ -328,6 +332,7 @@ class WindowsFileServices : public FileServices {
         return refused;
       }
     }
+    std::lock_guard<std::mutex> lock(unsynced_mutex_);
     unsynced_.append(target).push_back('\0');
     return {};
   }
@@ -375,6 +380,7 @@ class WindowsFileServices : public FileServices {
   }
 
   Status Sync(const std::string& path) override {
+    std::lock_guard<std::mutex> lock(unsynced_mutex_);
     bool durable = FlushVolume(DriveOf(path));
     Status status;
     if (!durable) {
@@ -490,7 +496,9 @@ class WindowsFileServices : public FileServices {
 
  private:
   // Targets copied since the last sync, each followed by a NUL: one block
-  // rather than a string per file, as a run may copy millions.
+  // rather than a string per file, as a run may copy millions. Copies on
+  // several threads add to it.
+  std::mutex unsynced_mutex_;
   std::string unsynced_;
   // Folders whose leftovers a settings write has cleared.
   std::set<std::string> cleared_profile_folders_;

@@ -20,6 +20,10 @@ class ForwardingFileServices : public FileServices {
   }
   std::unique_ptr<DirSearch> Search(const std::string& dir) override { return inner_.Search(dir); }
   std::uint32_t Attributes(const std::string& path) override { return inner_.Attributes(path); }
+  void FolderBits(const std::string& dir, std::span<const std::string_view> names,
+                  std::span<std::uint8_t> bits) override {
+    inner_.FolderBits(dir, names, bits);
+  }
   bool FolderIdentity(const std::string& path, std::uint64_t& volume,
                       std::uint64_t& file_id) override {
     return inner_.FolderIdentity(path, volume, file_id);

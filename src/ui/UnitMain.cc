@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "engine/backup_engine.h"
+#include "engine/engine_settings.h"
 #include "support/error.h"
 #include "support/file_services.h"
 #include "support/system_text.h"
@@ -231,6 +232,7 @@ void TFormMain::R2Click() {
   };
   const bool refused = engine_->Running();
   AfterRun after{this, !refused};
+  if (!refused) engine_->set_jobs(ReadJobs(fs_, para_->Model().settings_file()));
   engine_->Run();
 }
 

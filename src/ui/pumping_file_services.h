@@ -1,7 +1,8 @@
 // File services for the window's engine: the same services, except that making
 // the destination durable, which can block for seconds after a large copy,
 // waits on a helper thread while the window goes on handling its events. The
-// engine itself still runs on the window's thread alone.
+// engine's loop runs on the window's thread; its workers make the other calls
+// (file_services.h says which may run at the same time).
 #pragma once
 
 #include <string>

@@ -11,6 +11,7 @@ struct OptionsCase {
   bool help;
   bool dry_run;
   const char* ini;  // nullptr: none
+  int jobs = 0;     // 0: none
 };
 
 class CliOptions : public ::testing::TestWithParam<OptionsCase> {};
@@ -25,6 +26,10 @@ TEST_P(CliOptions, ParsesOrRefuses) {
   ASSERT_EQ(result.options.ini.has_value(), c.ini != nullptr);
   if (c.ini) {
     EXPECT_EQ(*result.options.ini, c.ini);
+  }
+  ASSERT_EQ(result.options.jobs.has_value(), c.jobs != 0);
+  if (c.jobs) {
+    EXPECT_EQ(*result.options.jobs, c.jobs);
   }
 }
 
@@ -44,7 +49,16 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionsCase{{"--ini", "a", "--ini", "b"}, false, false, false, nullptr},
                       OptionsCase{{"--dryrun"}, false, false, false, nullptr},
                       OptionsCase{{"-"}, false, false, false, nullptr},
-                      OptionsCase{{"Pikorem.Ini"}, false, false, false, nullptr}));
+                      OptionsCase{{"Pikorem.Ini"}, false, false, false, nullptr},
+                      OptionsCase{{"--jobs", "1"}, true, false, false, nullptr, 1},
+                      OptionsCase{{"--dry-run", "--jobs=64"}, true, false, true, nullptr, 64},
+                      OptionsCase{{"--jobs", "8", "--ini", "x"}, true, false, false, "x", 8},
+                      OptionsCase{{"--jobs"}, false, false, false, nullptr},
+                      OptionsCase{{"--jobs", "0"}, false, false, false, nullptr},
+                      OptionsCase{{"--jobs", "65"}, false, false, false, nullptr},
+                      OptionsCase{{"--jobs", "two"}, false, false, false, nullptr},
+                      OptionsCase{{"--jobs=-1"}, false, false, false, nullptr},
+                      OptionsCase{{"--jobs=2", "--jobs=3"}, false, false, false, nullptr}));
 
 }  // namespace
 }  // namespace pikorem::cli

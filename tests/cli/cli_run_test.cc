@@ -16,9 +16,22 @@ namespace {
 const std::string kCopiedA = "E:\\Backup\\ImageDir\\CDrive\\One\\a.jpg";
 const std::string kCopiedB = "E:\\Backup\\ImageDir\\CDrive\\Two\\b.JPG";
 
-class CliRun : public CliFixture {};
+// Each case once with the sequential engine and once with workers, chosen by
+// the settings file's own key.
+class CliRun : public CliFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    CliFixture::SetUp();
+    Set("Engine", "Jobs", std::to_string(GetParam()));
+  }
+};
 
-TEST_F(CliRun, PrintsEachResultLineAndTheFinalStatus) {
+INSTANTIATE_TEST_SUITE_P(Engines, CliRun, ::testing::Values(1, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 1 ? "Sequential" : "Workers3";
+                         });
+
+TEST_P(CliRun, PrintsEachResultLineAndTheFinalStatus) {
   const CliResult r = RunWithIni();
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, kCopiedA + " :コピーOK\n" + kCopiedB + " :コピーOK\n");
@@ -41,7 +54,7 @@ TEST_F(CliRun, PrintsEachResultLineAndTheFinalStatus) {
   EXPECT_EQ(kept.out, kCopiedA + " :コピーしない\n" + kCopiedB + " :コピーしない\n");
 }
 
-TEST_F(CliRun, AFolderThatCannotBeReadIsNamedWithItsReasonAndExitsWithOne) {
+TEST_P(CliRun, AFolderThatCannotBeReadIsNamedWithItsReasonAndExitsWithOne) {
   // A host folder whose name holds ':' has no drive path: it is not entered,
   // and a scheduled run must not pass for complete.
   const std::filesystem::path odd = std::filesystem::path(box_.Host("C:\\One")) / "12:30";
@@ -55,7 +68,7 @@ TEST_F(CliRun, AFolderThatCannotBeReadIsNamedWithItsReasonAndExitsWithOne) {
             "パスに書けない名前です (the name cannot be written in a path)\nコピー終了!!\n");
 }
 
-TEST_F(CliRun, FailedCopyExitsWithOne) {
+TEST_P(CliRun, FailedCopyExitsWithOne) {
   box_.MakeDir(kCopiedB);  // a folder in the way of the second copy
   const CliResult r = RunWithIni();
   EXPECT_EQ(r.exit_code, 1) << r.err;
@@ -64,7 +77,7 @@ TEST_F(CliRun, FailedCopyExitsWithOne) {
   EXPECT_EQ(r.err, "コピー失敗 (copy failed): " + kCopiedB + ": Is a directory\nコピー終了!!\n");
 }
 
-TEST_F(CliRun, DryRunPrintsEntriesWithDestinationsAndCopiesNothing) {
+TEST_P(CliRun, DryRunPrintsEntriesWithDestinationsAndCopiesNothing) {
   const CliResult r = RunWithIni({"--dry-run"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, "C:\\One\\a.jpg\t" + kCopiedA + "\nC:\\Two\\b.JPG\t" + kCopiedB + "\n");
@@ -72,7 +85,7 @@ TEST_F(CliRun, DryRunPrintsEntriesWithDestinationsAndCopiesNothing) {
   EXPECT_FALSE(box_.Exists("E:\\Backup\\ImageDir"));
 }
 
-TEST_F(CliRun, DryRunShowsNormalisedDestinations) {
+TEST_P(CliRun, DryRunShowsNormalisedDestinations) {
   // An empty type folder and an extension-less file found through an empty
   // filter item: the doubled separators are gone from what is shown.
   Set("Folder", "Image", "");
@@ -92,7 +105,7 @@ TEST_F(CliRun, DryRunShowsNormalisedDestinations) {
                    }));
 }
 
-TEST_F(CliRun, ControlCharactersInNamesAreEscapedSoEachLineIsOne) {
+TEST_P(CliRun, ControlCharactersInNamesAreEscapedSoEachLineIsOne) {
   box_.WriteFile("C:\\One\\new\nline.jpg", "newline");
   box_.WriteFile("C:\\One\\tab\there.jpg", "tab");
   const std::string dest = "E:\\Backup\\ImageDir\\CDrive\\One\\";
@@ -175,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                               }}),
     [](const ::testing::TestParamInfo<IniForm>& info) { return info.param.name; });
 
-TEST_F(CliRun, UsesPikoremIniBesideTheExecutable) {
+TEST_P(CliRun, UsesPikoremIniBesideTheExecutable) {
   namespace fs = std::filesystem;
   const fs::path bin = fs::path(box_.root()) / "bin";
   fs::create_directories(bin);
@@ -199,7 +212,7 @@ TEST_F(CliRun, UsesPikoremIniBesideTheExecutable) {
   EXPECT_EQ(r.out, kCopiedA + " :コピーOK\n" + kCopiedB + " :コピーOK\n");
 }
 
-TEST_F(CliRun, SettingsFileStaysTheSameWhenItsDrivesSectionMovesItsLetter) {
+TEST_P(CliRun, SettingsFileStaysTheSameWhenItsDrivesSectionMovesItsLetter) {
   // Found as C:\sets\P.Ini under the default map (C: is the home folder); its
   // own Drives section then points C: elsewhere. It must still be this file
   // that is loaded.
@@ -269,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
              (std::get<1>(info.param) ? "DryRun" : "Run");
     });
 
-TEST_F(CliRun, MissingSourceBesideAnExistingOneIsNamedAndSkipped) {
+TEST_P(CliRun, MissingSourceBesideAnExistingOneIsNamedAndSkipped) {
   Set("Source", "Dir", "C:\\One, C:\\Gone, C:\\Two");
   const CliResult r = RunWithIni();
   EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -325,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
             [](const Sandbox&, const std::string& ini) { return std::vector<std::string>{ini}; }}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
 
-TEST_F(CliRun, SettingsThatCannotBeLoadedExitTwo) {
+TEST_P(CliRun, SettingsThatCannotBeLoadedExitTwo) {
   // Neither the destination nor the fallback "C:\" can be made current.
   Set("Dest", "Dir", "E:\\Unplugged");
   Set("Drives", "C", box_.root() + "/no-such-folder");
@@ -335,7 +348,7 @@ TEST_F(CliRun, SettingsThatCannotBeLoadedExitTwo) {
   EXPECT_NE(r.err.find("pikorem-cli: "), std::string::npos) << r.err;
 }
 
-TEST_F(CliRun, UnwritableOutputIsAnError) {
+TEST_P(CliRun, UnwritableOutputIsAnError) {
   // The copies are made, but a log that could not be written is no success.
   CliOptions options;
   options.args = {"--ini", Ini()};

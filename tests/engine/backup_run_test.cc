@@ -14,7 +14,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class BackupRunTest : public EngineTest {
+class BackupRunTest : public EngineJobsTest {
  protected:
   void SetUp() override {
     UseDestination("E:\\Backup");
@@ -26,7 +26,9 @@ class BackupRunTest : public EngineTest {
   }
 };
 
-TEST_F(BackupRunTest, TypicalRun) {
+PIKOREM_FOR_EACH_ENGINE(BackupRunTest);
+
+TEST_P(BackupRunTest, TypicalRun) {
   box.MakeDir("E:\\Backup");
   LoadSettings("[Source]\nImage=On\nDir=C:\\My Documents\n[Dest]\nDir=E:\\Backup\nSame=2\n");
   box.WriteFile("C:\\My Documents\\trip.JPG", "holiday", kBaseTime);
@@ -62,7 +64,7 @@ TEST_F(BackupRunTest, TypicalRun) {
   EXPECT_EQ(monitor.found, Lines{"C:\\My Documents\\trip.JPG"});
 }
 
-TEST_F(BackupRunTest, ExtensionsMatchExactlyInAnyCase) {
+TEST_P(BackupRunTest, ExtensionsMatchExactlyInAnyCase) {
   for (const char* name : {"a.jpg", "b.JPG", "c.Jpg", "d.jpgx", "e.jp", "f.gif", "g"}) {
     box.WriteFile(std::string("C:\\Src\\") + name, "x");
   }
@@ -76,7 +78,7 @@ TEST_F(BackupRunTest, ExtensionsMatchExactlyInAnyCase) {
   EXPECT_EQ(monitor.CountOf("SetCommandState:110"), 1u);
 }
 
-TEST_F(BackupRunTest, EmptyFilterItemFindsBareNamesAndFolders) {
+TEST_P(BackupRunTest, EmptyFilterItemFindsBareNamesAndFolders) {
   box.WriteFile("C:\\Src\\README", "r");
   box.WriteFile("C:\\Src\\song.WAV", "s");
   box.WriteFile("C:\\Src\\a.jpg", "a");
@@ -99,7 +101,7 @@ TEST_F(BackupRunTest, EmptyFilterItemFindsBareNamesAndFolders) {
   EXPECT_EQ(engine.FailedCopies(), 2);
 }
 
-TEST_F(BackupRunTest, DuplicatesAreKept) {
+TEST_P(BackupRunTest, DuplicatesAreKept) {
   box.WriteFile("C:\\A\\a.jpg", "a");
   box.WriteFile("C:\\A\\B\\b.gif", "b");
   params.source_dir = "C:\\A, C:\\A\\B";
@@ -115,7 +117,7 @@ TEST_F(BackupRunTest, DuplicatesAreKept) {
   EXPECT_TRUE(box.Exists("E:\\Backup\\OthersDir\\CDrive\\A\\B\\b_3.gif"));
 }
 
-TEST_F(BackupRunTest, SourceTextRules) {
+TEST_P(BackupRunTest, SourceTextRules) {
   box.WriteFile("C:\\Data Files\\d.jpg", "d");
   box.WriteFile("C:\\S1\\s1.jpg", "1");
   box.WriteFile("C:\\S3\\cut.jpg", "3");
@@ -132,7 +134,7 @@ TEST_F(BackupRunTest, SourceTextRules) {
                                           "C:\\S2\\s2.jpg", "C:\\S3xyz\\s3.jpg"}));
 }
 
-TEST_F(BackupRunTest, NoSourceFolderCopiesNothing) {
+TEST_P(BackupRunTest, NoSourceFolderCopiesNothing) {
   params.source_dir = "C:\\Missing,, ";
   monitor.extensions = "before";
   ASSERT_TRUE(engine.Run());
@@ -142,7 +144,7 @@ TEST_F(BackupRunTest, NoSourceFolderCopiesNothing) {
   EXPECT_TRUE(monitor.log.empty());
 }
 
-TEST_F(BackupRunTest, RootWithBackslashMapsCleanly) {
+TEST_P(BackupRunTest, RootWithBackslashMapsCleanly) {
   box.WriteFile("D:\\x.jpg", "x");
   params.source_dir = "D:\\";
   EnableOnly({0});
@@ -151,7 +153,7 @@ TEST_F(BackupRunTest, RootWithBackslashMapsCleanly) {
   EXPECT_EQ(monitor.log, Lines{"E:\\Backup\\ImageDir\\DDrive\\x.jpg" + Sys(" :コピーOK")});
 }
 
-TEST_F(BackupRunTest, PumpsAfterEveryComparison) {
+TEST_P(BackupRunTest, PumpsAfterEveryComparison) {
   box.WriteFile("C:\\Src\\a.jpg", "a");
   box.WriteFile("C:\\Src\\S\\b.gif", "b");
   params.source_dir = "C:\\Src";
@@ -162,7 +164,7 @@ TEST_F(BackupRunTest, PumpsAfterEveryComparison) {
   EXPECT_EQ(monitor.pumps, 3 + 2 + 12);
 }
 
-TEST_F(BackupRunTest, FilterIsReadAnewForEachSourceFolder) {
+TEST_P(BackupRunTest, FilterIsReadAnewForEachSourceFolder) {
   box.WriteFile("C:\\S1\\a.jpg", "a");
   box.WriteFile("C:\\S2\\b.jpg", "b");
   box.WriteFile("C:\\S2\\c.gif", "c");
@@ -177,7 +179,7 @@ TEST_F(BackupRunTest, FilterIsReadAnewForEachSourceFolder) {
   EXPECT_EQ(monitor.ArgsOf("ShowExtensions"), (Lines{".jpg", ".gif"}));
 }
 
-TEST_F(BackupRunTest, StopDuringScanOfFirstOfTwoFolders) {
+TEST_P(BackupRunTest, StopDuringScanOfFirstOfTwoFolders) {
   box.WriteFile("C:\\S1\\a.jpg", "a");
   box.WriteFile("C:\\S1\\b.jpg", "b");
   box.WriteFile("C:\\S2\\c.jpg", "c");
@@ -198,7 +200,7 @@ TEST_F(BackupRunTest, StopDuringScanOfFirstOfTwoFolders) {
   EXPECT_EQ(monitor.CountOf("SetCommandState:110"), 1u);
 }
 
-TEST_F(BackupRunTest, StopDuringListingStillFilters) {
+TEST_P(BackupRunTest, StopDuringListingStillFilters) {
   box.WriteFile("C:\\Src\\A\\a.jpg", "a");
   box.WriteFile("C:\\Src\\B\\b.jpg", "b");
   params.source_dir = "C:\\Src";
@@ -216,7 +218,7 @@ TEST_F(BackupRunTest, StopDuringListingStillFilters) {
   EXPECT_EQ(monitor.status, Sys("中止しました!!"));
 }
 
-TEST_F(BackupRunTest, StartIsRefusedWhileRunning) {
+TEST_P(BackupRunTest, StartIsRefusedWhileRunning) {
   box.WriteFile("C:\\Src\\a.jpg", "a");
   params.source_dir = "C:\\Src";
   EnableOnly({0});
@@ -238,7 +240,7 @@ TEST_F(BackupRunTest, StartIsRefusedWhileRunning) {
   EXPECT_FALSE(engine.Running());
 }
 
-TEST_F(BackupRunTest, ErrorInSearchPhaseRunsItsCleanupAndPropagates) {
+TEST_P(BackupRunTest, ErrorInSearchPhaseRunsItsCleanupAndPropagates) {
   box.WriteFile("C:\\Src\\a.jpg", "a");
   params.source_dir = "C:\\Src";
   EnableOnly({0});
@@ -255,7 +257,7 @@ TEST_F(BackupRunTest, ErrorInSearchPhaseRunsItsCleanupAndPropagates) {
   EXPECT_TRUE(engine.Run());
 }
 
-TEST_F(BackupRunTest, ErrorInCopyPhaseRunsItsCleanupAndPropagates) {
+TEST_P(BackupRunTest, ErrorInCopyPhaseRunsItsCleanupAndPropagates) {
   box.WriteFile("C:\\Src\\a.jpg", "a");
   params.source_dir = "C:\\Src";
   EnableOnly({0});

@@ -32,7 +32,7 @@ std::string BusyMessage(const std::string& destination) {
              "destination folder)");
 }
 
-class ConcurrentRunsTest : public EngineTest {
+class ConcurrentRunsTest : public EngineJobsTest {
  protected:
   void SetUp() override {
     UseDestination("E:\\Backup");
@@ -43,7 +43,9 @@ class ConcurrentRunsTest : public EngineTest {
   }
 };
 
-TEST_F(ConcurrentRunsTest, ASecondEngineOnTheSameDestinationDoesNotStart) {
+PIKOREM_FOR_EACH_ENGINE(ConcurrentRunsTest);
+
+TEST_P(ConcurrentRunsTest, ASecondEngineOnTheSameDestinationDoesNotStart) {
   ParamModel second_params(box.fs());
   second_params.set_settings_file(box.SettingsFile());
   second_params.LoadParams();
@@ -53,6 +55,7 @@ TEST_F(ConcurrentRunsTest, ASecondEngineOnTheSameDestinationDoesNotStart) {
   second_params.policy = 2;
   RecordingMonitor second_monitor;
   BackupEngine second(second_params, box.fs(), second_monitor);
+  second.set_jobs(GetParam());
 
   std::string refused;
   monitor.on_pump = [&](int pump) {
@@ -75,7 +78,7 @@ TEST_F(ConcurrentRunsTest, ASecondEngineOnTheSameDestinationDoesNotStart) {
 
 // The destination changed to a busy one during the run (the parameters dialog
 // is open in the run's pumps): its copies fail with the reason.
-TEST_F(ConcurrentRunsTest, ACopyToADestinationTakenMeanwhileFails) {
+TEST_P(ConcurrentRunsTest, ACopyToADestinationTakenMeanwhileFails) {
   box.MakeDir("E:\\Other");
   LockAttempt other = box.fs().LockFolder("E:\\Other");
   ASSERT_TRUE(other.lock);
@@ -131,7 +134,7 @@ class LockHolder {
   bool holds_ = false;
 };
 
-TEST_F(ConcurrentRunsTest, ARunInAnotherProcessKeepsTheDestination) {
+TEST_P(ConcurrentRunsTest, ARunInAnotherProcessKeepsTheDestination) {
   LockHolder other(box.fs(), "E:\\Backup");
   ASSERT_TRUE(other.holds());
   try {
@@ -151,7 +154,7 @@ TEST_F(ConcurrentRunsTest, ARunInAnotherProcessKeepsTheDestination) {
 
 // The copy in a child process is killed with SIGKILL at its first write past
 // 1 MiB, half way through a 4 MiB file.
-TEST_F(ConcurrentRunsTest, ACopyKilledHalfWayKeepsTheOldTargetAndTheNextRunClearsItsFile) {
+TEST_P(ConcurrentRunsTest, ACopyKilledHalfWayKeepsTheOldTargetAndTheNextRunClearsItsFile) {
   const std::string target = "E:\\Backup\\ImageDir\\CDrive\\Src\\big.jpg";
   const std::string data(4 << 20, 'n');
   box.WriteFile("C:\\Src\\big.jpg", data);

@@ -18,7 +18,7 @@ const std::string& kOk = SystemText(" :コピーOK");
 const std::string& kFailed = SystemText(" :コピー失敗!!");
 const std::string& kNotCopied = SystemText(" :コピーしない");
 
-class CopyPhaseTest : public EngineTest {
+class CopyPhaseTest : public EngineJobsTest {
  protected:
   void SetUp() override { UseDestination("E:\\Backup"); }
 
@@ -39,7 +39,9 @@ class CopyPhaseTest : public EngineTest {
   }
 };
 
-TEST_F(CopyPhaseTest, PoliciesDecideByExistenceAndAge) {
+PIKOREM_FOR_EACH_ENGINE(CopyPhaseTest);
+
+TEST_P(CopyPhaseTest, PoliciesDecideByExistenceAndAge) {
   const std::time_t t = kBaseTime;
   const struct {
     const char* name;
@@ -93,7 +95,7 @@ TEST_F(CopyPhaseTest, PoliciesDecideByExistenceAndAge) {
   }
 }
 
-TEST_F(CopyPhaseTest, NumberedNamesKeepTheExtension) {
+TEST_P(CopyPhaseTest, NumberedNamesKeepTheExtension) {
   params.policy = 3;
   box.WriteFile(Source("a.jpg"), "new");
   box.WriteFile(Target("a.jpg"), "old0");
@@ -118,7 +120,7 @@ TEST_F(CopyPhaseTest, NumberedNamesKeepTheExtension) {
             (std::vector<std::string>{Target("b.jpg") + kOk, Target("b_1.jpg") + kOk}));
 }
 
-TEST_F(CopyPhaseTest, ReadOnlyTargetIsNeverReplaced) {
+TEST_P(CopyPhaseTest, ReadOnlyTargetIsNeverReplaced) {
   box.WriteFile(Source("r.jpg"), "new", kBaseTime + 10);
   box.WriteFile(Target("r.jpg"), "old", kBaseTime);
   MakeReadOnly(Target("r.jpg"));
@@ -135,7 +137,7 @@ TEST_F(CopyPhaseTest, ReadOnlyTargetIsNeverReplaced) {
   EXPECT_EQ(engine.FailedCopies(), 0);
 }
 
-TEST_F(CopyPhaseTest, FolderEntryFailsUnderEveryCopyingPolicy) {
+TEST_P(CopyPhaseTest, FolderEntryFailsUnderEveryCopyingPolicy) {
   box.MakeDir("C:\\Work\\sub");
   for (int policy : {0, 1, 2, 3}) {
     params.policy = policy;
@@ -148,7 +150,7 @@ TEST_F(CopyPhaseTest, FolderEntryFailsUnderEveryCopyingPolicy) {
   EXPECT_TRUE(box.fs().FolderExists("E:\\Backup\\CDrive\\Work"));  // parents were made
 }
 
-TEST_F(CopyPhaseTest, VanishedSourceIsAFailureNotASkip) {
+TEST_P(CopyPhaseTest, VanishedSourceIsAFailureNotASkip) {
   params.policy = 1;
   box.WriteFile(Target("gone.jpg"), "old", kBaseTime);
   Copy({Source("gone.jpg")});
@@ -157,24 +159,43 @@ TEST_F(CopyPhaseTest, VanishedSourceIsAFailureNotASkip) {
   EXPECT_EQ(box.ReadFile(Target("gone.jpg")), "old");
 }
 
-TEST_F(CopyPhaseTest, AnnouncesEachEntryAndStepsProgress) {
+TEST_P(CopyPhaseTest, AnnouncesEachEntryAndStepsProgress) {
   params.policy = 2;
   box.WriteFile(Source("a.jpg"), "a");
   box.WriteFile(Source("b.gif"), "b");
   Copy({Source("a.jpg"), Source("b.gif")});
-  EXPECT_EQ(monitor.CallsWithout({"AddLog", "StopFlag"}),
-            (std::vector<std::string>{
-                "SetProgressMax:2", "SetProgressMin:0", "SetProgressPosition:0",
-                "ShowStatus:1/2  C:\\Src\\a.jpg" + Sys(" コピー中"), "PumpMessages", "StepProgress",
-                "ShowStatus:2/2  C:\\Src\\b.gif" + Sys(" コピー中"), "PumpMessages", "StepProgress",
-                "ResetCursor", "ShowStatus:" + Sys("コピー終了!!")}));
+  const std::string status_a = "ShowStatus:1/2  C:\\Src\\a.jpg" + Sys(" コピー中");
+  const std::string status_b = "ShowStatus:2/2  C:\\Src\\b.gif" + Sys(" コピー中");
+  const std::vector<std::string> kFrame = {"SetProgressMax:2", "SetProgressMin:0",
+                                           "SetProgressPosition:0"};
+  const std::vector<std::string> kEnd = {"ResetCursor", "ShowStatus:" + Sys("コピー終了!!")};
+  std::vector<std::string> expected = kFrame;
+  if (GetParam() == 1) {
+    // One entry after the other.
+    expected.insert(expected.end(), {status_a, "PumpMessages", "StepProgress", status_b,
+                                     "PumpMessages", "StepProgress"});
+    expected.insert(expected.end(), kEnd.begin(), kEnd.end());
+    EXPECT_EQ(monitor.CallsWithout({"AddLog", "StopFlag"}), expected);
+  } else {
+    // The announcements in order; each step follows its entry's own
+    // announcement, whenever its copy is done.
+    expected.insert(expected.end(), {status_a, "PumpMessages", status_b, "PumpMessages"});
+    expected.insert(expected.end(), kEnd.begin(), kEnd.end());
+    EXPECT_EQ(monitor.CallsWithout({"AddLog", "StopFlag", "StepProgress"}), expected);
+    const auto& calls = monitor.calls;
+    const auto first_step = std::find(calls.begin(), calls.end(), "StepProgress");
+    EXPECT_LT(std::find(calls.begin(), calls.end(), status_a), first_step);
+    EXPECT_LT(std::find(calls.begin(), calls.end(), status_b),
+              std::find(first_step + 1, calls.end(), "StepProgress"));
+  }
+  EXPECT_EQ(monitor.CountOf("StepProgress"), 2u);
   EXPECT_EQ(monitor.log, (std::vector<std::string>{Target("a.jpg") + kOk, Target("b.gif") + kOk}));
 }
 
 #ifndef _WIN32
 // A name may end in blanks where the file system keeps them: the entry is
 // copied by its bytes, never taken for the name without them.
-TEST_F(CopyPhaseTest, EntriesKeepTheirTrailingBlanks) {
+TEST_P(CopyPhaseTest, EntriesKeepTheirTrailingBlanks) {
   params.policy = 2;
   box.WriteFile("C:\\Src\\README ", "blank");
   box.WriteFile("C:\\Src\\README", "plain");
@@ -187,14 +208,14 @@ TEST_F(CopyPhaseTest, EntriesKeepTheirTrailingBlanks) {
 }
 #endif
 
-TEST_F(CopyPhaseTest, EmptyFoundListFinishes) {
+TEST_P(CopyPhaseTest, EmptyFoundListFinishes) {
   Copy({});
   EXPECT_EQ(monitor.progress_max, 0);
   EXPECT_TRUE(monitor.log.empty());
   EXPECT_EQ(monitor.status, Sys("コピー終了!!"));
 }
 
-TEST_F(CopyPhaseTest, StopHandlesTheAnnouncedEntryOnly) {
+TEST_P(CopyPhaseTest, StopHandlesTheAnnouncedEntryOnly) {
   params.policy = 2;
   std::vector<std::string> found;
   for (int i = 1; i <= 10; ++i) {
@@ -212,7 +233,7 @@ TEST_F(CopyPhaseTest, StopHandlesTheAnnouncedEntryOnly) {
   EXPECT_EQ(monitor.status, Sys("中止しました!!"));
 }
 
-TEST_F(CopyPhaseTest, ParametersChangedInThePumpApplyToTheAnnouncedEntry) {
+TEST_P(CopyPhaseTest, ParametersChangedInThePumpApplyToTheAnnouncedEntry) {
   params.policy = 2;
   box.WriteFile(Source("a.jpg"), "a");
   box.WriteFile(Source("b.jpg"), "b");
@@ -232,11 +253,18 @@ TEST_F(CopyPhaseTest, ParametersChangedInThePumpApplyToTheAnnouncedEntry) {
 
 class DurableCopyTest : public CopyPhaseTest {
  protected:
+  void SetUp() override {
+    CopyPhaseTest::SetUp();
+    probed.set_jobs(GetParam());
+  }
+
   SyncProbe probe{box.fs(), monitor};
   BackupEngine probed{params, probe, monitor};
 };
 
-TEST_F(DurableCopyTest, DestinationIsSyncedBeforeTheFinalStatus) {
+PIKOREM_FOR_EACH_ENGINE(DurableCopyTest);
+
+TEST_P(DurableCopyTest, DestinationIsSyncedBeforeTheFinalStatus) {
   params.policy = 2;
   box.WriteFile(Source("a.jpg"), "a");
   box.WriteFile(Source("b.jpg"), "b");
@@ -252,7 +280,7 @@ TEST_F(DurableCopyTest, DestinationIsSyncedBeforeTheFinalStatus) {
   EXPECT_EQ(probed.FailedCopies(), 0);
 }
 
-TEST_F(DurableCopyTest, FailedSyncIsAFailedCopy) {
+TEST_P(DurableCopyTest, FailedSyncIsAFailedCopy) {
   params.policy = 2;
   probe.sync_fails = true;
   box.WriteFile(Source("a.jpg"), "a");
@@ -263,7 +291,7 @@ TEST_F(DurableCopyTest, FailedSyncIsAFailedCopy) {
   EXPECT_EQ(probed.FailedCopies(), 1);
 }
 
-TEST_F(DurableCopyTest, NothingCopiedNothingSynced) {
+TEST_P(DurableCopyTest, NothingCopiedNothingSynced) {
   params.policy = 0;
   box.WriteFile(Source("a.jpg"), "a");
   box.WriteFile(Target("a.jpg"), "old");

@@ -6,6 +6,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "common/sandbox.h"
 #include "engine/backup_engine.h"
@@ -44,6 +45,21 @@ class EngineTest : public ::testing::Test {
   RecordingMonitor monitor;
   BackupEngine engine{params, box.fs(), monitor};
 };
+
+// The same tests once per engine: the sequential one (1 job, the reference)
+// and one with workers. Use with TEST_P and PIKOREM_FOR_EACH_ENGINE.
+class EngineJobsTest : public EngineTest, public ::testing::WithParamInterface<int> {
+ protected:
+  EngineJobsTest() { engine.set_jobs(GetParam()); }
+};
+
+inline std::string EngineName(const ::testing::TestParamInfo<int>& info) {
+  return info.param == 1 ? "Sequential" : "Workers" + std::to_string(info.param);
+}
+
+#define PIKOREM_FOR_EACH_ENGINE(fixture)                              \
+  INSTANTIATE_TEST_SUITE_P(Engines, fixture, ::testing::Values(1, 3), \
+                           ::pikorem::testing::EngineName)
 
 // An even second in 2020 (a DOS time holds seconds in steps of two).
 inline constexpr std::time_t kBaseTime = 1600000000;

@@ -30,7 +30,7 @@ using Lines = std::vector<std::string>;
 
 const std::string kTarget = "E:\\Backup\\ImageDir\\CDrive\\Src\\a.jpg";
 
-class FailureReportTest : public EngineTest {
+class FailureReportTest : public EngineJobsTest {
  protected:
   void SetUp() override {
     UseDestination("E:\\Backup");
@@ -56,7 +56,9 @@ class FailureReportTest : public EngineTest {
   }
 };
 
-TEST_F(FailureReportTest, EachFailedCopyIsReportedWithItsReason) {
+PIKOREM_FOR_EACH_ENGINE(FailureReportTest);
+
+TEST_P(FailureReportTest, EachFailedCopyIsReportedWithItsReason) {
   const std::string read_only = "E:\\Backup\\ImageDir\\CDrive\\Src\\ro.jpg";
   struct Case {
     const char* source;
@@ -103,9 +105,10 @@ TEST_F(FailureReportTest, EachFailedCopyIsReportedWithItsReason) {
   }
 }
 
-TEST_F(FailureReportTest, AFailedSyncIsReportedForTheDestination) {
+TEST_P(FailureReportTest, AFailedSyncIsReportedForTheDestination) {
   SyncProbe probe(box.fs(), monitor);
   BackupEngine probed(params, probe, monitor);
+  probed.set_jobs(GetParam());
   probe.sync_fails = true;
   box.WriteFile("C:\\Src\\a.jpg", "a");
   monitor.found = {"C:\\Src\\a.jpg"};
@@ -139,7 +142,7 @@ class SmallDisk {
   std::string why_not_;
 };
 
-TEST_F(FailureReportTest, AFullDiskIsReportedAndKeepsTheOldTarget) {
+TEST_P(FailureReportTest, AFullDiskIsReportedAndKeepsTheOldTarget) {
   const SmallDisk disk(box.root() + "/f");
   if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
   LoadSettings("[Drives]\r\nF=" + box.root() + "/f\r\n");
@@ -161,7 +164,7 @@ TEST_F(FailureReportTest, AFullDiskIsReportedAndKeepsTheOldTarget) {
 }
 
 // Root reads every folder: the unreadable ones are read as nobody.
-TEST_F(FailureReportTest, UnreadableFoldersAreReportedAndCounted) {
+TEST_P(FailureReportTest, UnreadableFoldersAreReportedAndCounted) {
   box.WriteFile("C:\\Src\\a.jpg", "a");
   box.WriteFile("C:\\Src\\locked\\b.jpg", "b");
   box.WriteFile("C:\\Closed\\c.jpg", "c");

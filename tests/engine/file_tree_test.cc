@@ -4,26 +4,34 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "common/sandbox.h"
+#include "engine/engine_fixture.h"
 #include "engine/path_list.h"
 #include "engine/recording_monitor.h"
 #include "engine/sys_text.h"
+#include "engine/worker_pool.h"
 #include "support/file_services.h"
 
 namespace pikorem::testing {
 namespace {
 
-class FileTreeTest : public ::testing::Test {
+// Each case once without workers and once with them.
+class FileTreeTest : public ::testing::TestWithParam<int> {
  protected:
+  FileTreeTest() {
+    if (GetParam() > 1) pool = std::make_unique<WorkerPool>(GetParam());
+  }
+
   // The listing of `folder` after scanning it into `tree`.
   std::vector<std::string> ScanAndList(const std::string& folder) {
-    tree.CreateTree(folder, box.fs(), monitor);
+    tree.CreateTree(folder, box.fs(), monitor, pool.get());
     PathList list;
-    tree.MakeList(list, box.fs(), monitor);
+    tree.MakeList(list, box.fs(), monitor, pool.get());
     return list.ToVector();
   }
 
@@ -47,10 +55,13 @@ class FileTreeTest : public ::testing::Test {
 
   Sandbox box;
   RecordingMonitor monitor;
+  std::unique_ptr<WorkerPool> pool;
   TFileInfo tree;
 };
 
-TEST_F(FileTreeTest, EmptyFolderListsOnlyItself) {
+PIKOREM_FOR_EACH_ENGINE(FileTreeTest);
+
+TEST_P(FileTreeTest, EmptyFolderListsOnlyItself) {
   box.MakeDir("D:\\Empty");
   EXPECT_EQ(ScanAndList("D:\\Empty"), std::vector<std::string>{"D:\\Empty <dir>"});
   EXPECT_EQ(tree.ChildCount(), 0);
@@ -60,7 +71,7 @@ TEST_F(FileTreeTest, EmptyFolderListsOnlyItself) {
   EXPECT_NE(tree.Time(), 0);
 }
 
-TEST_F(FileTreeTest, ListsPreOrderWithFullPathsAndStatuses) {
+TEST_P(FileTreeTest, ListsPreOrderWithFullPathsAndStatuses) {
   box.WriteFile("D:\\A\\x.jpg", "x");
   box.WriteFile("D:\\A\\S\\y.gif", "y");
   std::vector<std::string> expected = {"D:\\A <dir>"};
@@ -105,22 +116,22 @@ TEST_F(FileTreeTest, ListsPreOrderWithFullPathsAndStatuses) {
   EXPECT_EQ(monitor.pumps, 5);
 }
 
-TEST_F(FileTreeTest, RootWithBackslashGivesDoubledSeparator) {
+TEST_P(FileTreeTest, RootWithBackslashGivesDoubledSeparator) {
   box.WriteFile("D:\\x.jpg", "x");
   EXPECT_EQ(ScanAndList("D:\\"), (std::vector<std::string>{"D:\\ <dir>", "D:\\\\x.jpg"}));
 }
 
-TEST_F(FileTreeTest, ListingAsksAttributesAfresh) {
+TEST_P(FileTreeTest, ListingAsksAttributesAfresh) {
   box.WriteFile("D:\\A\\gone.jpg", "x");
-  tree.CreateTree("D:\\A", box.fs(), monitor);
+  tree.CreateTree("D:\\A", box.fs(), monitor, pool.get());
   std::filesystem::remove(box.Host("D:\\A\\gone.jpg"));
   PathList list;
-  tree.MakeList(list, box.fs(), monitor);
+  tree.MakeList(list, box.fs(), monitor, pool.get());
   // Cannot be queried any more: all bits set, so listed as a folder.
   EXPECT_EQ(list.ToVector(), (std::vector<std::string>{"D:\\A <dir>", "D:\\A\\gone.jpg <dir>"}));
 }
 
-TEST_F(FileTreeTest, CreateTreeReplacesThePreviousTree) {
+TEST_P(FileTreeTest, CreateTreeReplacesThePreviousTree) {
   box.WriteFile("D:\\A\\a.jpg", "x");
   box.WriteFile("D:\\B\\b1.jpg", "x");
   box.WriteFile("D:\\B\\b2.jpg", "x");
@@ -130,7 +141,7 @@ TEST_F(FileTreeTest, CreateTreeReplacesThePreviousTree) {
   EXPECT_EQ(tree.ChildCount(), 1);
 }
 
-TEST_F(FileTreeTest, StopDuringScanStopsEveryLevelAndListsOnlyTheRoot) {
+TEST_P(FileTreeTest, StopDuringScanStopsEveryLevelAndListsOnlyTheRoot) {
   box.WriteFile("D:\\A\\S\\y1.gif", "y");
   box.WriteFile("D:\\A\\S\\y2.gif", "y");
   box.WriteFile("D:\\A\\S\\T\\z.gif", "z");
@@ -157,7 +168,7 @@ TEST_F(FileTreeTest, StopDuringScanStopsEveryLevelAndListsOnlyTheRoot) {
   EXPECT_EQ(*(last_entry_status + 1), "StopFlag:1");
 }
 
-TEST_F(FileTreeTest, StopDuringListingKeepsTheLinesSoFar) {
+TEST_P(FileTreeTest, StopDuringListingKeepsTheLinesSoFar) {
   box.WriteFile("D:\\A\\S\\y.gif", "y");
   box.WriteFile("D:\\A\\S\\U\\w.gif", "w");
   box.WriteFile("D:\\A\\x.jpg", "x");
@@ -176,7 +187,7 @@ TEST_F(FileTreeTest, StopDuringListingKeepsTheLinesSoFar) {
   EXPECT_EQ(ScanAndList("D:\\A"), expected);
 }
 
-TEST_F(FileTreeTest, LinkBackToAnAncestorIsListedButNotEntered) {
+TEST_P(FileTreeTest, LinkBackToAnAncestorIsListedButNotEntered) {
   box.WriteFile("D:\\L\\B\\C\\c.jpg", "c");
   box.WriteFile("D:\\Other\\o.jpg", "o");
   if (!Link("D:\\L\\B\\up", "D:\\L") || !Link("D:\\L\\B\\C\\up2", "D:\\L\\B") ||
@@ -192,7 +203,7 @@ TEST_F(FileTreeTest, LinkBackToAnAncestorIsListedButNotEntered) {
                                                "D:\\L\\B\\up <dir>"}));
 }
 
-TEST_F(FileTreeTest, LoopOfTwoLinksEnds) {
+TEST_P(FileTreeTest, LoopOfTwoLinksEnds) {
   box.MakeDir("D:\\X");
   box.MakeDir("D:\\Y");
   if (!Link("D:\\X\\a", "D:\\Y") || !Link("D:\\Y\\b", "D:\\X")) {

@@ -21,7 +21,7 @@ namespace stdfs = std::filesystem;
 
 const std::string kImages = "E:\\Backup\\ImageDir\\CDrive\\Src\\";
 
-class UnwritableNamesTest : public EngineTest {
+class UnwritableNamesTest : public EngineJobsTest {
  protected:
   void SetUp() override {
     UseDestination("E:\\Backup");
@@ -57,7 +57,9 @@ class UnwritableNamesTest : public EngineTest {
   const std::string kReason = Sys("パスに書けない名前です (the name cannot be written in a path)");
 };
 
-TEST_F(UnwritableNamesTest, AreFoundButTheirCopiesFailAndTouchNothingElse) {
+PIKOREM_FOR_EACH_ENGINE(UnwritableNamesTest);
+
+TEST_P(UnwritableNamesTest, AreFoundButTheirCopiesFailAndTouchNothingElse) {
   box.WriteFile("C:\\private.jpg", "outside the source");
   box.WriteFile("C:\\Src\\b.jpg", "b");
   box.WriteFile("C:\\Src\\a\\b.jpg", "a/b");
@@ -111,7 +113,7 @@ TEST_F(UnwritableNamesTest, AreFoundButTheirCopiesFailAndTouchNothingElse) {
 
 // An empty filter item finds folders too: one whose name cannot be a path is
 // listed as the folder its search found, and fails without a folder made for it.
-TEST_F(UnwritableNamesTest, AFolderOfSuchANameIsListedAsFound) {
+TEST_P(UnwritableNamesTest, AFolderOfSuchANameIsListedAsFound) {
   HostFile("y", "inside", "a\\b");
   box.MakeDir("C:\\Src\\a");  // the folder its path would name
   EnableOnly({0, 1, 2});
@@ -129,7 +131,7 @@ TEST_F(UnwritableNamesTest, AFolderOfSuchANameIsListedAsFound) {
 
 // 'A:' has no drive folder, so a source on drive A: maps below a folder 'A:',
 // which a path cannot name, even where the host has a folder of that name.
-TEST_F(UnwritableNamesTest, ADriveColonInsideTheDestinationPathFails) {
+TEST_P(UnwritableNamesTest, ADriveColonInsideTheDestinationPathFails) {
   LoadSettings("[Drives]\r\nA=" + box.root() + "/d\r\n");
   UseDestination("E:\\Backup");
   params.policy = 2;
@@ -145,7 +147,7 @@ TEST_F(UnwritableNamesTest, ADriveColonInsideTheDestinationPathFails) {
 
 // A source folder typed as a host path is searched in its drive form, so its
 // files map into the destination like any other source's.
-TEST_F(UnwritableNamesTest, AHostPathSourceIsSearchedInItsDriveForm) {
+TEST_P(UnwritableNamesTest, AHostPathSourceIsSearchedInItsDriveForm) {
   box.WriteFile("C:\\Src\\a.jpg", "a");
   params.source_dir = box.Host("C:\\Src") + "/";
   ASSERT_TRUE(engine.Run());

@@ -1,5 +1,6 @@
 // Queries made one right after another, as a run makes them, keep answering for
-// what the path names now: another folder, a vanished entry, a folder made anew.
+// what the path names now: another folder, a vanished entry, a folder made anew
+// or renamed away and replaced, however soon after the last query.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,6 +71,24 @@ TEST_F(QuickQueriesTest, AFolderRemovedAndMadeAnewIsTheNewFolder) {
   box_.WriteFile("C:\\a\\y", "old");
   EXPECT_TRUE(fs().CopyFile("C:\\src.txt", "C:\\a\\y").ok());
   EXPECT_EQ(box_.ReadFile("C:\\a\\y"), "s");
+}
+
+TEST_F(QuickQueriesTest, AFolderRenamedAndReplacedIsTheNewFolderAtOnce) {
+  box_.WriteFile("C:\\a\\x", "file");
+  box_.WriteFile("C:\\a\\y", "file");
+  ASSERT_EQ(fs().Attributes("C:\\a\\x"), kAttrArchive);
+  ASSERT_NE(fs().FileAge("C:\\a\\y"), -1);
+  // Right after the last query: the old folder lives on under another name.
+  stdfs::rename(box_.Host("C:\\a"), box_.Host("C:\\old"));
+  box_.MakeDir("C:\\a\\x");
+  EXPECT_EQ(fs().Attributes("C:\\a\\x"), kAttrDirectory);
+  EXPECT_FALSE(fs().FileExists("C:\\a\\x"));
+  EXPECT_EQ(fs().Attributes("C:\\a\\y"), kAttrInvalid);
+  EXPECT_EQ(fs().FileAge("C:\\a\\y"), -1);
+  box_.WriteFile("C:\\src.txt", "s");
+  EXPECT_TRUE(fs().CopyFile("C:\\src.txt", "C:\\a\\y").ok());
+  EXPECT_EQ(box_.ReadFile("C:\\a\\y"), "s");
+  EXPECT_EQ(box_.ReadFile("C:\\old\\y"), "file");
 }
 
 TEST_F(QuickQueriesTest, LinksInTheFolderAreFollowed) {

@@ -1,0 +1,32 @@
+// One entry of the copy phase as the run's thread settles it after its pump,
+// and what copying it gave, to be reported on the run's thread.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace pikorem {
+
+struct CopyOrder {
+  std::string source;       // the found entry, as found
+  std::string source_path;  // the source as the copy reads it (see BackupEngine::OrderFor)
+  std::string dest;         // the normalised destination path
+  std::string destination;  // the destination folder the parameters name
+  int policy = -1;
+  // A name or path that cannot be written: it fails without a file call.
+  bool refused = false;
+};
+
+struct CopyOutcome {
+  struct Line {
+    std::string target;
+    const char* suffix;  // one of the result-line suffixes (engine_texts)
+    bool failed;
+    std::string reason;  // why it failed
+  };
+  std::vector<Line> lines;
+  // A copy reached the destination folder (which must be made durable).
+  bool wrote = false;
+};
+
+}  // namespace pikorem

@@ -1,0 +1,87 @@
+// The copies in flight of a copy phase with workers. The run's thread hands
+// out each entry in the found list's order; a worker does its file work; the
+// outcomes are reported back on the run's thread in the same order. An entry
+// waits to be handed out while a copy in flight could change its outcome (the
+// names it touches, TargetClaims) or while as many copies as allowed are in
+// flight.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/copy_order.h"
+#include "engine/target_claims.h"
+
+namespace pikorem {
+
+class WorkerPool;
+
+class CopyPipeline {
+ public:
+  struct Job {
+    CopyOrder order;
+    TargetClaims::Claim claim;
+    CopyOutcome outcome;
+    std::exception_ptr error;  // what the file work threw, thrown again when reported
+    bool done = false;         // guarded by the pipeline's lock
+  };
+
+  // `work` runs on the workers; `report` on the run's thread, one job at a
+  // time, in order; `keep_alive` while the run's thread waits (the window's
+  // message pump, so that a slow file does not stop the window).
+  CopyPipeline(WorkerPool& workers, std::size_t limit, std::function<void(Job&)> work,
+               std::function<void(Job&)> report, std::function<void()> keep_alive);
+  // Waits for every job handed out (without reporting it).
+  ~CopyPipeline();
+  CopyPipeline(const CopyPipeline&) = delete;
+  CopyPipeline& operator=(const CopyPipeline&) = delete;
+
+  // Hands out `job` to the workers, reporting the jobs ahead of it that must
+  // be finished first. A job that is done already (no file work) only waits
+  // for its turn to be reported.
+  void Hand(std::unique_ptr<Job> job);
+
+  // Reports the finished jobs at the head of the line; with `all`, waits for
+  // every job and reports it.
+  void ReportFinished(bool all);
+
+  // Waits for every job handed out, reporting none (an error is on its way).
+  void WaitAll();
+
+ private:
+  // Gives the jobs handed out since the last batch to a worker, which does
+  // them one after another: one wake of a worker for several small files.
+  void Flush();
+
+  // Waits for the job at the head of the line, and for `want` jobs of the
+  // line to be done, then reports the head.
+  void ReportHead(std::size_t want);
+
+  static constexpr std::size_t kNobodyWaits = static_cast<std::size_t>(-1);
+
+  WorkerPool& workers_;
+  const std::size_t limit_;
+  // How many jobs go to a worker at once: several, so that small files do not
+  // cost a wake of a thread each, and few enough that every worker has some.
+  const std::size_t batch_size_;
+  std::function<void(Job&)> work_;
+  std::function<void(Job&)> report_;
+  std::function<void()> keep_alive_;
+  // The jobs handed out and not reported yet, in order (the run's thread only).
+  std::deque<std::unique_ptr<Job>> line_;
+  TargetClaims claims_;
+  std::vector<Job*> batch_;  // handed out, not given to a worker yet
+  std::mutex mutex_;
+  std::condition_variable finished_;
+  std::size_t running_ = 0;          // jobs a worker still has
+  std::size_t done_ = 0;             // jobs done and not reported yet
+  std::size_t want_ = kNobodyWaits;  // how many done jobs the run's thread waits for
+};
+
+}  // namespace pikorem

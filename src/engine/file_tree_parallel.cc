@@ -1,0 +1,383 @@
+// The scan and the listing of a file tree with workers: they read the folders
+// and ask the attributes ahead of time, while the calling thread walks the tree
+// in pre-order exactly as the sequential scan and listing (file_tree.cc) do,
+// with every stop test, status and pump in the same place. The workers only
+// bring the file system's answers; they never touch the monitor.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/engine_texts.h"
+#include "engine/file_tree.h"
+#include "engine/run_monitor.h"
+#include "engine/worker_pool.h"
+#include "support/file_services.h"
+#include "support/path_names.h"
+#include "support/status.h"
+#include "support/system_text.h"
+
+namespace pikorem {
+
+// One folder's directory search, made by a worker.
+struct TFileInfo::FolderRead {
+  // Set before the read is queued.
+  std::string dir;
+  const FolderRead* parent = nullptr;  // the read of the folder holding this one
+  bool has_id = false;                 // whether this folder's identity could be asked
+  FolderId id{};
+
+  // The answer, complete once `done` is set (under the session's lock): the
+  // entries as nodes, in the search's order, and per node what lies below it.
+  std::vector<std::unique_ptr<TFileInfo>> nodes;
+  struct Below {
+    FolderRead* read = nullptr;  // the folder to enter; null for files, links back up
+                                 // the path and names that cannot be written in a path
+    bool unfit_name = false;     // a folder whose name cannot be written in a path
+  };
+  std::vector<Below> below;
+  // Where "." and ".." came in the search's order (positions among all
+  // entries): the scan asks the stop flag before them too.
+  std::vector<std::uint32_t> dots;
+  // The search's status before its first entry (a folder that could not be
+  // opened) and after its last.
+  Status opened;
+  Status ended;
+  std::exception_ptr error;
+  bool done = false;
+
+  // True when a folder with identity `folder` is this one or holds it.
+  bool OnPath(const FolderId& folder) const {
+    for (const FolderRead* read = this; read != nullptr; read = read->parent) {
+      if (read->has_id && read->id == folder) return true;
+    }
+    return false;
+  }
+};
+
+// The reads of one scan: queued as soon as their folder is found, so the
+// workers run ahead of the walk; all of them are owned here until the scan ends.
+class TFileInfo::ScanSession {
+ public:
+  ScanSession(FileServices& fs, WorkerPool& workers) : fs_(fs), workers_(workers) {}
+
+  // Reads not needed any more are dropped; returns once no worker is busy with
+  // one, so nothing outlives the scan.
+  ~ScanSession() {
+    cancelled_.store(true, std::memory_order_relaxed);
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return pending_ == 0; });
+  }
+  ScanSession(const ScanSession&) = delete;
+  ScanSession& operator=(const ScanSession&) = delete;
+
+  FolderRead* Queue(std::string dir, const FolderRead* parent, bool has_id, FolderId id) {
+    auto read = std::make_unique<FolderRead>();
+    read->dir = std::move(dir);
+    read->parent = parent;
+    read->has_id = has_id;
+    read->id = id;
+    FolderRead* queued = read.get();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      reads_.push_back(std::move(read));
+      ++pending_;
+    }
+    workers_.Submit([this, queued] { Read(*queued); });
+    return queued;
+  }
+
+  // Waits for `read` to be complete; what failed in it fails here.
+  void Wait(FolderRead& read) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [&read] { return read.done; });
+    }
+    if (read.error) std::rethrow_exception(read.error);
+  }
+
+ private:
+  void Read(FolderRead& read) {
+    if (!cancelled_.load(std::memory_order_relaxed)) {
+      try {
+        ReadEntries(read);
+      } catch (...) {
+        read.error = std::current_exception();
+      }
+    }
+    // Told under the lock: once the lock is released the session may be gone.
+    std::lock_guard<std::mutex> lock(mutex_);
+    read.done = true;
+    --pending_;
+    changed_.notify_all();
+  }
+
+  void ReadEntries(FolderRead& read) {
+    std::unique_ptr<DirSearch> search = fs_.Search(read.dir);
+    read.opened = search->status();
+    DirEntry entry;
+    std::string child_dir;
+    std::uint32_t position = 0;
+    while (!cancelled_.load(std::memory_order_relaxed) && search->Next(entry)) {
+      if (entry.name == "." || entry.name == "..") {
+        read.dots.push_back(position++);
+        continue;
+      }
+      ++position;
+      read.nodes.push_back(std::make_unique<TFileInfo>(entry.name, entry.time, entry.attr));
+      FolderRead::Below below;
+      if (entry.attr & kAttrDirectory) {
+        if (!NameFitsPath(entry.name)) {
+          below.unfit_name = true;  // never entered: its path names another folder
+        } else {
+          child_dir.assign(read.dir).append(1, '\\').append(entry.name);
+          FolderId id;
+          const bool has_id = fs_.FolderIdentity(child_dir, id.first, id.second);
+          // A folder without an identity is entered (its search finds nothing);
+          // a link back to a folder on the path is not: that would never end.
+          if (!has_id || !read.OnPath(id)) below.read = Queue(child_dir, &read, has_id, id);
+        }
+      }
+      read.below.push_back(below);
+    }
+    read.ended = search->status();
+  }
+
+  FileServices& fs_;
+  WorkerPool& workers_;
+  std::atomic<bool> cancelled_{false};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::unique_ptr<FolderRead>> reads_;
+  std::size_t pending_ = 0;
+};
+
+int TFileInfo::ScanWith(const std::string& dir, FileServices& fs, RunMonitor& monitor,
+                        WorkerPool& workers) {
+  ScanSession session(fs, workers);
+  FolderId id;
+  const bool has_id = fs.FolderIdentity(dir, id.first, id.second);
+  return Assemble(*session.Queue(dir, nullptr, has_id, id), session, monitor);
+}
+
+int TFileInfo::Assemble(FolderRead& read, ScanSession& session, RunMonitor& monitor) {
+  // As ScanFolder: the stop flag before every entry of the search ("." and ".."
+  // too) and before the search's end, a child added before its subtree, the
+  // status and a pump after it, the reports where ScanFolder makes them.
+  int unreadable = 0;
+  const std::string status = engine_texts::kTreeCreatedPrefix + read.dir;
+  session.Wait(read);
+  const std::size_t total = read.nodes.size() + read.dots.size();
+  std::size_t node = 0;
+  std::size_t dot = 0;
+  bool reached_end = false;
+  for (std::size_t position = 0;; ++position) {
+    if (monitor.StopFlag()) break;
+    if (position == total) {
+      reached_end = true;
+      break;
+    }
+    if (dot < read.dots.size() && read.dots[dot] == position) {
+      ++dot;
+      continue;
+    }
+    if (!children_) {
+      children_ = std::make_unique<std::vector<std::unique_ptr<TFileInfo>>>();
+      children_->reserve(read.nodes.size());
+    }
+    children_->push_back(std::move(read.nodes[node]));
+    const FolderRead::Below& below = read.below[node];
+    if (below.unfit_name) {
+      monitor.ReportFailure(RunMonitor::Failure::kUnreadableFolder,
+                            read.dir + '\\' + std::string(children_->back()->Name()),
+                            SystemText(kNotAPathReason));
+      ++unreadable;
+    } else if (below.read != nullptr) {
+      unreadable += children_->back()->Assemble(*below.read, session, monitor);
+    }
+    ++node;
+    monitor.ShowStatus(status);
+    monitor.PumpMessages();
+  }
+  // A search stopped early ends with the status it had before its first entry.
+  if (const Status& searched = reached_end ? read.ended : read.opened; !searched.ok()) {
+    monitor.ReportFailure(RunMonitor::Failure::kUnreadableFolder, read.dir, searched.message());
+    ++unreadable;
+  }
+  // Taken or not wanted any more.
+  std::vector<std::unique_ptr<TFileInfo>>().swap(read.nodes);
+  std::vector<FolderRead::Below>().swap(read.below);
+  return unreadable;
+}
+
+// The attributes that the listing asks afresh, asked by the workers folder by
+// folder in the listing's order, one byte per entry: whether it is a folder,
+// and kUnfit for a name that cannot be written in a path.
+class TFileInfo::ListSession {
+ public:
+  static constexpr std::uint8_t kUnfit = 2;
+
+  ListSession(const TFileInfo& root, FileServices& fs, WorkerPool& workers) : fs_(fs) {
+    std::string path;
+    Collect(root, path);
+    answers_.resize(total_children_);
+    done_.resize(folders_.size());
+    errors_.resize(folders_.size());
+    const int tasks = workers.size();
+    running_ = tasks;
+    for (int i = 0; i < tasks; ++i) workers.Submit([this] { Work(); });
+  }
+
+  ~ListSession() {
+    cancelled_.store(true, std::memory_order_relaxed);
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return running_ == 0; });
+  }
+  ListSession(const ListSession&) = delete;
+  ListSession& operator=(const ListSession&) = delete;
+
+  // The answers for the children of the next folder in the listing's order
+  // (a node with children); waits for them.
+  const std::uint8_t* NextFolder(std::size_t& folder) {
+    folder = cursor_++;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [this, folder] { return done_[folder] != 0; });
+    }
+    if (errors_[folder]) std::rethrow_exception(errors_[folder]);
+    return answers_.data() + folders_[folder].first_answer;
+  }
+
+  // The listing left the rest of `folder`'s subtree out (a stop): the next
+  // folder is the one after that subtree.
+  void SkipRestOf(std::size_t folder) { cursor_ = folders_[folder].subtree_end; }
+
+ private:
+  struct Folder {
+    const TFileInfo* node;
+    std::string path;  // with the final '\', as its children's prefix
+    std::size_t first_answer;
+    std::size_t subtree_end;  // index of the first folder after its subtree
+  };
+
+  // Every node with children, in pre-order, with its path as ListInto builds it.
+  void Collect(const TFileInfo& node, std::string& path) {
+    const std::size_t prefix_length = path.size();
+    path.append(node.Name());
+    if (node.ChildCount() > 0) {
+      path.push_back('\\');
+      const std::size_t index = folders_.size();
+      folders_.push_back({&node, path, total_children_, 0});
+      total_children_ += node.children_->size();
+      for (const auto& child : *node.children_) Collect(*child, path);
+      folders_[index].subtree_end = folders_.size();
+    }
+    path.resize(prefix_length);
+  }
+
+  void Work() {
+    std::string dir;
+    std::vector<std::string_view> names;
+    std::vector<std::size_t> fit;
+    std::vector<std::uint8_t> bits;
+    for (;;) {
+      const std::size_t folder = next_.fetch_add(1, std::memory_order_relaxed);
+      if (folder >= folders_.size() || cancelled_.load(std::memory_order_relaxed)) break;
+      std::exception_ptr error;
+      try {
+        // The paths ListInto asks about are the folder's path, '\' and a name;
+        // a name that cannot be written in a path is never asked about: its
+        // search's attributes stand.
+        const Folder& f = folders_[folder];
+        std::uint8_t* answers = answers_.data() + f.first_answer;
+        dir.assign(f.path, 0, f.path.size() - 1);
+        names.clear();
+        fit.clear();
+        const auto& children = *f.node->children_;
+        for (std::size_t i = 0; i < children.size(); ++i) {
+          const TFileInfo& child = *children[i];
+          if (NameFitsPath(child.Name())) {
+            names.push_back(child.Name());
+            fit.push_back(i);
+          } else {
+            answers[i] = kUnfit | ((child.attr_ & kAttrDirectory) != 0 ? 1 : 0);
+          }
+        }
+        bits.resize(names.size());
+        fs_.FolderBits(dir, names, bits);
+        for (std::size_t j = 0; j < fit.size(); ++j) answers[fit[j]] = bits[j];
+      } catch (...) {
+        error = std::current_exception();
+      }
+      std::lock_guard<std::mutex> lock(mutex_);
+      errors_[folder] = error;
+      done_[folder] = 1;
+      changed_.notify_all();
+    }
+    // Told under the lock: once the lock is released the session may be gone.
+    std::lock_guard<std::mutex> lock(mutex_);
+    --running_;
+    changed_.notify_all();
+  }
+
+  FileServices& fs_;
+  std::vector<Folder> folders_;
+  std::size_t total_children_ = 0;
+  std::vector<std::uint8_t> answers_;
+  std::vector<std::uint8_t> done_;  // guarded by mutex_
+  std::vector<std::exception_ptr> errors_;
+  std::size_t cursor_ = 0;  // the listing's thread only
+  std::atomic<std::size_t> next_{0};
+  std::atomic<bool> cancelled_{false};
+  int running_ = 0;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+};
+
+void TFileInfo::ListWith(PathList& list, FileServices& fs, RunMonitor& monitor,
+                         WorkerPool& workers) {
+  std::string path;
+  path.reserve(1024);
+  // The root is asked here; the workers start with its children.
+  const bool is_folder = (fs.Attributes(std::string(Name())) & kAttrDirectory) != 0;
+  ListSession session(*this, fs, workers);
+  ListAhead(path, is_folder, false, list, monitor, session);
+}
+
+void TFileInfo::ListAhead(std::string& path, bool is_folder, bool unwritable, PathList& list,
+                          RunMonitor& monitor, ListSession& session) {
+  // As ListInto, with the attribute query's answer brought along.
+  const std::size_t prefix_length = path.size();
+  path.append(Name());
+  if (is_folder) {
+    list.Add(path, engine_texts::kDirSuffix, unwritable);
+    monitor.ShowStatus(path);
+    monitor.PumpMessages();
+  } else {
+    list.Add(path, {}, unwritable);
+  }
+  if (children_ && !children_->empty()) {
+    path.push_back('\\');
+    std::size_t folder = 0;
+    const std::uint8_t* answers = session.NextFolder(folder);
+    const std::size_t count = children_->size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (monitor.StopFlag()) {
+        session.SkipRestOf(folder);
+        break;
+      }
+      (*children_)[i]->ListAhead(path, (answers[i] & 1) != 0,
+                                 (answers[i] & ListSession::kUnfit) != 0, list, monitor, session);
+    }
+  }
+  path.resize(prefix_length);
+}
+
+}  // namespace pikorem

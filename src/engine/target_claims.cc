@@ -1,0 +1,226 @@
+#include "engine/target_claims.h"
+
+#include <string>
+#include <vector>
+
+#include "support/codepage.h"
+
+namespace pikorem {
+
+namespace {
+
+constexpr std::uint64_t kHashStart = 14695981039346656037ULL;
+
+// FNV-1a, fed piece by piece.
+std::uint64_t Feed(std::uint64_t hash, std::string_view text) {
+  for (char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ULL;
+  }
+  return hash;
+}
+
+// 0 is kept for "none".
+std::uint64_t Final(std::uint64_t hash) { return hash == 0 ? 1 : hash; }
+
+// Where the extension of `name` starts (its size when it has none): its last
+// '.', as ExtOf finds it.
+std::size_t ExtStart(std::string_view name) {
+  const CodePage code_page = ActiveCodePage();
+  std::size_t found = name.size();
+  for (std::size_t i = 0; i < name.size(); i = NextChar(code_page, name, i)) {
+    if (name[i] == '.') found = i;
+  }
+  return found;
+}
+
+// The hash state after `name` one number less, as SwapExt numbers it
+// ('A_12.JPG': 'A.JPG'), following `before`; 0 when its stem does not end in
+// '_' and digits.
+std::uint64_t UnnumberedAfter(std::uint64_t before, std::string_view name) {
+  const std::size_t ext = ExtStart(name);
+  std::size_t digits = ext;
+  while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
+  if (digits == ext || digits < 2 || name[digits - 1] != '_') return 0;
+  return Feed(Feed(Feed(before, name.substr(0, digits - 1)), name.substr(ext)), "\\");
+}
+
+// One name of a path: the hash states after it and after its unnumbered form
+// (0: none).
+struct NameState {
+  std::uint64_t after;
+  std::uint64_t unnumbered;
+};
+
+// The names of `path` spelt one way for every spelling a file system may take
+// for the same name (see the header), as hash states, into `names`.
+void HashNames(std::string_view path, std::vector<NameState>& names) {
+  const CodePage code_page = ActiveCodePage();
+  thread_local std::string name;
+  names.clear();
+  name.clear();
+  auto close_name = [&] {
+    if (name != "." && name != "..") {
+      while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.pop_back();
+    }
+    if (name == "..") {
+      if (names.size() > 1) names.pop_back();  // never above the drive
+    } else if (!name.empty() && name != ".") {
+      const std::uint64_t before = names.empty() ? kHashStart : names.back().after;
+      names.push_back({Feed(Feed(before, name), "\\"), UnnumberedAfter(before, name)});
+    }
+    name.clear();
+  };
+  for (std::size_t i = 0; i < path.size();) {
+    const std::size_t next = NextChar(code_page, path, i);
+    const char c = path[i];
+    if (next == i + 1 && (c == '\\' || c == '/')) {
+      close_name();
+    } else if (next == i + 1 && c >= 'a' && c <= 'z') {
+      name.push_back(static_cast<char>(c - ('a' - 'A')));
+    } else {
+      name.append(path.substr(i, next - i));
+    }
+    i = next;
+  }
+  close_name();
+}
+
+}  // namespace
+
+void TargetClaims::Claim::Add(Role role, std::string_view path, bool folders) {
+  thread_local std::vector<NameState> names;
+  HashNames(path, names);
+  if (names.empty()) return;
+  if (folders) {
+    for (std::size_t i = 0; i + 1 < names.size(); ++i) {
+      names_.push_back({Role::kFolder, Final(names[i].after),
+                        names[i].unnumbered == 0 ? 0 : Final(names[i].unnumbered)});
+    }
+  }
+  if (role == Role::kFolder) return;
+  Name name{role, Final(names.back().after),
+            names.back().unnumbered == 0 ? 0 : Final(names.back().unnumbered)};
+  if (path.back() == ' ' || path.back() == '.') {
+    // A blank or a dot at the end of the name as written moves its extension:
+    // the series parent is found from the name as written.
+    const std::size_t slash = path.find_last_of("\\/");
+    const std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+    const std::string_view raw_name = path.substr(start);
+    name.parent = 0;
+    if (UnnumberedAfter(kHashStart, raw_name) != 0) {
+      const std::size_t ext = ExtStart(raw_name);
+      std::size_t digits = ext;
+      while (digits > 0 && raw_name[digits - 1] >= '0' && raw_name[digits - 1] <= '9') --digits;
+      std::string whole(path.substr(0, start));
+      whole.append(raw_name.substr(0, digits - 1)).append(raw_name.substr(ext));
+      std::vector<NameState> parent_names;
+      HashNames(whole, parent_names);
+      if (!parent_names.empty()) name.parent = Final(parent_names.back().after);
+    }
+  }
+  names_.push_back(name);
+}
+
+void TargetClaims::Claim::Writes(std::string_view target, bool numbered) {
+  Add(numbered ? Role::kSeries : Role::kWrite, target, true);
+}
+
+void TargetClaims::Claim::MakesFoldersOf(std::string_view target) {
+  Add(Role::kFolder, target, true);
+}
+
+void TargetClaims::Claim::Reads(std::string_view source) { Add(Role::kRead, source, false); }
+
+TargetClaims::TargetClaims() : slots_(kInitialSlots) {}
+
+const TargetClaims::Slot* TargetClaims::Find(std::uint64_t key) const {
+  if (key == 0) return nullptr;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = key & mask;; i = (i + 1) & mask) {
+    if (slots_[i].key == key) return &slots_[i];
+    if (slots_[i].key == 0) return nullptr;
+  }
+}
+
+TargetClaims::Slot& TargetClaims::Upsert(std::uint64_t key) {
+  if (2 * (used_ + 1) > slots_.size()) Rebuild();
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = key & mask;; i = (i + 1) & mask) {
+    if (slots_[i].key == key) return slots_[i];
+    if (slots_[i].key == 0) {
+      slots_[i].key = key;
+      ++used_;
+      return slots_[i];
+    }
+  }
+}
+
+void TargetClaims::Rebuild() {
+  // Names no claim holds any more stay in the table until it fills: then only
+  // the held ones are kept, in a table twice the size they need.
+  std::vector<Slot> held;
+  for (const Slot& slot : slots_) {
+    if (slot.key == 0) continue;
+    for (int count : slot.counts) {
+      if (count != 0) {
+        held.push_back(slot);
+        break;
+      }
+    }
+  }
+  std::size_t size = kInitialSlots;
+  while (size < 4 * (held.size() + 1)) size *= 2;
+  slots_.assign(size, Slot{});
+  used_ = 0;
+  for (const Slot& slot : held) Upsert(slot.key) = slot;
+}
+
+bool TargetClaims::Conflicts(const Claim& claim) const {
+  using Role = Claim::Role;
+  constexpr int kWrite = static_cast<int>(Role::kWrite);
+  constexpr int kSeries = static_cast<int>(Role::kSeries);
+  constexpr int kFolder = static_cast<int>(Role::kFolder);
+  constexpr int kRead = static_cast<int>(Role::kRead);
+  for (const Claim::Name& name : claim.names_) {
+    const int role = static_cast<int>(name.role);
+    const bool writes = role == kWrite || role == kSeries;
+    // The roles in flight whose order against this one matters: every role
+    // against a write; reading against making a folder.
+    auto matters = [&](int other) {
+      return writes || other == kWrite || other == kSeries || (role == kFolder && other == kRead) ||
+             (role == kRead && other == kFolder);
+    };
+    // One name...
+    if (const Slot* same = Find(name.exact)) {
+      for (int other = 0; other < 4; ++other) {
+        if (same->counts[other] > 0 && matters(other)) return true;
+      }
+      // ... or this series holding a name in flight ...
+      if (role == kSeries) {
+        for (int other = 0; other < 4; ++other) {
+          if (same->counts[4 + other] > 0) return true;
+        }
+      }
+    }
+    // ... or a series in flight holding this name.
+    if (const Slot* base = Find(name.parent); base != nullptr && base->counts[kSeries] > 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void TargetClaims::Add(const Claim& claim) { Change(claim, 1); }
+
+void TargetClaims::Remove(const Claim& claim) { Change(claim, -1); }
+
+void TargetClaims::Change(const Claim& claim, int by) {
+  for (const Claim::Name& name : claim.names_) {
+    const int role = static_cast<int>(name.role);
+    Upsert(name.exact).counts[role] += by;
+    if (name.parent != 0) Upsert(name.parent).counts[4 + role] += by;
+  }
+}
+
+}  // namespace pikorem

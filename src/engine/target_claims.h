@@ -1,0 +1,75 @@
+// The names that the copies in flight may touch, so that a copy whose outcome
+// could depend on another one's waits for it: two copies to one target, a
+// numbered-name search over names that another copy is about to take, a
+// folder made where another copy writes a file, a source that another copy
+// writes. Copies that touch different names run at the same time.
+//
+// A name is compared as the file system may read it: letters in either case,
+// '/' as '\', "." and ".." resolved, blanks and dots at the end of a name
+// dropped (Windows does), so names a file system could take for one are one
+// name here. Two different paths to one file through a link, or two drive
+// letters for one folder, are not seen.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace pikorem {
+
+class TargetClaims {
+ public:
+  // The names one copy may touch.
+  class Claim {
+   public:
+    // The copy writes `target` (and may make every folder on the way to it);
+    // with `numbered`, any name of its numbered series ('a.jpg': 'a_1.jpg',
+    // 'a_2.jpg' ...) too.
+    void Writes(std::string_view target, bool numbered);
+    // The copy may make every folder on the way to `target`.
+    void MakesFoldersOf(std::string_view target);
+    // The copy reads `source`.
+    void Reads(std::string_view source);
+
+   private:
+    friend class TargetClaims;
+    enum class Role : std::uint8_t { kWrite, kSeries, kFolder, kRead };
+    struct Name {
+      Role role;
+      std::uint64_t exact;   // the name
+      std::uint64_t parent;  // the name one number less ('a_1.jpg': 'a.jpg'); 0: none
+    };
+    // The last name of `path` in `role` (none for kFolder), and with
+    // `folders` every name before it as a folder.
+    void Add(Role role, std::string_view path, bool folders);
+    std::vector<Name> names_;
+  };
+
+  TargetClaims();
+
+  // Whether `claim` shares a name with a claim in flight in a way that makes
+  // the order matter (reading and reading, or making the same folder, do not).
+  bool Conflicts(const Claim& claim) const;
+  void Add(const Claim& claim);
+  void Remove(const Claim& claim);
+
+ private:
+  // A name in flight: how many claims hold it, per role, as their name
+  // (counts 0..3) and as their series parent (counts 4..7). The run's thread
+  // asks this for every file, so the table is flat: no allocation per name.
+  struct Slot {
+    std::uint64_t key = 0;  // 0: free
+    int counts[8] = {};
+  };
+  static constexpr std::size_t kInitialSlots = 1024;
+
+  const Slot* Find(std::uint64_t key) const;
+  Slot& Upsert(std::uint64_t key);
+  void Rebuild();
+  void Change(const Claim& claim, int by);
+
+  std::vector<Slot> slots_;  // open addressing, a power of two in size
+  std::size_t used_ = 0;     // slots with a key, held or not
+};
+
+}  // namespace pikorem
