@@ -1,52 +1,56 @@
-# make run   - set up this machine, build and start the program
-# make test  - set up this machine, build and run every test (the Windows builds
-#              too, under Wine: windows.mk)
-# make bench - also build the window benchmark harness (bench/README.md)
-# make asan  - the same tests built with AddressSanitizer + UndefinedBehaviorSanitizer
+# make run     - set up this machine for the window program, build it and start it
+#                (needs a display)
+# make test    - set up this machine, build and run every test: the Windows builds
+#                too, under Wine (windows.mk), and the Debian package, installed,
+#                run and removed again (as root)
+# make package - the Debian package (CPack), from a plain Release build
+# make bench   - also build the window benchmark harness (bench/README.md)
+# make asan    - the same tests built with AddressSanitizer + UndefinedBehaviorSanitizer
 # make clang-test - the tests built with Clang under AddressSanitizer +
-#              UndefinedBehaviorSanitizer, and a short run of each fuzz target
-#              (part of make test)
+#                UndefinedBehaviorSanitizer, and a short run of each fuzz target
+#                (part of make test)
 # make tsan  - the core, engine and console runner tests built with ThreadSanitizer
-#              (the engine's workers; part of make test); the window tests are
-#              left out (Qt is not built for it)
+#                (the engine's workers; part of make test); the window tests are
+#                left out (Qt is not built for it)
 #
-# Set-up means: the Debian packages below are installed when missing (as root
-# with apt-get; otherwise the exact command is printed and make stops).
+# Set-up means: the Debian packages below (and the locales the tests need) are
+# installed when missing, before anything is built: as root with apt-get;
+# otherwise tools/setup.sh prints the one command to run as root and make stops.
 
-BUILD      ?= build
-ASAN_BUILD ?= build-asan
-TSAN_BUILD ?= build-tsan
-CLANG_BUILD ?= build-clang
-JOBS       ?= $(shell nproc)
+BUILD         ?= build
+ASAN_BUILD    ?= build-asan
+CLANG_BUILD   ?= build-clang
+TSAN_BUILD    ?= build-tsan
+RELEASE_BUILD ?= build-release
+JOBS          ?= $(shell nproc)
 
-PACKAGES := cmake ninja-build g++ make python3 libgtest-dev googletest \
-            qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic xvfb xauth rsync time \
-            openbox clang libclang-rt-dev
+# What the window program needs to build and run.
+RUN_PACKAGES := cmake ninja-build g++ make qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic
+# Everything for the tests and the package; windows.mk adds its own.
+PACKAGES := $(RUN_PACKAGES) python3 libgtest-dev googletest xvfb xauth rsync time \
+            dpkg-dev file desktop-file-utils man-db openbox clang libclang-rt-dev
+# Locales the tests need (windows.mk).
+LOCALES :=
 
-.PHONY: all deps build test run asan tsan clang-test bench clean
+.PHONY: all deps deps-run configure build test run asan tsan clang-test bench package package-test \
+        setup-test clean
 
 all: build
 
 deps:
-	@missing=""; \
-	for p in $(PACKAGES); do \
-	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || missing="$$missing $$p"; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	  if [ "$$(id -u)" = 0 ]; then \
-	    echo "Installing:$$missing"; \
-	    apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing; \
-	  else \
-	    echo "Missing Debian packages. Please run:"; \
-	    echo "  sudo apt-get install -y$$missing"; \
-	    exit 1; \
-	  fi; \
+	@sh tools/setup.sh $(addprefix --locale ,$(LOCALES)) $(PACKAGES)
+
+deps-run:
+	@sh tools/setup.sh $(RUN_PACKAGES)
+
+# The build folder with the tests; `make run` may have made it without them.
+configure: deps
+	@if [ ! -f $(BUILD)/build.ninja ] || \
+	    ! grep -q '^PIKOREM_BUILD_TESTS:BOOL=ON$$' $(BUILD)/CMakeCache.txt; then \
+	  cmake --preset default -B $(BUILD) -DPIKOREM_BUILD_TESTS=ON; \
 	fi
 
-$(BUILD)/build.ninja: | deps
-	cmake --preset default -B $(BUILD)
-
-build: deps $(BUILD)/build.ninja
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
@@ -54,10 +58,18 @@ test: build
 	$(MAKE) --no-print-directory clang-test
 	$(MAKE) --no-print-directory tsan
 	$(MAKE) --no-print-directory windows-test
+	$(MAKE) --no-print-directory package-test
+	$(MAKE) --no-print-directory setup-test
 
-run: build
-	@if [ -x $(BUILD)/bin/Pikorem ]; then $(BUILD)/bin/Pikorem; \
-	else echo "The window program is not built yet."; fi
+# Only the window program: no tests, no Windows builds.
+run: deps-run
+	@if [ -z "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
+	  echo "make run starts a window: it needs a display (DISPLAY or WAYLAND_DISPLAY is unset)."; \
+	  exit 1; \
+	fi
+	@[ -f $(BUILD)/build.ninja ] || cmake --preset default -B $(BUILD) -DPIKOREM_BUILD_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target Pikorem
+	$(BUILD)/bin/Pikorem
 
 $(ASAN_BUILD)/build.ninja: | deps
 	cmake --preset asan -B $(ASAN_BUILD)
@@ -85,12 +97,34 @@ clang-test: deps $(CLANG_BUILD)/build.ninja
 	ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS)
 
 # The window benchmark harness is built only here, not with every build.
-bench: deps $(BUILD)/build.ninja
+bench: configure
 	cmake -B $(BUILD) -DPIKOREM_BUILD_BENCHMARKS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
+# A plain Release build as a distribution makes it (no -Werror), installed
+# under /usr and packed by CPack. Without the tests, which the package does not
+# hold and the default build compiles already: they would take most of its time.
+package: deps
+	@if [ ! -f $(RELEASE_BUILD)/build.ninja ] || \
+	    ! grep -q '^PIKOREM_BUILD_TESTS:BOOL=OFF$$' $(RELEASE_BUILD)/CMakeCache.txt; then \
+	  cmake -G Ninja -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	    -DPIKOREM_BUILD_TESTS=OFF; \
+	fi
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+	rm -f $(RELEASE_BUILD)/pikorem_*.deb
+	cd $(RELEASE_BUILD) && cpack -G DEB
+
+# Installs the package on this machine, uses it and removes it (root only).
+package-test: package
+	sh tests/package/package_test.sh $(RELEASE_BUILD)/pikorem_*.deb
+
+# The command that tools/setup.sh prints for a user without root must work when
+# run as root; on a machine that has everything it changes nothing.
+setup-test: deps
+	sh tests/package/setup_command_test.sh $(addprefix --locale ,$(LOCALES)) $(PACKAGES)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(CLANG_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(RELEASE_BUILD) $(TSAN_BUILD)
 
 # The Windows cross-builds and their runs under Wine (windows-test).
 include windows.mk

@@ -18,25 +18,11 @@ WINDOWS_BUILD_TYPE ?= Release
 
 PACKAGES += g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 locales
 
-.PHONY: windows-build windows-test windows-locale windows-clean
+.PHONY: windows-build windows-test windows-clean
 
 # Wine takes its code page from the locale: CP932 needs ja_JP.UTF-8 to exist.
-windows-locale: | deps
-	@if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8'; then \
-	  if [ "$$(id -u)" = 0 ]; then \
-	    echo "Generating the locale ja_JP.UTF-8"; \
-	    if grep -q 'ja_JP.UTF-8 UTF-8' /etc/locale.gen; then \
-	      sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen; \
-	    else \
-	      echo 'ja_JP.UTF-8 UTF-8' >>/etc/locale.gen; \
-	    fi; \
-	    locale-gen >/dev/null; \
-	  else \
-	    echo "The locale ja_JP.UTF-8 is missing. Please run:"; \
-	    echo "  sudo sed -i 's/^# *\\(ja_JP.UTF-8 UTF-8\\)/\\1/' /etc/locale.gen && sudo locale-gen"; \
-	    exit 1; \
-	  fi; \
-	fi
+# The set-up (make deps) makes it, before anything is built.
+LOCALES += ja_JP.UTF-8
 
 $(WIN64_BUILD)/build.ninja: | deps
 	cmake -G Ninja -B $(WIN64_BUILD) -DCMAKE_BUILD_TYPE=$(WINDOWS_BUILD_TYPE) -DPIKOREM_WARNINGS_AS_ERRORS=ON \
@@ -52,7 +38,7 @@ windows-build: deps $(WIN64_BUILD)/build.ninja $(WIN32_BUILD)/build.ninja
 
 # One Wine prefix serves every test; they take turns (RESOURCE_LOCK), so -j
 # would not help. Its server outlives each test briefly; it is stopped at the end.
-windows-test: windows-build windows-locale
+windows-test: windows-build
 	ctest --test-dir $(WIN64_BUILD) --output-on-failure; status=$$?; \
 	WINEPREFIX=$(abspath $(WIN64_BUILD))/wine/prefix wineserver -k >/dev/null 2>&1 </dev/null; \
 	exit $$status

@@ -3,8 +3,8 @@
 namespace pikorem::cli {
 
 std::string_view HelpText() {
-  return R"(使い方: pikorem-cli [--ini ファイル] [--dry-run] [--jobs 数]
-Usage:  pikorem-cli [--ini FILE] [--dry-run] [--jobs N]
+  return R"(使い方: pikorem-cli [--ini ファイル] [--dry-run] [--jobs 数] [--version]
+Usage:  pikorem-cli [--ini FILE] [--dry-run] [--jobs N] [--version]
 
 ピコレムのバックアップを、ウィンドウを開かずに1回実行します。設定はウィンドウで
 登録したもの(設定ファイル)をそのまま使います。cron やタスク スケジューラから
@@ -18,13 +18,15 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
                   FIFO やパイプ(--ini <(コマンド))も使えます: 一度だけ最後まで
                   読み、その写しで実行します(5 秒待っても何も来なければエラー)。
                   ファイルがない、または読めない場合はエラー(終了コード 2)。
-                  省略時は実行ファイルと同じフォルダの Pikorem.Ini を使います。
+                  省略時はウィンドウ版と同じ設定ファイル(下記「設定ファイル」)を
+                  使います。
   --ini FILE      The settings file: a host path (starting with / or relative to
                   the working folder) or a drive path (E:\Backup\x.Ini). A FIFO
                   or a pipe (--ini <(command)) is read once, to its end, and the
                   run uses that copy (an error when nothing arrives for 5 s). A
                   file that does not exist or cannot be read is an error (exit 2).
-                  Default: Pikorem.Ini beside the executable.
+                  Default: the window program's settings file (see "Settings
+                  file" below).
   --dry-run       検索だけを行い、何もコピーしません。見つかったファイルごとに
                   「パス<TAB>コピー先のパス」を1行ずつ標準出力に書きます。
                   Searches only and copies nothing; prints one line per found
@@ -36,6 +38,7 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
                   after another on one thread. The result lines and their order
                   are the same for every N. Default: Jobs in section [Engine] of
                   the settings file, else 8.
+  --version       バージョンを表示します。 Shows the version.
   -h, --help      この説明を表示します。 Shows this text.
 
 実行しない設定 / Settings that stop the run:
@@ -50,6 +53,19 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
   folder), when none of the source folders exists, or when no file category is
   enabled. A source folder that is missing while others exist is named on
   standard error and skipped.
+
+設定ファイル / Settings file:
+  実行ファイルと同じフォルダの Pikorem.Ini (ウィンドウ版 Pikorem と共通)。
+  Linux などでインストールされたプログラム(そのフォルダに書き込めない、または
+  インストール先のフォルダにある場合)は $XDG_CONFIG_HOME/pikorem/Pikorem.Ini
+  (既定は ~/.config/pikorem/Pikorem.Ini)。最初の登録でフォルダが作られます。
+  Pikorem.Ini beside the executable, shared with the window program Pikorem.
+  An installed program on Linux and other POSIX systems (its folder is not
+  writable by the user, or is the folder it was installed into) uses
+  $XDG_CONFIG_HOME/pikorem/Pikorem.Ini (by default ~/.config/pikorem/Pikorem.Ini),
+  whose folder the first save in the window makes.
+  セクション [Engine] の Jobs=数 は両方のプログラムのスレッドの数です(--jobs と同じ)。
+  Jobs=N in section [Engine] sets the threads of both programs (as --jobs).
 
 出力 / Output:
   標準出力: コピー結果の行(例 "E:\Backup\ImageDir\CDrive\a.jpg :コピーOK")を
@@ -81,11 +97,13 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
   1  コピーに失敗したファイル、または読めないフォルダがある
                                        finished, at least one copy failed or
                                        folder could not be read
-  2  引数または設定ファイルの誤り、実行しない設定、その他のエラー
+  2  引数または設定ファイルの誤り、実行しない設定、別の実行が書き込み中の
+     保存先、その他のエラー
                                        bad arguments, a settings file that is
                                        missing, unreadable or cannot be loaded,
-                                       settings that stop the run (above), or
-                                       another error that ended the run
+                                       settings that stop the run (above), a
+                                       destination another run is writing to,
+                                       or another error that ended the run
   3  中止された                        stopped (Ctrl+C, SIGTERM)
 )";
 }

@@ -1,5 +1,5 @@
-// The command line of the console runner:
-// pikorem-cli [--ini FILE] [--dry-run] [--jobs N].
+// The command line of the console runner: pikorem-cli [--ini FILE] [--dry-run]
+// [--jobs N] [--version].
 #pragma once
 
 #include <optional>
@@ -10,6 +10,7 @@ namespace pikorem::cli {
 
 struct Options {
   bool help = false;
+  bool version = false;
   bool dry_run = false;
   std::optional<std::string> ini;  // as given: a host path or a drive path
   std::optional<int> jobs;         // threads for the file work; none: the settings file's

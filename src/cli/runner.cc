@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "build_config.h"
 #include "cli/console_monitor.h"
 #include "cli/escape.h"
 #include "cli/found_list.h"
@@ -146,6 +147,10 @@ int RunCli(const std::vector<std::string>& args) {
   if (parsed.options.help) {
     const std::string help = Utf8ToSystem(HelpText());
     std::fwrite(help.data(), 1, help.size(), stdout);
+    return std::fflush(stdout) == 0 ? kExitOk : kExitError;
+  }
+  if (parsed.options.version) {
+    std::fputs("pikorem-cli " PIKOREM_VERSION "\n", stdout);
     return std::fflush(stdout) == 0 ? kExitOk : kExitError;
   }
   static char buffer[kOutputBufferSize];

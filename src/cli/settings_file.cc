@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "params/params.h"
 #include "support/file_services.h"
 #include "support/system_text.h"
-#include "support/text.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -105,7 +105,7 @@ std::string LocateNamedSettings(const std::string& argument, FileServices& fs,
 
 SettingsLocation DefaultSettings(FileServices& fs) {
   SettingsLocation location;
-  location.path = FolderOf(fs.ExecutablePath()) + "Pikorem.Ini";
+  location.path = SettingsFilePath(fs);
   location.host = fs.ToNativePath(location.path);
   return location;
 }

@@ -1,5 +1,5 @@
 // Which settings file the console runner loads: the one named with --ini, or
-// Pikorem.Ini beside the executable.
+// the window program's.
 #pragma once
 
 #include <memory>
@@ -28,7 +28,8 @@ struct SettingsLocation {
 std::string LocateNamedSettings(const std::string& argument, FileServices& fs,
                                 SettingsLocation& location);
 
-// Pikorem.Ini in the executable's folder (it need not exist).
+// The settings file that the window program uses too (SettingsFilePath): it
+// need not exist.
 SettingsLocation DefaultSettings(FileServices& fs);
 
 // The system path of the settings file under the drive map in force now. The

@@ -113,6 +113,9 @@ void ParamModel::LoadParams() {
 
 void ParamModel::SaveParams() {
   const std::string& file = settings_file_;
+  // A user's configuration folder may not exist before the first save. What
+  // cannot be made here shows as the first failed write.
+  fs_.CreateFolders(FolderOf(file));
   auto write = [&](const char* section, const char* key, const std::string& value) {
     if (!fs_.WriteProfileString(file, section, key, value).ok()) {
       throw Error(file + SystemText(" に書き込めません"));

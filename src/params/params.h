@@ -65,4 +65,20 @@ class ParamModel {
 // The settings file of a program: its executable path with the extension ".Ini".
 std::string SettingsFileFor(const std::string& executable_path);
 
+// The one settings file of the window program and the console runner, as a
+// system path: the running executable's settings file (SettingsFileFor), where
+// the console runner "pikorem-cli" uses the window program's "Pikorem.Ini"
+// beside it. For an installed copy (a folder its user may not write, or the
+// folder the programs are installed into) it is Pikorem.Ini in the user's
+// configuration folder instead ($XDG_CONFIG_HOME/pikorem, by default
+// ~/.config/pikorem; POSIX only), a folder that the first save makes.
+std::string SettingsFilePath(FileServices& fs);
+// The same for the executable `executable_path` (a system path).
+std::string SettingsFilePathFor(FileServices& fs, const std::string& executable_path);
+
+// Lets the file services read what they keep from the settings file (the drive
+// map of its Drives section) and returns the settings file's system path under
+// the map now in force: that section may have moved the letter it was found under.
+std::string ApplySettingsFile(FileServices& fs, const std::string& settings_file);
+
 }  // namespace pikorem

@@ -1,6 +1,5 @@
 #include "support/drive_map.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "support/codepage.h"
+#include "support/home_folder.h"
 
 namespace pikorem {
 namespace {
@@ -54,19 +54,6 @@ bool HoldsSeparator(std::string_view name) {
   return name.find(':') != std::string_view::npos || SplitNames(name, "\\").size() > 1;
 }
 
-std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return home;
-  std::vector<char> buffer(16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
-      found->pw_dir != nullptr && found->pw_dir[0] == '/') {
-    return found->pw_dir;
-  }
-  return {};
-}
-
 }  // namespace
 
 DriveMap DriveMap::Defaults() {
@@ -86,6 +73,15 @@ bool DriveMap::Set(char letter, std::string_view host_folder) {
     folder += name;
   }
   folders_[static_cast<std::size_t>(index)] = folder.empty() ? "/" : folder;
+  resolved_[static_cast<std::size_t>(index)].clear();
+  return true;
+}
+
+bool DriveMap::AddResolvedFolder(char letter, std::string_view host_folder) {
+  DriveMap normal;  // the folder in the form Set keeps
+  const int index = LetterIndex(letter);
+  if (index < 0 || Folder(letter).empty() || !normal.Set(letter, host_folder)) return false;
+  resolved_[static_cast<std::size_t>(index)] = normal.Folder(letter);
   return true;
 }
 
@@ -202,17 +198,19 @@ std::string DriveMap::FromHost(std::string_view host) const {
   }
   int best = -1;
   std::size_t best_depth = 0;
-  for (std::size_t i = 0; i < folders_.size(); ++i) {
-    if (folders_[i].empty()) continue;
-    const std::vector<std::string_view> folder = Resolve(SplitNames(folders_[i], "/"));
-    if (folder.size() > names.size()) continue;
+  const auto consider = [&](std::size_t i, const std::string& host_folder) {
+    if (host_folder.empty()) return;
+    const std::vector<std::string_view> folder = Resolve(SplitNames(host_folder, "/"));
+    if (folder.size() > names.size()) return;
     bool holds = true;
     for (std::size_t k = 0; k < folder.size() && holds; ++k) holds = folder[k] == names[k];
     if (holds && (best < 0 || folder.size() > best_depth)) {
       best = static_cast<int>(i);
       best_depth = folder.size();
     }
-  }
+  };
+  for (std::size_t i = 0; i < folders_.size(); ++i) consider(i, folders_[i]);
+  for (std::size_t i = 0; i < resolved_.size(); ++i) consider(i, resolved_[i]);
   if (best < 0) return {};
   std::string path;
   path += static_cast<char>('A' + best);

@@ -24,6 +24,11 @@ class DriveMap {
   // The host folder of `letter` (either case); empty when unmapped.
   const std::string& Folder(char letter) const;
 
+  // Lets `host_folder` (as for Set) lead back to the mapped `letter` too, in
+  // FromHost: the resolved form of a letter's folder that is reached through a
+  // link, which is what the working directory reports. Set drops it again.
+  bool AddResolvedFolder(char letter, std::string_view host_folder);
+
   // The mapped letters in order, upper case ("CZ").
   std::string Letters() const;
 
@@ -49,6 +54,7 @@ class DriveMap {
 
  private:
   std::array<std::string, 26> folders_{};
+  std::array<std::string, 26> resolved_{};  // AddResolvedFolder; empty for none
 };
 
 }  // namespace pikorem

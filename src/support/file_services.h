@@ -159,6 +159,10 @@ class FileServices {
   // reaches the device).
   virtual Status Sync(const std::string& path) = 0;
 
+  // Replaces file `path` with `text` in one step (a temporary file beside it,
+  // renamed over it): on failure the old file is as it was.
+  virtual Status WriteTextFile(const std::string& path, std::string_view text) = 0;
+
   // The value of `section`/`key` in profile file `file`, trimmed, at most 2047
   // bytes; `fallback` only when the file, section or key is missing.
   virtual std::string ReadProfileString(const std::string& file, const std::string& section,

@@ -24,6 +24,7 @@
 #endif
 
 #include "support/dos_time.h"
+#include "support/drive_discovery.h"
 #include "support/drive_map.h"
 #include "support/entry_stat.h"
 #include "support/file_services.h"
@@ -56,6 +57,13 @@ std::uint32_t AttributesOf(const struct stat& st, std::string_view name) {
 LocalDosClock& ThreadClock() {
   thread_local LocalDosClock clock;
   return clock;
+}
+
+// The map until a settings file is applied.
+DriveMap HostDriveMap() {
+  DriveMap map = DriveMap::Defaults();
+  AddHostDrives(map);
+  return map;
 }
 
 std::string WorkingFolder() {
@@ -176,6 +184,7 @@ class PosixFileServices final : public FileServices {
         if (folder && !folder->empty()) map.Set(letter, *folder);
       }
     }
+    AddHostDrives(map);  // after the section, which may say otherwise
     map_ = map;
   }
 
@@ -317,6 +326,12 @@ class PosixFileServices final : public FileServices {
     return ReadProfileValue(text, section, key).value_or(fallback);
   }
 
+  Status WriteTextFile(const std::string& path, std::string_view text) override {
+    const std::string host = Host(path);
+    if (host.empty()) return NoHostPath(path);
+    return ReplaceWholeFile(host, text);
+  }
+
   Status WriteProfileString(const std::string& file, const std::string& section,
                             const std::string& key, const std::string& value) override {
     if (!CanStoreProfileValue(section, key, value)) {
@@ -434,7 +449,7 @@ class PosixFileServices final : public FileServices {
     return !host.empty();
   }
 
-  DriveMap map_ = DriveMap::Defaults();
+  DriveMap map_ = HostDriveMap();
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // service is a thin layer over the ...A functions of the system's code page.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -403,6 +404,30 @@ class WindowsFileServices : public FileServices {
     GetPrivateProfileStringA(section.c_str(), key.c_str(), fallback.c_str(), value, sizeof value,
                              file.c_str());
     return value;
+  }
+
+  Status WriteTextFile(const std::string& path, std::string_view text) override {
+    const std::string temp = TempNameFor(path);
+    HANDLE file = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return LastError();
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < text.size();) {
+      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 1u << 20));
+      DWORD written = 0;
+      ok = WriteFile(file, text.data() + done, chunk, &written, nullptr) && written == chunk;
+      done += chunk;
+    }
+    ok = ok && FlushFileBuffers(file);
+    Status failed = ok ? Status() : LastError();
+    CloseHandle(file);
+    if (ok && !MoveFileExA(temp.c_str(), path.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      ok = false;
+      failed = LastError();
+    }
+    if (!ok) RemoveFile(temp);
+    return failed;
   }
 
   Status WriteProfileString(const std::string& file, const std::string& section,

@@ -45,6 +45,9 @@ class ForwardingFileServices : public FileServices {
                                 const std::string& key, const std::string& fallback) override {
     return inner_.ReadProfileString(file, section, key, fallback);
   }
+  Status WriteTextFile(const std::string& path, std::string_view text) override {
+    return inner_.WriteTextFile(path, text);
+  }
   Status WriteProfileString(const std::string& file, const std::string& section,
                             const std::string& key, const std::string& value) override {
     return inner_.WriteProfileString(file, section, key, value);

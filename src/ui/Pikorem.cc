@@ -20,10 +20,12 @@ int main(int argc, char** argv) {
   // The standard dialogs (folder picker, save dialog) in Japanese on a Japanese desktop.
   const std::unique_ptr<QTranslator> qt_texts = pikorem::ui::QtTranslationFor(QLocale());
   if (qt_texts) QApplication::installTranslator(qt_texts.get());
+  // The installed desktop entry (pikorem.desktop), for its icon under Wayland.
+  QApplication::setDesktopFileName("pikorem");
 
   std::unique_ptr<pikorem::FileServices> fs = pikorem::NewFileServices();
-  const std::string settings = pikorem::SettingsFileFor(fs->ExecutablePath());
-  pikorem::ui::Guard([&] { fs->ApplySettings(settings); });
+  std::string settings = pikorem::SettingsFilePath(*fs);
+  pikorem::ui::Guard([&] { settings = pikorem::ApplySettingsFile(*fs, settings); });
 
   pikorem::ui::Program program(*fs, settings);
   program.FormMain().show();

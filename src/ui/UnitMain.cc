@@ -247,7 +247,7 @@ void TFormMain::Exit1Click() { close(); }
 void TFormMain::SaveLogClick() {
   const QString path = SaveFilePicker ? SaveFilePicker(this) : QString();
   if (path.isEmpty()) return;  // cancelled
-  ui::SaveRows(ListBox2->items(), path);
+  ui::SaveRows(ListBox2->items(), path, fs_);
 }
 
 void TFormMain::FailuresClick() {

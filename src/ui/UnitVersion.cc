@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "build_config.h"
 #include "ui/icons.h"
 #include "ui/window_support.h"
 
@@ -46,7 +47,7 @@ TFormVersion::TFormVersion(QWidget* parent)
   Label8 = NewLabel("Label8", 86, 56, "コピーツール", this);
   Label1 = NewLabel("Label1", 16, 78, "Backup Tool", this);
   Label6 = NewLabel("Label6", 48, 94, "Personal", this);
-  Label4 = NewLabel("Label4", 96, 94, "version 1.0", this);
+  Label4 = NewLabel("Label4", 96, 94, "version " PIKOREM_VERSION, this);
   Label3 = NewLabel("Label3", 16, 112, "2026年12月 初版", this);
   Label5 = NewLabel("Label5", 80, 128, "Pikorem Project", this);
   // Where a Linux font is wider than the documented one, "Personal" ends

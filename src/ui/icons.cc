@@ -54,17 +54,31 @@ void DrawCheck(QPainter& p, const QColor& color, qreal width) {
   p.drawPolyline(QPolygonF({{7, 17}, {13, 23}, {25, 9}}));
 }
 
+// packaging/pikorem.svg is the same picture for the desktop.
+void DrawProgramIcon(QPainter& p) {
+  DrawFolder(p, QRectF(2, 4, 28, 24));
+  // A copy arrow into the folder.
+  p.setPen(Outline(QColor(0x1D, 0x4E, 0x89), 1.2));
+  p.setBrush(QColor(0x2E, 0x7D, 0xD1));
+  p.drawPolygon(QPolygonF({{13, 11}, {19, 11}, {19, 17}, {23, 17}, {16, 25}, {9, 17}, {13, 17}}));
+}
+
 }  // namespace
 
 QIcon ProgramIcon() {
-  static const QIcon icon = Render([](QPainter& p) {
-    DrawFolder(p, QRectF(2, 4, 28, 24));
-    // A copy arrow into the folder.
-    p.setPen(Outline(QColor(0x1D, 0x4E, 0x89), 1.2));
-    p.setBrush(QColor(0x2E, 0x7D, 0xD1));
-    p.drawPolygon(QPolygonF({{13, 11}, {19, 11}, {19, 17}, {23, 17}, {16, 25}, {9, 17}, {13, 17}}));
-  });
+  static const QIcon icon = Render(DrawProgramIcon);
   return icon;
+}
+
+QImage ProgramIconImage(int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(size / 32.0, size / 32.0);
+  DrawProgramIcon(p);
+  p.end();
+  return image;
 }
 
 QIcon StartIcon() {

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 
 namespace pikorem::ui {
 
 QIcon ProgramIcon();
+// The program icon alone at `size` x `size` pixels (the desktop's PNG icons).
+QImage ProgramIconImage(int size);
 QIcon StartIcon();       // start a run
 QIcon ParamsIcon();      // parameters
 QIcon StopIcon();        // stop the run

@@ -1,9 +1,10 @@
 #include "ui/log_file.h"
 
-#include <QSaveFile>
 #include <string>
 
 #include "support/error.h"
+#include "support/file_services.h"
+#include "support/status.h"
 #include "support/system_text.h"
 #include "ui/string_list.h"
 #include "ui/window_support.h"
@@ -20,22 +21,19 @@ constexpr char kLineEnd[] = "\n";
 
 }  // namespace
 
-// The file services have no call that writes a file of the user's choosing, so
-// this one file is written with the toolkit's atomic save.
-void SaveRows(const StringListModel& rows, const QString& host_path) {
-  QSaveFile file(host_path);
-  bool ok = file.open(QIODevice::WriteOnly);
-  std::string chunk;
-  for (std::size_t i = 0; ok && i < rows.size(); ++i) {
-    chunk += rows.at(i);
-    chunk += kLineEnd;
-    if (chunk.size() >= (1u << 16) || i + 1 == rows.size()) {
-      ok = file.write(chunk.data(), static_cast<qint64>(chunk.size())) ==
-           static_cast<qint64>(chunk.size());
-      chunk.clear();
-    }
+void SaveRows(const StringListModel& rows, const QString& host_path, FileServices& fs) {
+  std::string text;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    text += rows.at(i);
+    text += kLineEnd;
   }
-  if (!ok || !file.commit()) throw Error(ToSystem(host_path) + SystemText(" に書き込めません"));
+  const std::string chosen = ToSystem(host_path);
+  const std::string path = fs.FromNativePath(chosen);
+  const Status written = path.empty() ? Status::Failure(0, SystemText("ドライブのパスで表せません"))
+                                      : fs.WriteTextFile(path, text);
+  if (!written.ok()) {
+    throw Error(chosen + SystemText(" に書き込めません: ") + written.message());
+  }
 }
 
 }  // namespace pikorem::ui

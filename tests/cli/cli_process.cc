@@ -1,8 +1,10 @@
 #include "cli/cli_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,6 +72,11 @@ CliProcess::CliProcess(const CliOptions& options) {
   for (std::string& arg : argv_text) argv.push_back(arg.data());
   argv.push_back(nullptr);
 
+  const passwd* nobody = options.unprivileged ? getpwnam("nobody") : nullptr;
+  if (options.unprivileged && nobody == nullptr) throw std::runtime_error("no user nobody");
+  const uid_t nobody_uid = nobody != nullptr ? nobody->pw_uid : 0;
+  const gid_t nobody_gid = nobody != nullptr ? nobody->pw_gid : 0;
+
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork");
   if (pid_ == 0) {
@@ -87,7 +94,14 @@ CliProcess::CliProcess(const CliOptions& options) {
     close(err_read);
     close(err_write);
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
-    if (!options.home.empty()) setenv("HOME", options.home.c_str(), 1);
+    if (!options.home.empty()) {
+      setenv("HOME", options.home.c_str(), 1);
+      unsetenv("XDG_CONFIG_HOME");  // the configuration folder of that home
+    }
+    if (options.unprivileged &&
+        (setgroups(0, nullptr) != 0 || setgid(nobody_gid) != 0 || setuid(nobody_uid) != 0)) {
+      _exit(124);
+    }
     for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);
     execv(argv[0], argv.data());
     _exit(127);

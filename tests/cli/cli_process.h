@@ -13,7 +13,8 @@ struct CliOptions {
   std::vector<std::string> args;
   std::string program;              // empty: the built pikorem-cli
   std::string cwd;                  // empty: the test's working folder
-  std::string home;                 // empty: keep $HOME
+  std::string home;                 // empty: keep $HOME; else also no $XDG_CONFIG_HOME
+  bool unprivileged = false;        // as the user nobody (the test must run as root)
   bool stderr_on_terminal = false;  // give it a pseudo-terminal as standard error
   std::string out_file;             // not empty: standard output goes to this file
   std::vector<std::pair<std::string, std::string>> env;  // set in its environment

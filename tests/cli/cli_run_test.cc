@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <tuple>
@@ -51,6 +52,20 @@ TEST_P(CliRun, PrintsEachResultLineAndTheFinalStatus) {
   const CliResult kept = RunWithIni();
   EXPECT_EQ(kept.exit_code, 0) << kept.err;
   EXPECT_EQ(kept.out, kCopiedA + " :コピーしない\n" + kCopiedB + " :コピーしない\n");
+}
+
+TEST_P(CliRun, AFolderThatCannotBeReadIsNamedWithItsReasonAndExitsWithOne) {
+  // A host folder whose name holds ':' has no drive path: it is not entered,
+  // and a scheduled run must not pass for complete.
+  const std::filesystem::path odd = std::filesystem::path(box_.Host("C:\\One")) / "12:30";
+  std::filesystem::create_directory(odd);
+  std::ofstream(odd / "c.jpg") << "three";
+  const CliResult r = RunWithIni();
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_EQ(r.out, kCopiedA + " :コピーOK\n" + kCopiedB + " :コピーOK\n");
+  EXPECT_EQ(r.err,
+            "フォルダを読めません (cannot read the folder): C:\\One\\12:30: "
+            "パスに書けない名前です (the name cannot be written in a path)\nコピー終了!!\n");
 }
 
 TEST_P(CliRun, FailedCopyExitsWithOne) {

@@ -283,6 +283,22 @@ TEST_F(FileServicesTest, FailingCopiesLeaveThePreviousTargetIntact) {
   EXPECT_FALSE(box_.Exists("E:\\missing"));
 }
 
+TEST_F(FileServicesTest, WriteTextFileReplacesInOneStepOrNotAtAll) {
+  ASSERT_TRUE(fs().WriteTextFile("E:\\log.txt", "first\n").ok());
+  EXPECT_EQ(box_.ReadFile("E:\\log.txt"), "first\n");
+  ASSERT_TRUE(fs().WriteTextFile("E:\\log.txt", std::string(3 << 20, 'x')).ok());
+  EXPECT_EQ(box_.ReadFile("E:\\log.txt").size(), 3u << 20);
+
+  box_.MakeDir("E:\\dir.txt");
+  for (const char* path : {"E:\\dir.txt", "E:\\missing\\log.txt", "Q:\\log.txt"}) {
+    const Status written = fs().WriteTextFile(path, "text");
+    EXPECT_FALSE(written.ok()) << path;
+    EXPECT_FALSE(written.message().empty()) << path;
+  }
+  EXPECT_TRUE(fs().FolderExists("E:\\dir.txt"));
+  EXPECT_EQ(Names(fs(), "E:\\"), (std::vector<std::string>{"dir.txt", "log.txt"}));
+}
+
 TEST_F(FileServicesTest, SyncSucceedsOnAMappedDrive) {
   box_.WriteFile("E:\\a.txt", "x");
   EXPECT_TRUE(fs().Sync("E:\\").ok());

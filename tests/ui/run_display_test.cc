@@ -175,7 +175,8 @@ TEST_F(RunDisplay, RowsCanBeSelectedCopiedAndTheLogSaved) {
   ui::Guard(Main().ListBox2->on_save);
   EXPECT_EQ(box_.ReadFile("C:\\ログ.txt"), expected);
   ASSERT_EQ(errors_.size(), 1);
-  EXPECT_EQ(errors_[0], QString::fromStdString(box_.Host("C:\\Folder.txt") + " に書き込めません."));
+  EXPECT_EQ(errors_[0], QString::fromStdString(box_.Host("C:\\Folder.txt") +
+                                               " に書き込めません: Is a directory."));
 }
 
 TEST_F(RunDisplay, AFailedCopyIsMarkedCountedAndReachedFromTheStatusBar) {
