@@ -64,6 +64,8 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
   writable by the user, or is the folder it was installed into) uses
   $XDG_CONFIG_HOME/pikorem/Pikorem.Ini (by default ~/.config/pikorem/Pikorem.Ini),
   whose folder the first save in the window makes.
+  セクション [Engine] の Jobs=数 は両方のプログラムのスレッドの数です(--jobs と同じ)。
+  Jobs=N in section [Engine] sets the threads of both programs (as --jobs).
 
 出力 / Output:
   標準出力: コピー結果の行(例 "E:\Backup\ImageDir\CDrive\a.jpg :コピーOK")を
