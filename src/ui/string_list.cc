@@ -57,16 +57,13 @@ void StringListModel::Clear() {
   endResetModel();
 }
 
-void StringListModel::MarkLastFailed() {
-  if (rows_.empty()) return;
+bool StringListModel::MarkLastFailed(std::string reason) {
+  if (rows_.empty()) return false;
   const std::size_t row = rows_.size() - 1;
-  if (!failed_.empty() && failed_.back() == row) return;
-  failed_.push_back(row);
-  reasons_.emplace_back();
-}
-
-bool StringListModel::SetLastReason(std::string reason) {
-  if (rows_.empty() || failed_.empty() || failed_.back() != rows_.size() - 1) return false;
+  if (failed_.empty() || failed_.back() != row) {
+    failed_.push_back(row);
+    reasons_.emplace_back();
+  }
   reasons_.back() = std::move(reason);
   return true;
 }

@@ -27,11 +27,9 @@ class StringListModel : public QAbstractListModel {
   void Clear();
   // Adds a row at the end; it appears in the view at the next Flush.
   void Append(std::string row) { rows_.push_back(std::move(row)); }
-  // Marks the newest row as a failure; it is drawn with the error mark.
-  void MarkLastFailed();
-  // Gives the newest row, a failure, its reason; false when the newest row is
-  // not a failure.
-  bool SetLastReason(std::string reason);
+  // Marks the newest row as a failure with its reason; it is drawn with the
+  // error mark. False when there is no row.
+  bool MarkLastFailed(std::string reason);
   // The failed rows, in order, shown or not.
   const std::vector<std::size_t>& failed_rows() const { return failed_; }
   bool IsFailed(std::size_t row) const;

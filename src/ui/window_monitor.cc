@@ -6,10 +6,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <algorithm>
-#include <string_view>
 
-#include "engine/engine_texts.h"
-#include "support/system_text.h"
 #include "ui/elided_label.h"
 #include "ui/string_list.h"
 #include "ui/window_support.h"
@@ -74,20 +71,15 @@ void WindowMonitor::ClearLog() {
 }
 
 void WindowMonitor::AddLog(const std::string& line) {
-  StringListModel& log = c_.log->items();
-  log.Append(line);
-  const std::string_view failed = SystemText(engine_texts::kCopyFailed);
-  if (line.size() >= failed.size() &&
-      std::string_view(line).substr(line.size() - failed.size()) == failed) {
-    log.MarkLastFailed();
-  }
+  c_.log->items().Append(line);
 }
 
 void WindowMonitor::ReportFailure(Failure kind, const std::string& path,
                                   const std::string& reason) {
-  // A failed copy's reason belongs to the line just added; a failure without
-  // a line is kept for the second panel.
-  if (kind == Failure::kCopy && c_.log->items().SetLastReason(reason)) return;
+  // The engine reports a failed copy right after its " :コピー失敗!!" line: that
+  // line is marked, with its reason. A failure without a line is kept for the
+  // second panel.
+  if (kind == Failure::kCopy && c_.log->items().MarkLastFailed(reason)) return;
   unlisted_.push_back(path + ": " + reason);
 }
 
