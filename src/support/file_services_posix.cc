@@ -46,6 +46,30 @@ Status NoHostPath(const std::string& path) {
   return Status::FromErrno(ENOENT);
 }
 
+// A descriptor closed with its holder.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// A host folder opened only to name entries in it; -1 when it cannot be.
+int OpenFolder(const std::string& host) {
+#ifdef O_PATH
+  return ::open(host.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+#else
+  return ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#endif
+}
+
 std::uint32_t AttributesOf(const struct stat& st, std::string_view name) {
   std::uint32_t attr = S_ISDIR(st.st_mode) ? kAttrDirectory : kAttrArchive;
   if ((st.st_mode & S_IWUSR) == 0) attr |= kAttrReadOnly;
@@ -292,6 +316,18 @@ class PosixFileServices final : public FileServices {
     std::string_view name;
     if (!HostInto(source, from, nullptr)) return NoHostPath(source);
     if (!HostInto(target, to, &name)) return NoHostPath(target);
+    // The target's folder is opened once: the target's check, the temporary
+    // file and the rename then name entries of that folder, instead of each
+    // walking the whole path again. Where it cannot be opened, the whole
+    // paths give the copy's own reason.
+    const std::size_t slash = to.rfind('/');
+    if (slash != std::string::npos && slash + 1 < to.size()) {
+      const Fd folder(OpenFolder(slash == 0 ? std::string("/") : to.substr(0, slash)));
+      if (folder.get() >= 0) {
+        return CopyIfReplaceable({AT_FDCWD, from.c_str()}, {folder.get(), to.c_str() + slash + 1},
+                                 name);
+      }
+    }
     return CopyIfReplaceable({AT_FDCWD, from.c_str()}, {AT_FDCWD, to.c_str()}, name);
   }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "support/system_text.h"
@@ -101,21 +102,24 @@ bool CopyByReading(int in, int out) {
 bool CopyContents(int in, int out, off_t size) {
 #ifdef __linux__
   // The kernel copies without a trip through user space (and may share blocks);
-  // file systems that cannot take the direct copy fall back to reading.
-  bool first = true;
+  // file systems that cannot take the direct copy fall back to reading. Once
+  // the size the source had when opened is copied, the copy is complete
+  // without a further call to find the end (most files take one call).
+  off_t copied = 0;
   for (;;) {
     const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
     if (n > 0) {
-      first = false;
+      copied += n;
+      if (copied == size) return true;
       continue;
     }
     if (n == 0) {
-      if (first && size > 0) return CopyByReading(in, out);
+      if (copied == 0 && size > 0) return CopyByReading(in, out);
       return true;
     }
     if (errno == EINTR) continue;
-    if (first && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL ||
-                  errno == EBADF || errno == EPERM)) {
+    if (copied == 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP ||
+                        errno == EINVAL || errno == EBADF || errno == EPERM)) {
       return CopyByReading(in, out);
     }
     return false;
@@ -161,14 +165,11 @@ class TempBeside {
       }
       fd_.Reset(fd);
       created_ = true;
-      if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        // Where the file system has no locks, the file goes unlocked: a cleaner
-        // cannot lock it either, and so leaves it alone.
-        if (errno != EWOULDBLOCK) return {};
-      } else if (StillNamed()) {
-        return {};
-      }
-      // A cleaner took it for a leftover between its creation and the lock.
+      // Where the file system has no locks, the file goes unlocked: a cleaner
+      // cannot lock it either, and so leaves it alone. A cleaner that locked
+      // it first takes it for a leftover: another name. (One that locked and
+      // removed it before this lock shows at the rename: Commit.)
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return {};
       Discard();
     }
     return Status::FromErrno(EEXIST);
@@ -176,7 +177,9 @@ class TempBeside {
 
   int fd() const { return fd_.get(); }
 
-  // Renames the file over the target, still locked, and closes it.
+  // Renames the file over the target, still locked, and closes it. ENOENT
+  // when the name was gone: removed by a cleaner in the moment between its
+  // creation and its lock (or its folder removed), and the work is lost.
   Status Commit() {
     // The close reports late write errors (network file systems) and must
     // come before the rename; a second handle keeps the lock meanwhile.
@@ -189,14 +192,6 @@ class TempBeside {
   }
 
  private:
-  // Whether the name still leads to the file held open.
-  bool StillNamed() const {
-    struct stat held {};
-    struct stat named {};
-    return ::fstat(fd_.get(), &held) == 0 &&
-           ::fstatat(target_.dir, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-           SameFile(held, named);
-  }
   void Discard() {
     fd_.Reset(-1);
     created_ = false;
@@ -215,6 +210,21 @@ class HeldFileLock final : public HeldLock {
  private:
   Fd fd_;
 };
+
+// Fills a temporary file beside `target` (`fill` false: failed, errno says
+// why) and renames it over the target. Its name lost to a cleaner (the rare
+// race that Commit reports) costs one more attempt, not a failure.
+template <typename Fill>
+Status WriteThroughTemporary(NameAt target, mode_t mode, Fill fill) {
+  constexpr int kAttempts = 3;
+  for (int attempt = 1;; ++attempt) {
+    TempBeside temp(target);
+    if (Status opened = temp.Open(mode); !opened.ok()) return opened;
+    if (!fill(temp.fd())) return LastError();
+    Status committed = temp.Commit();
+    if (committed.ok() || committed.code() != ENOENT || attempt == kAttempts) return committed;
+  }
+}
 
 }  // namespace
 
@@ -275,12 +285,10 @@ ReadResult ReadWholeFile(const std::string& host, std::string& data) {
 Status ReplaceWholeFile(const std::string& host, std::string_view data) {
   struct stat old {};
   const bool existed = ::stat(host.c_str(), &old) == 0;
-  TempBeside temp({AT_FDCWD, host.c_str()});
-  if (Status opened = temp.Open(0666); !opened.ok()) return opened;
-  if (existed && ::fchmod(temp.fd(), old.st_mode & 07777) != 0) return LastError();
-  if (!WriteAll(temp.fd(), data.data(), data.size())) return LastError();
-  if (::fsync(temp.fd()) != 0) return LastError();
-  return temp.Commit();
+  return WriteThroughTemporary({AT_FDCWD, host.c_str()}, 0666, [&](int fd) {
+    if (existed && ::fchmod(fd, old.st_mode & 07777) != 0) return false;
+    return WriteAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;
+  });
 }
 
 Status CopyWholeFileAt(NameAt source, NameAt target) {
@@ -292,13 +300,15 @@ Status CopyWholeFileAt(NameAt source, NameAt target) {
   if (!S_ISREG(st.st_mode)) {
     return Status::Failure(EINVAL, SystemText("通常のファイルではありません (not a regular file)"));
   }
-  TempBeside temp(target);
-  if (Status opened = temp.Open(0600); !opened.ok()) return opened;
-  if (!CopyContents(in.get(), temp.fd(), st.st_size)) return LastError();
-  if (::fchmod(temp.fd(), st.st_mode & 0777) != 0) return LastError();
-  const timespec times[2] = {AccessTimeSpec(st), ModTimeSpec(st)};
-  if (::futimens(temp.fd(), times) != 0) return LastError();
-  return temp.Commit();
+  bool again = false;
+  return WriteThroughTemporary(target, 0600, [&](int fd) {
+    // A second attempt starts from the source's beginning.
+    if (std::exchange(again, true) && ::lseek(in.get(), 0, SEEK_SET) != 0) return false;
+    if (!CopyContents(in.get(), fd, st.st_size)) return false;
+    if (::fchmod(fd, st.st_mode & 0777) != 0) return false;
+    const timespec times[2] = {AccessTimeSpec(st), ModTimeSpec(st)};
+    return ::futimens(fd, times) == 0;
+  });
 }
 
 Status ClearStaleTemporaries(const std::string& host) {
