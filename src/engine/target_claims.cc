@@ -52,10 +52,59 @@ struct NameState {
   std::uint64_t unnumbered;
 };
 
+// As Feed, with the letters a to z read as A to Z: for code pages in which
+// every byte is a character of its own.
+std::uint64_t FeedUpper(std::uint64_t hash, std::string_view text) {
+  for (char c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ULL;
+  }
+  return hash;
+}
+
+// HashNames where every byte is a character of its own: the same states,
+// from the path's bytes where they lie (the run's thread asks this for
+// every file, twice).
+void HashSingleByteNames(std::string_view path, std::vector<NameState>& names) {
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = path.find_first_of("\\/", start);
+    if (end == std::string_view::npos) end = path.size();
+    std::string_view name = path.substr(start, end - start);
+    if (name != "." && name != "..") {
+      while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.remove_suffix(1);
+    }
+    if (name == "..") {
+      if (names.size() > 1) names.pop_back();  // never above the drive
+    } else if (!name.empty() && name != ".") {
+      const std::uint64_t before = names.empty() ? kHashStart : names.back().after;
+      // The unnumbered form, when the stem ends in '_' and digits.
+      std::uint64_t unnumbered = 0;
+      std::size_t ext = name.rfind('.');
+      if (ext == std::string_view::npos) ext = name.size();
+      std::size_t digits = ext;
+      while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
+      if (digits != ext && digits >= 2 && name[digits - 1] == '_') {
+        unnumbered =
+            Feed(FeedUpper(FeedUpper(before, name.substr(0, digits - 1)), name.substr(ext)), "\\");
+      }
+      names.push_back({Feed(FeedUpper(before, name), "\\"), unnumbered});
+    }
+    if (end == path.size()) return;
+    start = end + 1;
+  }
+}
+
 // The names of `path` spelt one way for every spelling a file system may take
 // for the same name (see the header), as hash states, into `names`.
 void HashNames(std::string_view path, std::vector<NameState>& names) {
   const CodePage code_page = ActiveCodePage();
+  if (code_page != CodePage::kShiftJis) {
+    names.clear();
+    HashSingleByteNames(path, names);
+    return;
+  }
   thread_local std::string name;
   names.clear();
   name.clear();

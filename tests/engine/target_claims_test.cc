@@ -2,6 +2,8 @@
 // touches as the file system reads them, numbered series included.
 #include "engine/target_claims.h"
 
+#include "support/codepage.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -44,14 +46,21 @@ void PrintTo(const ClaimCase& c, std::ostream* os) { *os << c.name; }
 
 class TargetClaimsTest : public ::testing::TestWithParam<ClaimCase> {};
 
+// In both kinds of code page: names are read byte by byte where every byte is
+// a character, and character by character in Shift-JIS.
 TEST_P(TargetClaimsTest, WaitsOnlyWhereTheOrderMatters) {
-  const ClaimCase& c = GetParam();
-  TargetClaims claims;
-  claims.Add(Write("E:\\B\\unrelated.jpg"));
-  claims.Add(c.in_flight);
-  EXPECT_EQ(claims.Conflicts(c.next), c.waits);
-  claims.Remove(c.in_flight);
-  EXPECT_FALSE(claims.Conflicts(c.next));
+  const CodePage before = ActiveCodePage();
+  for (CodePage code_page : {CodePage::kSingleByte, CodePage::kShiftJis}) {
+    SetActiveCodePage(code_page);
+    const ClaimCase& c = GetParam();
+    TargetClaims claims;
+    claims.Add(Write("E:\\B\\unrelated.jpg"));
+    claims.Add(c.in_flight);
+    EXPECT_EQ(claims.Conflicts(c.next), c.waits) << static_cast<int>(code_page);
+    claims.Remove(c.in_flight);
+    EXPECT_FALSE(claims.Conflicts(c.next));
+  }
+  SetActiveCodePage(before);
 }
 
 const std::string kB = "E:\\B\\";
