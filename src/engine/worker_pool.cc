@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#ifdef __linux__
+#include <pthread.h>
+#endif
+
 namespace pikorem {
 
 WorkerPool::WorkerPool(int threads) {
@@ -28,6 +32,10 @@ void WorkerPool::Submit(std::function<void()> task) {
 }
 
 void WorkerPool::Work() {
+#ifdef __linux__
+  // Named apart from the run's thread in top -H, perf and debuggers.
+  pthread_setname_np(pthread_self(), "pikorem-worker");
+#endif
   for (;;) {
     std::function<void()> task;
     {
