@@ -88,11 +88,17 @@ class BackupEngine {
   CopyOrder OrderFor(std::size_t k, const std::string& source, std::size_t& next_unwritable);
   // The file work of one entry; on any thread (no monitor call).
   void CopyEntry(const CopyOrder& order, CopyOutcome& outcome);
-  // Copies the order's source to `target`.
+  // Copies the order's source to `target`. With `folder_assumed`, the
+  // target's folder was not asked about (made or seen earlier in this copy
+  // phase); should it be gone after all, it is made again.
   void CopyTo(const CopyOrder& order, const std::string& target, const Status& folder_failure,
-              CopyOutcome& outcome);
+              bool folder_assumed, CopyOutcome& outcome);
   // True the first time the copy phase writes to (or makes) `folder`.
   bool FirstWriteTo(const std::string& folder);
+  // Whether this copy phase has made `folder` or seen it exist; RememberFolder
+  // tells it so.
+  bool KnownFolder(const std::string& folder);
+  void RememberFolder(const std::string& folder);
   // Reports one entry's outcome on the run's thread: its lines, failures and
   // progress step.
   void Report(const CopyOrder& order, const CopyOutcome& outcome);
@@ -129,13 +135,19 @@ class BackupEngine {
   };
   std::mutex locks_mutex_;  // guards destination_locks_ (the copies' threads ask it)
   std::vector<TriedLock> destination_locks_;
-  // Folders that this copy phase has made or cleared of stale temporary files.
+  // Folders that this copy phase has made or cleared of stale temporary files,
+  // and those it has made or seen exist.
   std::mutex prepared_mutex_;
   std::unordered_set<std::string> prepared_folders_;
+  std::unordered_set<std::string> known_folders_;
   // Found entries (their index in the found list and text) whose names cannot
   // be written in a path, and the number of entries found so far.
   std::vector<std::pair<std::size_t, std::string>> unwritable_found_;
   std::size_t found_count_ = 0;
+  // The age the search found for each found entry (-1: none, ask the file),
+  // so that "overwrite when newer" asks the file system about the target
+  // alone. Used only while the found list is the one this search made.
+  std::vector<std::int32_t> found_ages_;
 };
 
 }  // namespace pikorem

@@ -121,6 +121,7 @@ void BackupEngine::SearchPhase() {
   unreadable_folders_ = 0;
   unwritable_found_.clear();
   found_count_ = 0;
+  found_ages_.clear();
   {
     PathList entries;
     std::vector<std::string> sources;
@@ -176,6 +177,7 @@ void BackupEngine::FilterEntries(const PathList& entries, const std::vector<std:
         found.assign(entry);
         if (entries.Marked(i)) unwritable_found_.emplace_back(found_count_, found);
         monitor_.AddFound(found);
+        found_ages_.push_back(entries.Age(i));
         ++found_count_;
       }
       monitor_.PumpMessages();

@@ -2,6 +2,7 @@
 // and what copying it gave, to be reported on the run's thread.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ struct CopyOrder {
   std::string dest;         // the normalised destination path
   std::string destination;  // the destination folder the parameters name
   int policy = -1;
+  // The source's age as its search found it; -1: ask the file system.
+  std::int32_t source_age = -1;
   // A name or path that cannot be written: it fails without a file call.
   bool refused = false;
 };

@@ -53,9 +53,13 @@ void BackupEngine::CopyFiles() {
   {
     std::lock_guard<std::mutex> lock(prepared_mutex_);
     prepared_folders_.clear();
+    known_folders_.clear();
   }
   std::size_t next_unwritable = 0;
   const std::size_t count = monitor_.FoundCount();
+  // The ages stand for the found list this run's search made, not for one
+  // filled otherwise.
+  const bool ages_known = found_ages_.size() == count;
   monitor_.SetProgressMax(static_cast<int>(count));
   monitor_.SetProgressMin(0);
   monitor_.SetProgressPosition(0);
@@ -92,6 +96,7 @@ void BackupEngine::CopyFiles() {
       // its order reads the parameters afresh.
       monitor_.PumpMessages();
       CopyOrder order = OrderFor(k, source, next_unwritable);
+      if (ages_known) order.source_age = found_ages_[k];
       if (!pipeline) {
         CopyOutcome outcome;
         CopyEntry(order, outcome);
@@ -183,16 +188,24 @@ void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
   const std::string& dest = order.dest;
   // The destination folder is made when missing, before anything is copied
   // into it. A target that exists shows its folder exists: that folder is not
-  // asked about again (the order of two questions without an effect).
+  // asked about again (the order of two questions without an effect). Nor is
+  // a folder this copy phase has made or seen already: should it have gone
+  // since, the copy into it fails and the folder is made then (CopyTo).
   const std::string folder = FolderOf(dest);
   Status folder_failure;
+  bool folder_assumed = false;
   auto make_folder = [&] {
+    if (KnownFolder(folder)) {
+      folder_assumed = true;
+      return;
+    }
     if (!fs_.FolderExists(folder)) {
       // A failure here shows up as a failed copy, with this reason. A folder
       // made now holds no leftovers to clear.
       folder_failure = fs_.CreateFolders(folder);
       if (folder_failure.ok()) FirstWriteTo(folder);
     }
+    if (folder_failure.ok()) RememberFolder(folder);
   };
   switch (order.policy) {
     case kDoNotCopy:
@@ -200,30 +213,32 @@ void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
         outcome.lines.push_back({dest, engine_texts::kNotCopied, false, {}});
       } else {
         make_folder();
-        CopyTo(order, dest, folder_failure, outcome);
+        CopyTo(order, dest, folder_failure, folder_assumed, outcome);
       }
       break;
     case kOverwriteWhenNewer: {
       // A target without an age is missing, a folder (the copy fails), or
       // dated outside the DOS range: each is copied, so one query answers
-      // both "exists" and "how old". Without a source age there is nothing
-      // to compare either; copying is the safe side: a newer source is never
-      // left out, and a source that vanished shows up as a failed copy.
+      // both "exists" and "how old". The source's age is the one its search
+      // found (as rsync compares with what its scan saw); without one there
+      // is nothing to compare either, and copying is the safe side: a newer
+      // source is never left out.
       const std::int32_t dest_age = fs_.FileAge(dest);
       if (dest_age == -1) {
         make_folder();
-        CopyTo(order, dest, folder_failure, outcome);
+        CopyTo(order, dest, folder_failure, folder_assumed, outcome);
         break;
       }
-      const std::int32_t source_age = fs_.FileAge(order.source_path);
+      const std::int32_t source_age =
+          order.source_age != -1 ? order.source_age : fs_.FileAge(order.source_path);
       if (source_age == -1 || NewerThan(source_age, dest_age)) {
-        CopyTo(order, dest, folder_failure, outcome);
+        CopyTo(order, dest, folder_failure, folder_assumed, outcome);
       }
       break;
     }
     case kOverwrite:
       make_folder();
-      CopyTo(order, dest, folder_failure, outcome);
+      CopyTo(order, dest, folder_failure, folder_assumed, outcome);
       break;
     case kNumberedName:
       if (fs_.FileExists(dest)) {
@@ -233,10 +248,10 @@ void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
           target = SwapExt(dest, "_" + std::to_string(n)) + ext;
           if (!fs_.FileExists(target)) break;
         }
-        CopyTo(order, target, folder_failure, outcome);
+        CopyTo(order, target, folder_failure, folder_assumed, outcome);
       } else {
         make_folder();
-        CopyTo(order, dest, folder_failure, outcome);
+        CopyTo(order, dest, folder_failure, folder_assumed, outcome);
       }
       break;
     default:  // no policy selected: nothing is copied, the folder is made all the same
@@ -246,7 +261,7 @@ void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
 }
 
 void BackupEngine::CopyTo(const CopyOrder& order, const std::string& target,
-                          const Status& folder_failure, CopyOutcome& outcome) {
+                          const Status& folder_failure, bool folder_assumed, CopyOutcome& outcome) {
   if (LockDestination(order.destination, true) == DestinationLock::kHeldElsewhere) {
     Fail(outcome, target, SystemText(engine_texts::kDestinationBusyReason));
     return;
@@ -257,7 +272,15 @@ void BackupEngine::CopyTo(const CopyOrder& order, const std::string& target,
     // cannot be read is not written either: the copy reports why.
     fs_.ClearStaleTemporaries(folder);
   }
-  const Status copied = fs_.CopyFile(order.source_path, target);
+  Status copied = fs_.CopyFile(order.source_path, target);
+  if (!copied.ok() && folder_assumed && !fs_.FolderExists(folder)) {
+    // Gone since this run made or saw it: made again, as for a first copy.
+    if (Status remade = fs_.CreateFolders(folder); !remade.ok()) {
+      Fail(outcome, target, remade.message());
+      return;
+    }
+    copied = fs_.CopyFile(order.source_path, target);
+  }
   if (!copied.ok()) {
     // Without its folder the copy fails for want of it; why the folder is
     // missing says more.
@@ -271,6 +294,16 @@ void BackupEngine::CopyTo(const CopyOrder& order, const std::string& target,
 bool BackupEngine::FirstWriteTo(const std::string& folder) {
   std::lock_guard<std::mutex> lock(prepared_mutex_);
   return prepared_folders_.insert(folder).second;
+}
+
+bool BackupEngine::KnownFolder(const std::string& folder) {
+  std::lock_guard<std::mutex> lock(prepared_mutex_);
+  return known_folders_.contains(folder);
+}
+
+void BackupEngine::RememberFolder(const std::string& folder) {
+  std::lock_guard<std::mutex> lock(prepared_mutex_);
+  known_folders_.insert(folder);
 }
 
 void BackupEngine::Report(const CopyOrder& order, const CopyOutcome& outcome) {
@@ -306,6 +339,7 @@ void BackupEngine::FinishCopy() {
   {
     std::lock_guard<std::mutex> lock(prepared_mutex_);
     prepared_folders_.clear();
+    known_folders_.clear();
   }
   ReleaseDestinations();
   monitor_.ResetCursor();

@@ -147,7 +147,9 @@ void TFileInfo::ListInto(std::string& path, PathList& list, FileServices& fs, Ru
     monitor.ShowStatus(path);
     monitor.PumpMessages();
   } else {
-    list.Add(path, {}, unwritable);
+    // A file keeps the age its search found, for the copy phase; the root's
+    // own time is the scan's start, not an age.
+    list.Add(path, {}, unwritable, prefix_length == 0 ? PathList::kNoAge : time_);
   }
   if (children_) {
     path.push_back('\\');

@@ -361,7 +361,9 @@ void TFileInfo::ListAhead(std::string& path, bool is_folder, bool unwritable, Pa
     monitor.ShowStatus(path);
     monitor.PumpMessages();
   } else {
-    list.Add(path, {}, unwritable);
+    // A file keeps the age its search found, for the copy phase; the root's
+    // own time is the scan's start, not an age.
+    list.Add(path, {}, unwritable, prefix_length == 0 ? PathList::kNoAge : time_);
   }
   if (children_ && !children_->empty()) {
     path.push_back('\\');

@@ -31,7 +31,7 @@ char* PathList::Reserve(std::size_t bytes, Ref& ref) {
   return at;
 }
 
-void PathList::Add(std::string_view head, std::string_view tail, bool marked) {
+void PathList::Add(std::string_view head, std::string_view tail, bool marked, std::int32_t age) {
   if ((count_ >> kRefsPerChunkShift) == refs_.size()) {
     refs_.push_back(std::make_unique_for_overwrite<Ref[]>(kRefsPerChunk));
   }
@@ -40,6 +40,7 @@ void PathList::Add(std::string_view head, std::string_view tail, bool marked) {
   if (!head.empty()) std::memcpy(at, head.data(), head.size());
   if (!tail.empty()) std::memcpy(at + head.size(), tail.data(), tail.size());
   if (marked) ref.length |= kMarkBit;
+  ref.age = age;
   ++count_;
 }
 

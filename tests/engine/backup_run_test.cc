@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -115,6 +116,57 @@ TEST_P(BackupRunTest, DuplicatesAreKept) {
   EXPECT_EQ(monitor.log.size(), 5u);
   // ".gif" is in the pictures list and in "Others": the latter wins.
   EXPECT_TRUE(box.Exists("E:\\Backup\\OthersDir\\CDrive\\A\\B\\b_3.gif"));
+}
+
+// "Overwrite when newer" takes each source's age from its search, for every
+// found entry in its place (duplicates included), and asks only the target.
+TEST_P(BackupRunTest, OverwriteWhenNewerComparesTheAgesTheSearchFound) {
+  box.WriteFile("C:\\Src\\new.jpg", "new", kBaseTime + 10);
+  box.WriteFile("C:\\Src\\old.jpg", "old", kBaseTime);
+  box.WriteFile("C:\\Src\\same.gif", "same", kBaseTime + 4);
+  const std::string dir = "E:\\Backup\\OthersDir\\CDrive\\Src\\";
+  for (const char* name : {"new.jpg", "old.jpg", "same.gif"}) {
+    box.WriteFile(dir + name, "backup", kBaseTime + 4);
+  }
+  params.source_dir = "C:\\Src";
+  EnableOnly({8});
+  params.ext_edit[8] = ".gif .jpg .jpg";  // every .jpg found twice
+  params.policy = 1;
+  ASSERT_TRUE(engine.Run());
+  EXPECT_EQ(monitor.found.size(), 5u);
+  // new.jpg is copied once: its second entry finds the copy as new as itself.
+  EXPECT_EQ(monitor.log, Lines{dir + "new.jpg" + Sys(" :コピーOK")});
+  EXPECT_EQ(box.ReadFile(dir + "new.jpg"), "new");
+  EXPECT_EQ(box.ReadFile(dir + "old.jpg"), "backup");
+  EXPECT_EQ(box.ReadFile(dir + "same.gif"), "backup");
+}
+
+// A folder made earlier in the copy phase is not asked about again; when it
+// is gone all the same, the next copy into it makes it anew.
+TEST_P(BackupRunTest, AFolderRemovedDuringTheRunIsMadeAgain) {
+  if (GetParam() != 1) GTEST_SKIP() << "the first copy must be done at the second pump";
+  box.WriteFile("C:\\Src\\a.jpg", "a");
+  box.WriteFile("C:\\Src\\b.jpg", "b");
+  params.source_dir = "C:\\Src";
+  EnableOnly({0});
+  const std::string dir = "E:\\Backup\\ImageDir\\CDrive\\Src";
+  bool removed = false;
+  monitor.on_pump = [&](int) {
+    const Lines statuses = monitor.ArgsOf("ShowStatus");
+    if (!removed && !statuses.empty() && statuses.back().rfind("2/2", 0) == 0) {
+      ASSERT_TRUE(box.Exists(dir));
+      std::filesystem::remove_all(box.Host(dir));
+      removed = true;
+    }
+  };
+  ASSERT_TRUE(engine.Run());
+  ASSERT_TRUE(removed);
+  ASSERT_EQ(monitor.found.size(), 2u);
+  const std::string second = monitor.found[1].substr(monitor.found[1].rfind('\\'));
+  EXPECT_EQ(monitor.log.size(), 2u);
+  EXPECT_EQ(monitor.log.back(), dir + second + Sys(" :コピーOK"));
+  EXPECT_TRUE(box.Exists(dir + second));
+  EXPECT_EQ(engine.FailedCopies(), 0);
 }
 
 TEST_P(BackupRunTest, SourceTextRules) {
