@@ -36,7 +36,11 @@ std::string BackupEngine::MakeDestPath(const std::string& source) const {
 }
 
 std::string BackupEngine::NormalDestPath(const std::string& source) const {
-  return ReplaceAll(MakeDestPath(source), "\\\\", "\\");
+  std::string dest = MakeDestPath(source);
+  // Without two backslashes in a row in its bytes, there is nothing to replace
+  // in any code page (the usual case, asked for every found entry).
+  if (dest.find("\\\\") == std::string::npos) return dest;
+  return ReplaceAll(dest, "\\\\", "\\");
 }
 
 }  // namespace pikorem

@@ -76,6 +76,19 @@ int TFileInfo::Scan(const std::string& dir, FileServices& fs, RunMonitor& monito
   return ScanFolder(dir, on_path, fs, monitor);
 }
 
+namespace {
+
+// The identity of folder entry `entry` at `path`: as its search told it, or
+// asked.
+bool IdentityOf(const DirEntry& entry, const std::string& path, FileServices& fs,
+                std::pair<std::uint64_t, std::uint64_t>& id) {
+  if (!entry.has_identity) return fs.FolderIdentity(path, id.first, id.second);
+  id = {entry.volume, entry.file_id};
+  return true;
+}
+
+}  // namespace
+
 int TFileInfo::ScanFolder(const std::string& dir, std::vector<FolderId>& on_path, FileServices& fs,
                           RunMonitor& monitor) {
   int unreadable = 0;
@@ -95,7 +108,7 @@ int TFileInfo::ScanFolder(const std::string& dir, std::vector<FolderId>& on_path
         monitor.ReportFailure(RunMonitor::Failure::kUnreadableFolder, child_dir,
                               SystemText(kNotAPathReason));
         ++unreadable;
-      } else if (!fs.FolderIdentity(child_dir, id.first, id.second)) {
+      } else if (!IdentityOf(entry, child_dir, fs, id)) {
         // Nothing to compare with; such a folder cannot be searched either.
         unreadable += child->ScanFolder(child_dir, on_path, fs, monitor);
       } else if (std::find(on_path.begin(), on_path.end(), id) == on_path.end()) {

@@ -28,7 +28,9 @@ class LocalDosClock {
     long offset = 0;            // seconds east of UTC for the whole day
     bool uniform = false;
   };
-  std::array<Day, 64> days_{};
+  // Room for the days of a few years: files of a tree spread over many days,
+  // and the rules, once asked, hold a lock that every thread shares.
+  std::array<Day, 2048> days_{};
 };
 
 }  // namespace pikorem

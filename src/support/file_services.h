@@ -43,6 +43,11 @@ struct DirEntry {
   std::string name;        // the long name, "." and ".." included
   std::uint32_t attr = 0;  // attribute bits
   std::int32_t time = 0;   // last-write time, local, DOS date-time
+  // The identity of a folder entry (FolderIdentity's answer), where the
+  // search tells it on the way; otherwise has_identity is false.
+  bool has_identity = false;
+  std::uint64_t volume = 0;
+  std::uint64_t file_id = 0;
 };
 
 // An open directory search; closed when destroyed.

@@ -180,6 +180,10 @@ class PosixDirSearch final : public DirSearch {
       entry.name = found->d_name;
       entry.attr = AttributesOf(st, entry.name);
       entry.time = ThreadClock().ToDos(ModTimeOf(st));
+      // As FolderIdentity: the folder a link leads to.
+      entry.has_identity = S_ISDIR(st.st_mode);
+      entry.volume = static_cast<std::uint64_t>(st.st_dev);
+      entry.file_id = static_cast<std::uint64_t>(st.st_ino);
       return true;
     }
     if (errno != 0) status_ = Status::FromErrno(errno);
