@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 
 #include "support/error.h"
 #include "support/file_services.h"
@@ -24,11 +25,27 @@ class UpperCaseCache {
     if (entry.text != text) {
       entry.text = text;
       entry.upper = AsciiUpper(text);
+      winners_.clear();
     }
     return entry.upper;
   }
 
+  // The category that the lists as last given settle for an upper-case
+  // extension (-1: none), remembered until a list changes: a tree holds few
+  // extensions, and every file of it asks.
+  int Winner(const std::string& upper_ext) const {
+    const auto found = winners_.find(upper_ext);
+    return found == winners_.end() ? kUnknown : found->second;
+  }
+  void RememberWinner(const std::string& upper_ext, int category) {
+    if (winners_.size() >= kMaxWinners) winners_.clear();
+    winners_.emplace(upper_ext, category);
+  }
+  static constexpr int kUnknown = -2;
+
  private:
+  static constexpr std::size_t kMaxWinners = 1024;
+  std::unordered_map<std::string, int> winners_;
   // Empty at first, which is also the upper-case form of an empty list.
   struct Entry {
     std::string text;
@@ -166,15 +183,20 @@ std::string ParamModel::GetFolderName(const std::string& ext) const {
   // every call.
   thread_local UpperCaseCache upper_lists;
   const std::string upper_ext = AsciiUpper(ext);
-  // No early exit: a later category that also holds the extension wins.
-  for (std::size_t i = 0; i < kCategoryCount - 1; ++i) {
-    if (PosOf(upper_ext, upper_lists.Get(i, ext_list[kCategories[i].number])) > 0) {
-      name = folder[i];
+  auto list_of = [this](std::size_t i) -> const std::string& {
+    return i + 1 < kCategoryCount ? ext_list[kCategories[i].number] : ext_edit[i];
+  };
+  for (std::size_t i = 0; i < kCategoryCount; ++i) upper_lists.Get(i, list_of(i));
+  int winner = upper_lists.Winner(upper_ext);
+  if (winner == UpperCaseCache::kUnknown) {
+    // No early exit: a later category that also holds the extension wins.
+    winner = -1;
+    for (std::size_t i = 0; i < kCategoryCount; ++i) {
+      if (PosOf(upper_ext, upper_lists.Get(i, list_of(i))) > 0) winner = static_cast<int>(i);
     }
+    upper_lists.RememberWinner(upper_ext, winner);
   }
-  if (PosOf(upper_ext, upper_lists.Get(kCategoryCount - 1, ext_edit[kCategoryCount - 1])) > 0) {
-    name = folder[kCategoryCount - 1];
-  }
+  if (winner >= 0) name = folder[static_cast<std::size_t>(winner)];
   return name;
 }
 
