@@ -1,6 +1,9 @@
 #include "engine/target_claims.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/codepage.h"
@@ -63,12 +66,41 @@ std::uint64_t FeedUpper(std::uint64_t hash, std::string_view text) {
   return hash;
 }
 
+// A path hashed before, to start the next one where they part: the entries of
+// a copy phase come folder by folder, so one path shares nearly all its
+// folders with the one before.
+struct HashedPath {
+  std::string path;
+  std::vector<NameState> names;
+  // Where each name starts in `path`, with the number of names before it.
+  std::vector<std::pair<std::size_t, std::size_t>> starts;
+  bool grew_only = false;  // no ".." in it: the names before a start stayed as they were
+};
+
 // HashNames where every byte is a character of its own: the same states,
-// from the path's bytes where they lie (the run's thread asks this for
-// every file, twice).
-void HashSingleByteNames(std::string_view path, std::vector<NameState>& names) {
+// from the path's bytes where they lie, picking up after the names that
+// `last` shares with it (it is then left holding `path`).
+void HashSingleByteNames(std::string_view path, std::vector<NameState>& names, HashedPath& last) {
+  names.clear();
   std::size_t start = 0;
+  std::size_t kept_starts = 0;
+  if (last.grew_only) {
+    const std::size_t common = static_cast<std::size_t>(
+        std::mismatch(path.begin(), path.end(), last.path.begin(), last.path.end()).first -
+        path.begin());
+    std::size_t resume = 0;
+    while (resume < last.starts.size() && last.starts[resume].first <= common) ++resume;
+    if (resume > 0) {
+      kept_starts = resume - 1;
+      start = last.starts[kept_starts].first;
+      const std::size_t count = last.starts[kept_starts].second;
+      names.assign(last.names.begin(), last.names.begin() + static_cast<std::ptrdiff_t>(count));
+    }
+  }
+  last.starts.resize(kept_starts);
+  bool grew_only = true;
   for (;;) {
+    last.starts.emplace_back(start, names.size());
     std::size_t end = path.find_first_of("\\/", start);
     if (end == std::string_view::npos) end = path.size();
     std::string_view name = path.substr(start, end - start);
@@ -76,6 +108,7 @@ void HashSingleByteNames(std::string_view path, std::vector<NameState>& names) {
       while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.remove_suffix(1);
     }
     if (name == "..") {
+      grew_only = false;
       if (names.size() > 1) names.pop_back();  // never above the drive
     } else if (!name.empty() && name != ".") {
       const std::uint64_t before = names.empty() ? kHashStart : names.back().after;
@@ -91,18 +124,20 @@ void HashSingleByteNames(std::string_view path, std::vector<NameState>& names) {
       }
       names.push_back({Feed(FeedUpper(before, name), "\\"), unnumbered});
     }
-    if (end == path.size()) return;
+    if (end == path.size()) break;
     start = end + 1;
   }
+  last.path.assign(path);
+  last.names = names;
+  last.grew_only = grew_only;
 }
 
 // The names of `path` spelt one way for every spelling a file system may take
 // for the same name (see the header), as hash states, into `names`.
-void HashNames(std::string_view path, std::vector<NameState>& names) {
+void HashNames(std::string_view path, std::vector<NameState>& names, HashedPath& last) {
   const CodePage code_page = ActiveCodePage();
   if (code_page != CodePage::kShiftJis) {
-    names.clear();
-    HashSingleByteNames(path, names);
+    HashSingleByteNames(path, names, last);
     return;
   }
   thread_local std::string name;
@@ -139,7 +174,11 @@ void HashNames(std::string_view path, std::vector<NameState>& names) {
 
 void TargetClaims::Claim::Add(Role role, std::string_view path, bool folders) {
   thread_local std::vector<NameState> names;
-  HashNames(path, names);
+  // Sources and targets alternate: each kind picks up after its own last path.
+  thread_local HashedPath last_source;
+  thread_local HashedPath last_target;
+  HashNames(path, names, role == Role::kRead ? last_source : last_target);
+  if (names_.empty()) names_.reserve(names.size() + 1);
   if (names.empty()) return;
   if (folders) {
     for (std::size_t i = 0; i + 1 < names.size(); ++i) {
@@ -164,7 +203,8 @@ void TargetClaims::Claim::Add(Role role, std::string_view path, bool folders) {
       std::string whole(path.substr(0, start));
       whole.append(raw_name.substr(0, digits - 1)).append(raw_name.substr(ext));
       std::vector<NameState> parent_names;
-      HashNames(whole, parent_names);
+      HashedPath unrelated;
+      HashNames(whole, parent_names, unrelated);
       if (!parent_names.empty()) name.parent = Final(parent_names.back().after);
     }
   }

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace pikorem::testing {
 namespace {
@@ -107,6 +109,41 @@ TEST(TargetClaimsCount, EachClaimInFlightCountsUntilRemoved) {
   EXPECT_TRUE(claims.Conflicts(a));
   claims.Remove(a);
   EXPECT_FALSE(claims.Conflicts(a));
+}
+
+// A claim's names do not depend on the paths claimed before it (paths are
+// hashed from where they part from the one before): random paths of a few
+// folders, dots, blanks, both separators and numbered names, claimed after a
+// path sharing their beginning and after an unrelated one, meet the same
+// claims in flight.
+TEST(TargetClaimsNames, DoNotDependOnThePathClaimedBefore) {
+  std::mt19937 random(7);
+  const std::vector<std::string> pieces = {"E:", "\\", "/",   "B", "b",    "..", ".",
+                                           " ",  "x",  "a_1", "a", ".jpg", "_2", "A"};
+  auto random_path = [&] {
+    std::string path = "E:\\";
+    const int length = 1 + static_cast<int>(random() % 10);
+    for (int i = 0; i < length; ++i) path += pieces[random() % pieces.size()];
+    return path;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    const std::string in_flight = random_path();
+    const std::string next = random_path();
+    const std::string primer = next.substr(0, random() % (next.size() + 1)) + random_path();
+    for (bool series : {false, true}) {
+      TargetClaims claims;
+      claims.Add(series ? Series(in_flight) : Write(in_flight));
+      const auto conflicts = [&](const std::string& before, bool read) {
+        Write(before);
+        Read(before);
+        return claims.Conflicts(read ? Read(next) : Write(next));
+      };
+      for (bool read : {false, true}) {
+        EXPECT_EQ(conflicts(primer, read), conflicts("Z:\\unrelated", read))
+            << in_flight << " | " << primer << " | " << next << (read ? " read" : " write");
+      }
+    }
+  }
 }
 
 }  // namespace
