@@ -58,6 +58,7 @@ std::int32_t LocalDosClock::ToDos(std::time_t t) {
   const long long secs = static_cast<long long>(t);
   if (secs > kFarAway || secs < -kFarAway) return -1;
   const long long utc_day = FloorDiv(secs, kSecondsPerDay);
+  if (days_.empty()) days_.resize(kDays);
   Day& slot = days_[static_cast<std::size_t>(utc_day) % days_.size()];
   if (slot.day != utc_day) {
     long first = 0;

@@ -3,10 +3,11 @@
 // minutes, seconds/2), both in local time.
 #pragma once
 
-#include <array>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <vector>
 
 namespace pikorem {
 
@@ -28,9 +29,11 @@ class LocalDosClock {
     long offset = 0;            // seconds east of UTC for the whole day
     bool uniform = false;
   };
-  // Room for the days of a few years: files of a tree spread over many days,
-  // and the rules, once asked, hold a lock that every thread shares.
-  std::array<Day, 2048> days_{};
+  // Room for the days of decades (made on the first call): the files of a tree
+  // spread over many days, and asking the rules takes a lock that every
+  // thread shares.
+  static constexpr std::size_t kDays = 16384;
+  std::vector<Day> days_;
 };
 
 }  // namespace pikorem
