@@ -287,7 +287,14 @@ class PosixFileServices final : public FileServices {
   Status CreateFolders(const std::string& path) override {
     std::string dir = path;
     if (!dir.empty() && LastDelimiter("\\/", dir) == dir.size() && dir.size() > 1) dir.pop_back();
-    if (dir.size() < 3 || FolderExists(dir) || dir.back() == ':') return {};
+    if (dir.size() < 3 || dir.back() == ':') return {};
+    // The usual case first: a missing folder whose parent is there takes one
+    // call. Otherwise the parents are looked at, and made, first.
+    if (LastDelimiter("\\/:", dir) < dir.size()) {
+      const std::string host = Host(dir);
+      if (!host.empty() && ::mkdir(host.c_str(), 0777) == 0) return {};
+    }
+    if (FolderExists(dir)) return {};
     const std::size_t parent_end = LastDelimiter("\\/:", dir);
     if (parent_end == dir.size()) return {};  // a second final separator: as Windows, present
     if (parent_end > 0) {

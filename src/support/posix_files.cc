@@ -6,9 +6,14 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <random>
 #include <utility>
 #include <vector>
@@ -230,6 +235,42 @@ Status WriteThroughTemporary(NameAt target, mode_t mode, Fill fill) {
 
 std::time_t ModTimeOf(const struct stat& st) { return ModTimeSpec(st).tv_sec; }
 
+namespace {
+
+// The process id, asked once per process: a forked child asks anew.
+long ProcessId() {
+  static std::atomic<long> pid{0};
+  static std::once_flag watching_forks;
+  std::call_once(watching_forks, [] {
+    ::pthread_atfork(nullptr, nullptr, [] { pid.store(0, std::memory_order_relaxed); });
+  });
+  long known = pid.load(std::memory_order_relaxed);
+  if (known == 0) {
+    known = static_cast<long>(::getpid());
+    pid.store(known, std::memory_order_relaxed);
+  }
+  return known;
+}
+
+// The file mode creation mask, read once without setting it (umask(2) cannot
+// read it alone, and setting it would race with other threads making files);
+// -1 where the system does not tell it. Neither program changes its mask.
+int CreationMask() {
+  static const int mask = [] {
+    std::string status;
+    if (ReadWholeFile("/proc/self/status", status) != ReadResult::kRead) return -1;
+    const std::size_t at = status.find("\nUmask:");
+    if (at == std::string::npos) return -1;
+    char* end = nullptr;
+    const long value = std::strtol(status.c_str() + at + 7, &end, 8);
+    return end != status.c_str() + at + 7 && value >= 0 && value <= 0777 ? static_cast<int>(value)
+                                                                         : -1;
+  }();
+  return mask;
+}
+
+}  // namespace
+
 std::string NewTemporaryName() {
   // Seeded once per thread; the process id sets processes apart, a forked
   // child included.
@@ -239,7 +280,7 @@ std::string NewTemporaryName() {
            static_cast<std::uint64_t>(::time(nullptr));
   }());
   char name[64];
-  std::snprintf(name, sizeof name, ".pikorem-%ld-%016llx.tmp", static_cast<long>(::getpid()),
+  std::snprintf(name, sizeof name, ".pikorem-%ld-%016llx.tmp", ProcessId(),
                 static_cast<unsigned long long>(random()));
   return name;
 }
@@ -300,12 +341,17 @@ Status CopyWholeFileAt(NameAt source, NameAt target) {
   if (!S_ISREG(st.st_mode)) {
     return Status::Failure(EINVAL, SystemText("通常のファイルではありません (not a regular file)"));
   }
+  // Made with the source's permission bits where the creation mask keeps
+  // them all (the usual case), else private until they are set.
+  const mode_t mode = st.st_mode & 0777;
+  const int mask = CreationMask();
+  const bool made_exact = mask >= 0 && (mode & static_cast<mode_t>(mask)) == 0;
   bool again = false;
-  return WriteThroughTemporary(target, 0600, [&](int fd) {
+  return WriteThroughTemporary(target, made_exact ? mode : 0600, [&](int fd) {
     // A second attempt starts from the source's beginning.
     if (std::exchange(again, true) && ::lseek(in.get(), 0, SEEK_SET) != 0) return false;
     if (!CopyContents(in.get(), fd, st.st_size)) return false;
-    if (::fchmod(fd, st.st_mode & 0777) != 0) return false;
+    if (!made_exact && ::fchmod(fd, mode) != 0) return false;
     const timespec times[2] = {AccessTimeSpec(st), ModTimeSpec(st)};
     return ::futimens(fd, times) == 0;
   });

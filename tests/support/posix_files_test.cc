@@ -65,8 +65,10 @@ class PosixFilesTest : public ::testing::Test {
   testing::Sandbox box_;
 };
 
+// Bits that the creation mask keeps and bits that it takes away (group and
+// others' write) alike.
 TEST_F(PosixFilesTest, CopyKeepsThePermissionBits) {
-  for (mode_t mode : {0640, 0755, 0600, 0444, 0604}) {
+  for (mode_t mode : {0640, 0755, 0600, 0444, 0604, 0666, 0777, 0620}) {
     const std::string name = "C:\\m" + std::to_string(mode) + ".sh";
     box_.WriteFile(name, "#!/bin/sh\n");
     ASSERT_EQ(::chmod(box_.Host(name).c_str(), mode), 0);
