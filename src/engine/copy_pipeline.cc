@@ -21,7 +21,7 @@ CopyPipeline::CopyPipeline(WorkerPool& workers, std::size_t limit, std::function
     : workers_(workers),
       limit_(limit < 1 ? 1 : limit),
       batch_size_(std::clamp<std::size_t>(
-          limit_ / (2 * static_cast<std::size_t>(std::max(1, workers.size()))), 1, 32)),
+          limit_ / static_cast<std::size_t>(std::max(1, workers.size())), 1, 32)),
       work_(std::move(work)),
       report_(std::move(report)),
       keep_alive_(std::move(keep_alive)) {}
