@@ -14,6 +14,8 @@
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "support/unique_fd.h"
 #endif
 
 namespace pikorem::cli {
@@ -39,20 +41,6 @@ std::string CopyStreamFile(const std::string&, const std::string& shown, std::ch
 #else
 
 namespace {
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 std::string CannotRead(const std::string& shown, const std::string& reason) {
   return SystemText("設定ファイルを読めません (cannot read the settings file): ") + Escaped(shown) +
@@ -108,7 +96,7 @@ bool IsStreamFile(const std::string& host) {
 std::string CopyStreamFile(const std::string& host, const std::string& shown,
                            std::chrono::milliseconds idle, std::shared_ptr<TemporaryFile>& copy) {
   // Without O_NONBLOCK, opening a FIFO waits until a writer opens it.
-  const Fd in(::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  const UniqueFd in(::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (in.get() < 0) return CannotRead(shown, std::strerror(errno));
   std::string data;
   const std::string reason = ReadAll(in.get(), idle, data);
@@ -122,7 +110,7 @@ std::string CopyStreamFile(const std::string& host, const std::string& shown,
                                  std::strerror(errno));
   }
   auto file = std::make_shared<TemporaryFile>(path);
-  const Fd guard(out);
+  const UniqueFd guard(out);
   for (std::size_t done = 0; done < data.size();) {
     const ssize_t n = ::write(out, data.data() + done, data.size() - done);
     if (n < 0 && errno == EINTR) continue;

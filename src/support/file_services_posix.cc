@@ -33,6 +33,7 @@
 #include "support/profile_file.h"
 #include "support/system_text.h"
 #include "support/text.h"
+#include "support/unique_fd.h"
 
 namespace pikorem {
 namespace {
@@ -45,21 +46,6 @@ Status NoHostPath(const std::string& path) {
   if (HasColonAfterDrive(path)) return Status::Failure(EINVAL, SystemText(kNotAPathReason));
   return Status::FromErrno(ENOENT);
 }
-
-// A descriptor closed with its holder.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // A host folder opened only to name entries in it; -1 when it cannot be.
 int OpenFolder(const std::string& host) {
@@ -333,7 +319,7 @@ class PosixFileServices final : public FileServices {
     // paths give the copy's own reason.
     const std::size_t slash = to.rfind('/');
     if (slash != std::string::npos && slash + 1 < to.size()) {
-      const Fd folder(OpenFolder(slash == 0 ? std::string("/") : to.substr(0, slash)));
+      const UniqueFd folder(OpenFolder(slash == 0 ? std::string("/") : to.substr(0, slash)));
       if (folder.get() >= 0) {
         return CopyIfReplaceable({AT_FDCWD, from.c_str()}, {folder.get(), to.c_str() + slash + 1},
                                  name);

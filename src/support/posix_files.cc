@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/system_text.h"
+#include "support/unique_fd.h"
 
 namespace pikorem {
 namespace {
@@ -43,37 +44,6 @@ timespec AccessTimeSpec(const struct stat& st) {
   return st.st_atim;
 #endif
 }
-
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  void Reset(int fd) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-  // Hands the descriptor over: it is no longer closed here.
-  int Release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-  // Closes now and reports whether the close succeeded (late write errors show
-  // here); errno tells why not.
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 // The failure of the last call, by errno.
 Status LastError() { return Status::FromErrno(errno != 0 ? errno : EIO); }
@@ -188,7 +158,7 @@ class TempBeside {
   Status Commit() {
     // The close reports late write errors (network file systems) and must
     // come before the rename; a second handle keeps the lock meanwhile.
-    const Fd held(::dup(fd_.get()));
+    const UniqueFd held(::dup(fd_.get()));
     if (held.get() < 0) return LastError();
     if (!fd_.Close()) return LastError();
     if (::renameat(target_.dir, name_.c_str(), target_.dir, target_.name) != 0) return LastError();
@@ -204,7 +174,7 @@ class TempBeside {
 
   NameAt target_;
   std::string name_;
-  Fd fd_;
+  UniqueFd fd_;
   bool created_ = false;
 };
 
@@ -213,7 +183,7 @@ class HeldFileLock final : public HeldLock {
   explicit HeldFileLock(int fd) : fd_(fd) {}
 
  private:
-  Fd fd_;
+  UniqueFd fd_;
 };
 
 // Fills a temporary file beside `target` (`fill` false: failed, errno says
@@ -297,7 +267,7 @@ bool IsTemporaryName(std::string_view name) {
 ReadResult ReadWholeFile(const std::string& host, std::string& data) {
   data.clear();
   // O_NONBLOCK: a pipe in the file's place must not stall the program.
-  Fd fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  UniqueFd fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0)
     return errno == ENOENT || errno == ENOTDIR ? ReadResult::kMissing : ReadResult::kFailed;
   struct stat st {};
@@ -333,7 +303,7 @@ Status ReplaceWholeFile(const std::string& host, std::string_view data) {
 }
 
 Status CopyWholeFileAt(NameAt source, NameAt target) {
-  Fd in(::openat(source.dir, source.name, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  UniqueFd in(::openat(source.dir, source.name, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (in.get() < 0) return LastError();
   struct stat st {};
   if (::fstat(in.get(), &st) != 0) return LastError();
@@ -366,7 +336,7 @@ Status ClearStaleTemporaries(const std::string& host) {
     const dirent* entry = ::readdir(dir);
     if (entry == nullptr) break;
     if (!IsTemporaryName(entry->d_name)) continue;
-    Fd file(::openat(dir_fd, entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    UniqueFd file(::openat(dir_fd, entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     struct stat held {};
     if (file.get() < 0 || ::fstat(file.get(), &held) != 0 || !S_ISREG(held.st_mode)) continue;
     // Held: a copy in progress. Otherwise its writer is gone; the name must
@@ -394,7 +364,7 @@ LockAttempt LockHostFile(const std::string& host) {
     attempt.status = LastError();
     return attempt;
   }
-  Fd file(fd);
+  UniqueFd file(fd);
   if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
     attempt.held_elsewhere = errno == EWOULDBLOCK;
     attempt.status = LastError();
@@ -407,7 +377,7 @@ LockAttempt LockHostFile(const std::string& host) {
 Status SyncFileSystem(const std::string& host) {
   std::string path = host.empty() ? std::string(".") : host;
   for (;;) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() >= 0) {
 #ifdef __linux__
       if (::syncfs(fd.get()) == 0) return {};
