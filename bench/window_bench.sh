@@ -2,9 +2,9 @@
 # bench/window_bench.sh [FILES] [RUNS]: one backup run in the window program
 # (pikorem-window-bench, offscreen) beside the same run in pikorem-cli, on the
 # tree that make-tree.py builds (default 100000 files). Prints the wall times,
-# their ratio (target: at most 1.3), the processor time of each (user + system,
+# their ratio (target: at most 1.1), the processor time of each (user + system,
 # steadier than wall time on a busy machine) and the window's largest gap
-# between two rounds of event handling (target: none above 100 ms), with the
+# between two rounds of event handling (target: none above 50 ms), with the
 # status shown right after that gap, and how often the lists had rows drawn
 # when sampled while they held rows (they show their rows all through a run).
 #
@@ -102,6 +102,6 @@ while [ "$i" -lt "$RUNS" ]; do
 done
 rm -rf "$WORK/out"
 
-echo "best of $RUNS: cli ${best_cli}s  window ${best_win}s  ratio $(awk "BEGIN { printf \"%.2f\", $best_win / $best_cli }")  (target <= 1.3)"
-echo "largest event gap over all runs: ${worst_gap} ms  (target <= 100)"
+echo "best of $RUNS: cli ${best_cli}s  window ${best_win}s  ratio $(awk "BEGIN { printf \"%.2f\", $best_win / $best_cli }")  (target <= 1.1)"
+echo "largest event gap over all runs: ${worst_gap} ms  (target <= 50)"
 echo "machine load now: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
