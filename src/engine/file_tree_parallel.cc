@@ -52,6 +52,9 @@ struct TFileInfo::FolderRead {
   Status ended;
   std::exception_ptr error;
   bool done = false;
+  // Taken by the first thread to come to the read: a worker, or the walk when
+  // it needs the folder before any worker has started on it.
+  std::atomic<bool> taken{false};
 
   // True when a folder with identity `folder` is this one or holds it.
   bool OnPath(const FolderId& folder) const {
@@ -94,9 +97,14 @@ class TFileInfo::ScanSession {
     return queued;
   }
 
-  // Waits for `read` to be complete; what failed in it fails here.
+  // Waits for `read` to be complete; what failed in it fails here. A read
+  // no worker has started yet is made right here: the walk needs the folders
+  // in pre-order, the workers take them in the order they were found, and
+  // the walk would otherwise wait behind every folder found before it.
   void Wait(FolderRead& read) {
-    {
+    if (!read.taken.exchange(true)) {
+      Fill(read);
+    } else {
       std::unique_lock<std::mutex> lock(mutex_);
       changed_.wait(lock, [&read] { return read.done; });
     }
@@ -104,7 +112,16 @@ class TFileInfo::ScanSession {
   }
 
  private:
+  // A worker's task for `read`: nothing left to do when the walk took it.
   void Read(FolderRead& read) {
+    if (!read.taken.exchange(true)) Fill(read);
+    // Told under the lock: once the lock is released the session may be gone.
+    std::lock_guard<std::mutex> lock(mutex_);
+    --pending_;
+    changed_.notify_all();
+  }
+
+  void Fill(FolderRead& read) {
     if (!cancelled_.load(std::memory_order_relaxed)) {
       try {
         ReadEntries(read);
@@ -112,10 +129,8 @@ class TFileInfo::ScanSession {
         read.error = std::current_exception();
       }
     }
-    // Told under the lock: once the lock is released the session may be gone.
     std::lock_guard<std::mutex> lock(mutex_);
     read.done = true;
-    --pending_;
     changed_.notify_all();
   }
 
