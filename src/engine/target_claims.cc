@@ -55,15 +55,35 @@ struct NameState {
   std::uint64_t unnumbered;
 };
 
-// As Feed, with the letters a to z read as A to Z: for code pages in which
-// every byte is a character of its own.
-std::uint64_t FeedUpper(std::uint64_t hash, std::string_view text) {
-  for (char c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ULL;
+// As Feed, with the letters a to z read as A to Z where they are characters
+// of their own (not the second byte of a Shift-JIS character).
+std::uint64_t FeedUpper(CodePage code_page, std::uint64_t hash, std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t next = NextChar(code_page, text, i);
+    for (; i < next; ++i) {
+      char c = text[i];
+      if (next == i + 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+      hash ^= static_cast<unsigned char>(c);
+      hash *= 1099511628211ULL;
+    }
   }
   return hash;
+}
+
+// Where the name starting at `start` ends: at the next '\' or '/' that is a
+// character of its own, or at the end of `path`.
+std::size_t NameEnd(CodePage code_page, std::string_view path, std::size_t start) {
+  if (code_page != CodePage::kShiftJis) {
+    // Every byte is a character of its own.
+    const std::size_t end = path.find_first_of("\\/", start);
+    return end == std::string_view::npos ? path.size() : end;
+  }
+  for (std::size_t i = start; i < path.size();) {
+    const std::size_t next = NextChar(code_page, path, i);
+    if (next == i + 1 && (path[i] == '\\' || path[i] == '/')) return i;
+    i = next;
+  }
+  return path.size();
 }
 
 // A path hashed before, to start the next one where they part: the entries of
@@ -77,11 +97,14 @@ struct HashedPath {
   bool grew_only = false;  // no ".." in it: the names before a start stayed as they were
 };
 
-// HashNames where every byte is a character of its own: the same states,
-// from the path's bytes where they lie, picking up after the names that
-// `last` shares with it (it is then left holding `path`).
-void HashSingleByteNames(std::string_view path, std::vector<NameState>& names, HashedPath& last) {
-  names.clear();
+// The names of `path` spelt one way for every spelling a file system may take
+// for the same name (see the header), as hash states, into `last.names`,
+// picking up after the names that the path `last` held shares with it.
+// (Dots, blanks, digits and '_' are never the second byte of a Shift-JIS
+// character; '\\' and the letters can be.)
+void HashNames(std::string_view path, HashedPath& last) {
+  const CodePage code_page = ActiveCodePage();
+  std::vector<NameState>& names = last.names;
   std::size_t start = 0;
   std::size_t kept_starts = 0;
   if (last.grew_only) {
@@ -93,16 +116,14 @@ void HashSingleByteNames(std::string_view path, std::vector<NameState>& names, H
     if (resume > 0) {
       kept_starts = resume - 1;
       start = last.starts[kept_starts].first;
-      const std::size_t count = last.starts[kept_starts].second;
-      names.assign(last.names.begin(), last.names.begin() + static_cast<std::ptrdiff_t>(count));
     }
   }
+  names.resize(kept_starts < last.starts.size() ? last.starts[kept_starts].second : 0);
   last.starts.resize(kept_starts);
   bool grew_only = true;
   for (;;) {
     last.starts.emplace_back(start, names.size());
-    std::size_t end = path.find_first_of("\\/", start);
-    if (end == std::string_view::npos) end = path.size();
+    const std::size_t end = NameEnd(code_page, path, start);
     std::string_view name = path.substr(start, end - start);
     if (name != "." && name != "..") {
       while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.remove_suffix(1);
@@ -120,64 +141,28 @@ void HashSingleByteNames(std::string_view path, std::vector<NameState>& names, H
       while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
       if (digits != ext && digits >= 2 && name[digits - 1] == '_') {
         unnumbered =
-            Feed(FeedUpper(FeedUpper(before, name.substr(0, digits - 1)), name.substr(ext)), "\\");
+            Feed(FeedUpper(code_page, FeedUpper(code_page, before, name.substr(0, digits - 1)),
+                           name.substr(ext)),
+                 "\\");
       }
-      names.push_back({Feed(FeedUpper(before, name), "\\"), unnumbered});
+      names.push_back({Feed(FeedUpper(code_page, before, name), "\\"), unnumbered});
     }
     if (end == path.size()) break;
     start = end + 1;
   }
   last.path.assign(path);
-  last.names = names;
   last.grew_only = grew_only;
-}
-
-// The names of `path` spelt one way for every spelling a file system may take
-// for the same name (see the header), as hash states, into `names`.
-void HashNames(std::string_view path, std::vector<NameState>& names, HashedPath& last) {
-  const CodePage code_page = ActiveCodePage();
-  if (code_page != CodePage::kShiftJis) {
-    HashSingleByteNames(path, names, last);
-    return;
-  }
-  thread_local std::string name;
-  names.clear();
-  name.clear();
-  auto close_name = [&] {
-    if (name != "." && name != "..") {
-      while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.pop_back();
-    }
-    if (name == "..") {
-      if (names.size() > 1) names.pop_back();  // never above the drive
-    } else if (!name.empty() && name != ".") {
-      const std::uint64_t before = names.empty() ? kHashStart : names.back().after;
-      names.push_back({Feed(Feed(before, name), "\\"), UnnumberedAfter(before, name)});
-    }
-    name.clear();
-  };
-  for (std::size_t i = 0; i < path.size();) {
-    const std::size_t next = NextChar(code_page, path, i);
-    const char c = path[i];
-    if (next == i + 1 && (c == '\\' || c == '/')) {
-      close_name();
-    } else if (next == i + 1 && c >= 'a' && c <= 'z') {
-      name.push_back(static_cast<char>(c - ('a' - 'A')));
-    } else {
-      name.append(path.substr(i, next - i));
-    }
-    i = next;
-  }
-  close_name();
 }
 
 }  // namespace
 
 void TargetClaims::Claim::Add(Role role, std::string_view path, bool folders) {
-  thread_local std::vector<NameState> names;
   // Sources and targets alternate: each kind picks up after its own last path.
   thread_local HashedPath last_source;
   thread_local HashedPath last_target;
-  HashNames(path, names, role == Role::kRead ? last_source : last_target);
+  HashedPath& hashed = role == Role::kRead ? last_source : last_target;
+  HashNames(path, hashed);
+  const std::vector<NameState>& names = hashed.names;
   if (names_.empty()) names_.reserve(names.size() + 1);
   if (names.empty()) return;
   if (folders) {
@@ -202,10 +187,9 @@ void TargetClaims::Claim::Add(Role role, std::string_view path, bool folders) {
       while (digits > 0 && raw_name[digits - 1] >= '0' && raw_name[digits - 1] <= '9') --digits;
       std::string whole(path.substr(0, start));
       whole.append(raw_name.substr(0, digits - 1)).append(raw_name.substr(ext));
-      std::vector<NameState> parent_names;
-      HashedPath unrelated;
-      HashNames(whole, parent_names, unrelated);
-      if (!parent_names.empty()) name.parent = Final(parent_names.back().after);
+      HashedPath parent;
+      HashNames(whole, parent);
+      if (!parent.names.empty()) name.parent = Final(parent.names.back().after);
     }
   }
   names_.push_back(name);

@@ -118,32 +118,38 @@ TEST(TargetClaimsCount, EachClaimInFlightCountsUntilRemoved) {
 // claims in flight.
 TEST(TargetClaimsNames, DoNotDependOnThePathClaimedBefore) {
   std::mt19937 random(7);
-  const std::vector<std::string> pieces = {"E:", "\\", "/",   "B", "b",    "..", ".",
-                                           " ",  "x",  "a_1", "a", ".jpg", "_2", "A"};
+  // With two Shift-JIS characters whose second bytes are '\\' and 'a'.
+  const std::vector<std::string> pieces = {"E:", "\\", "/",   "B",    "b",  "..",       ".",
+                                           " ",  "x",  "a_1", ".jpg", "_2", "\x95\x5c", "\x83\x61"};
   auto random_path = [&] {
     std::string path = "E:\\";
     const int length = 1 + static_cast<int>(random() % 10);
     for (int i = 0; i < length; ++i) path += pieces[random() % pieces.size()];
     return path;
   };
-  for (int round = 0; round < 3000; ++round) {
-    const std::string in_flight = random_path();
-    const std::string next = random_path();
-    const std::string primer = next.substr(0, random() % (next.size() + 1)) + random_path();
-    for (bool series : {false, true}) {
-      TargetClaims claims;
-      claims.Add(series ? Series(in_flight) : Write(in_flight));
-      const auto conflicts = [&](const std::string& before, bool read) {
-        Write(before);
-        Read(before);
-        return claims.Conflicts(read ? Read(next) : Write(next));
-      };
-      for (bool read : {false, true}) {
-        EXPECT_EQ(conflicts(primer, read), conflicts("Z:\\unrelated", read))
-            << in_flight << " | " << primer << " | " << next << (read ? " read" : " write");
+  const CodePage before_test = ActiveCodePage();
+  for (CodePage code_page : {CodePage::kSingleByte, CodePage::kShiftJis}) {
+    SetActiveCodePage(code_page);
+    for (int round = 0; round < 3000; ++round) {
+      const std::string in_flight = random_path();
+      const std::string next = random_path();
+      const std::string primer = next.substr(0, random() % (next.size() + 1)) + random_path();
+      for (bool series : {false, true}) {
+        TargetClaims claims;
+        claims.Add(series ? Series(in_flight) : Write(in_flight));
+        const auto conflicts = [&](const std::string& before, bool read) {
+          Write(before);
+          Read(before);
+          return claims.Conflicts(read ? Read(next) : Write(next));
+        };
+        for (bool read : {false, true}) {
+          EXPECT_EQ(conflicts(primer, read), conflicts("Z:\\unrelated", read))
+              << in_flight << " | " << primer << " | " << next << (read ? " read" : " write");
+        }
       }
     }
   }
+  SetActiveCodePage(before_test);
 }
 
 }  // namespace
