@@ -7,7 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -88,17 +88,22 @@ class BackupEngine {
   CopyOrder OrderFor(std::size_t k, const std::string& source, std::size_t& next_unwritable);
   // The file work of one entry; on any thread (no monitor call).
   void CopyEntry(const CopyOrder& order, CopyOutcome& outcome);
-  // Copies the order's source to `target`. With `folder_assumed`, the
-  // target's folder was not asked about (made or seen earlier in this copy
-  // phase); should it be gone after all, it is made again.
-  void CopyTo(const CopyOrder& order, const std::string& target, const Status& folder_failure,
-              bool folder_assumed, CopyOutcome& outcome);
+  // The folder an entry's target goes to (a numbered name goes to the same).
+  struct TargetFolder {
+    std::string path;
+    Status failure;        // why it could not be made
+    bool assumed = false;  // not asked about: made or seen earlier in this copy phase
+  };
+  // Copies the order's source to `target` in `folder`; an assumed folder that
+  // is gone after all is made again.
+  void CopyTo(const CopyOrder& order, const std::string& target, const TargetFolder& folder,
+              CopyOutcome& outcome);
   // True the first time the copy phase writes to (or makes) `folder`.
   bool FirstWriteTo(const std::string& folder);
   // Whether this copy phase has made `folder` or seen it exist; RememberFolder
-  // tells it so.
+  // tells it so (`made`: by this copy phase, which counts as its first write).
   bool KnownFolder(const std::string& folder);
-  void RememberFolder(const std::string& folder);
+  void RememberFolder(const std::string& folder, bool made);
   // Reports one entry's outcome on the run's thread: its lines, failures and
   // progress step.
   void Report(const CopyOrder& order, const CopyOutcome& outcome);
@@ -135,11 +140,14 @@ class BackupEngine {
   };
   std::mutex locks_mutex_;  // guards destination_locks_ (the copies' threads ask it)
   std::vector<TriedLock> destination_locks_;
-  // Folders that this copy phase has made or cleared of stale temporary files,
-  // and those it has made or seen exist.
-  std::mutex prepared_mutex_;
-  std::unordered_set<std::string> prepared_folders_;
-  std::unordered_set<std::string> known_folders_;
+  // What this copy phase knows of the folders it writes to: made or seen to
+  // exist (`known`), made or cleared of stale temporary files (`written`).
+  struct PhaseFolder {
+    bool known = false;
+    bool written = false;
+  };
+  std::mutex folders_mutex_;
+  std::unordered_map<std::string, PhaseFolder> phase_folders_;
   // Found entries (their index in the found list and text) whose names cannot
   // be written in a path, and the number of entries found so far.
   std::vector<std::pair<std::size_t, std::string>> unwritable_found_;

@@ -51,9 +51,8 @@ void BackupEngine::CopyFiles() {
   failed_copies_ = 0;
   written_destinations_.clear();
   {
-    std::lock_guard<std::mutex> lock(prepared_mutex_);
-    prepared_folders_.clear();
-    known_folders_.clear();
+    std::lock_guard<std::mutex> lock(folders_mutex_);
+    phase_folders_.clear();
   }
   std::size_t next_unwritable = 0;
   const std::size_t count = monitor_.FoundCount();
@@ -191,21 +190,20 @@ void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
   // asked about again (the order of two questions without an effect). Nor is
   // a folder this copy phase has made or seen already: should it have gone
   // since, the copy into it fails and the folder is made then (CopyTo).
-  const std::string folder = FolderOf(dest);
-  Status folder_failure;
-  bool folder_assumed = false;
+  TargetFolder folder{FolderOf(dest), {}, false};
   auto make_folder = [&] {
-    if (KnownFolder(folder)) {
-      folder_assumed = true;
+    if (KnownFolder(folder.path)) {
+      folder.assumed = true;
       return;
     }
-    if (!fs_.FolderExists(folder)) {
+    bool made = false;
+    if (!fs_.FolderExists(folder.path)) {
       // A failure here shows up as a failed copy, with this reason. A folder
       // made now holds no leftovers to clear.
-      folder_failure = fs_.CreateFolders(folder);
-      if (folder_failure.ok()) FirstWriteTo(folder);
+      folder.failure = fs_.CreateFolders(folder.path);
+      made = folder.failure.ok();
     }
-    if (folder_failure.ok()) RememberFolder(folder);
+    if (folder.failure.ok()) RememberFolder(folder.path, made);
   };
   switch (order.policy) {
     case kDoNotCopy:
@@ -213,7 +211,7 @@ void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
         outcome.lines.push_back({dest, engine_texts::kNotCopied, false, {}});
       } else {
         make_folder();
-        CopyTo(order, dest, folder_failure, folder_assumed, outcome);
+        CopyTo(order, dest, folder, outcome);
       }
       break;
     case kOverwriteWhenNewer: {
@@ -226,19 +224,19 @@ void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
       const std::int32_t dest_age = fs_.FileAge(dest);
       if (dest_age == -1) {
         make_folder();
-        CopyTo(order, dest, folder_failure, folder_assumed, outcome);
+        CopyTo(order, dest, folder, outcome);
         break;
       }
       const std::int32_t source_age =
           order.source_age != -1 ? order.source_age : fs_.FileAge(order.source_path);
       if (source_age == -1 || NewerThan(source_age, dest_age)) {
-        CopyTo(order, dest, folder_failure, folder_assumed, outcome);
+        CopyTo(order, dest, folder, outcome);
       }
       break;
     }
     case kOverwrite:
       make_folder();
-      CopyTo(order, dest, folder_failure, folder_assumed, outcome);
+      CopyTo(order, dest, folder, outcome);
       break;
     case kNumberedName:
       if (fs_.FileExists(dest)) {
@@ -248,10 +246,10 @@ void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
           target = SwapExt(dest, "_" + std::to_string(n)) + ext;
           if (!fs_.FileExists(target)) break;
         }
-        CopyTo(order, target, folder_failure, folder_assumed, outcome);
+        CopyTo(order, target, folder, outcome);
       } else {
         make_folder();
-        CopyTo(order, dest, folder_failure, folder_assumed, outcome);
+        CopyTo(order, dest, folder, outcome);
       }
       break;
     default:  // no policy selected: nothing is copied, the folder is made all the same
@@ -261,21 +259,20 @@ void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
 }
 
 void BackupEngine::CopyTo(const CopyOrder& order, const std::string& target,
-                          const Status& folder_failure, bool folder_assumed, CopyOutcome& outcome) {
+                          const TargetFolder& folder, CopyOutcome& outcome) {
   if (LockDestination(order.destination, true) == DestinationLock::kHeldElsewhere) {
     Fail(outcome, target, SystemText(engine_texts::kDestinationBusyReason));
     return;
   }
-  const std::string folder = FolderOf(target);
-  if (FirstWriteTo(folder)) {
+  if (FirstWriteTo(folder.path)) {
     // Leftovers of killed runs go before this run writes here. A folder that
     // cannot be read is not written either: the copy reports why.
-    fs_.ClearStaleTemporaries(folder);
+    fs_.ClearStaleTemporaries(folder.path);
   }
   Status copied = fs_.CopyFile(order.source_path, target);
-  if (!copied.ok() && folder_assumed && !fs_.FolderExists(folder)) {
+  if (!copied.ok() && folder.assumed && !fs_.FolderExists(folder.path)) {
     // Gone since this run made or saw it: made again, as for a first copy.
-    if (Status remade = fs_.CreateFolders(folder); !remade.ok()) {
+    if (Status remade = fs_.CreateFolders(folder.path); !remade.ok()) {
       Fail(outcome, target, remade.message());
       return;
     }
@@ -284,7 +281,7 @@ void BackupEngine::CopyTo(const CopyOrder& order, const std::string& target,
   if (!copied.ok()) {
     // Without its folder the copy fails for want of it; why the folder is
     // missing says more.
-    Fail(outcome, target, folder_failure.ok() ? copied.message() : folder_failure.message());
+    Fail(outcome, target, folder.failure.ok() ? copied.message() : folder.failure.message());
     return;
   }
   outcome.lines.push_back({target, engine_texts::kCopyOk, false, {}});
@@ -292,18 +289,21 @@ void BackupEngine::CopyTo(const CopyOrder& order, const std::string& target,
 }
 
 bool BackupEngine::FirstWriteTo(const std::string& folder) {
-  std::lock_guard<std::mutex> lock(prepared_mutex_);
-  return prepared_folders_.insert(folder).second;
+  std::lock_guard<std::mutex> lock(folders_mutex_);
+  return !std::exchange(phase_folders_[folder].written, true);
 }
 
 bool BackupEngine::KnownFolder(const std::string& folder) {
-  std::lock_guard<std::mutex> lock(prepared_mutex_);
-  return known_folders_.contains(folder);
+  std::lock_guard<std::mutex> lock(folders_mutex_);
+  const auto found = phase_folders_.find(folder);
+  return found != phase_folders_.end() && found->second.known;
 }
 
-void BackupEngine::RememberFolder(const std::string& folder) {
-  std::lock_guard<std::mutex> lock(prepared_mutex_);
-  known_folders_.insert(folder);
+void BackupEngine::RememberFolder(const std::string& folder, bool made) {
+  std::lock_guard<std::mutex> lock(folders_mutex_);
+  PhaseFolder& facts = phase_folders_[folder];
+  facts.known = true;
+  facts.written = facts.written || made;
 }
 
 void BackupEngine::Report(const CopyOrder& order, const CopyOutcome& outcome) {
@@ -337,9 +337,8 @@ void BackupEngine::FinishCopy() {
   }
   written_destinations_.clear();
   {
-    std::lock_guard<std::mutex> lock(prepared_mutex_);
-    prepared_folders_.clear();
-    known_folders_.clear();
+    std::lock_guard<std::mutex> lock(folders_mutex_);
+    phase_folders_.clear();
   }
   ReleaseDestinations();
   monitor_.ResetCursor();

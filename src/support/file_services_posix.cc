@@ -48,11 +48,11 @@ Status NoHostPath(const std::string& path) {
 }
 
 // A host folder opened only to name entries in it; -1 when it cannot be.
-int OpenFolder(const std::string& host) {
+int OpenFolder(const char* host) {
 #ifdef O_PATH
-  return ::open(host.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  return ::open(host, O_PATH | O_DIRECTORY | O_CLOEXEC);
 #else
-  return ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return ::open(host, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 #endif
 }
 
@@ -319,7 +319,12 @@ class PosixFileServices final : public FileServices {
     // paths give the copy's own reason.
     const std::size_t slash = to.rfind('/');
     if (slash != std::string::npos && slash + 1 < to.size()) {
-      const UniqueFd folder(OpenFolder(slash == 0 ? std::string("/") : to.substr(0, slash)));
+      // The folder's path is the target's up to its last '/' (kept for "/").
+      const std::size_t end = slash == 0 ? 1 : slash;
+      const char kept = to[end];
+      to[end] = '\0';
+      const UniqueFd folder(OpenFolder(to.c_str()));
+      to[end] = kept;
       if (folder.get() >= 0) {
         return CopyIfReplaceable({AT_FDCWD, from.c_str()}, {folder.get(), to.c_str() + slash + 1},
                                  name);
