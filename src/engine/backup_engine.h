@@ -149,12 +149,12 @@ class BackupEngine {
   std::mutex folders_mutex_;
   std::unordered_map<std::string, PhaseFolder> phase_folders_;
   // Found entries (their index in the found list and text) whose names cannot
-  // be written in a path, and the number of entries found so far.
+  // be written in a path.
   std::vector<std::pair<std::size_t, std::string>> unwritable_found_;
-  std::size_t found_count_ = 0;
   // The age the search found for each found entry (-1: none, ask the file),
   // so that "overwrite when newer" asks the file system about the target
-  // alone. Used only while the found list is the one this search made.
+  // alone; its size is the number of entries found so far. Used only while
+  // the found list is the one this search made.
   std::vector<std::int32_t> found_ages_;
 };
 

@@ -120,7 +120,6 @@ void BackupEngine::SearchPhase() {
   monitor_.SetStopFlag(false);
   unreadable_folders_ = 0;
   unwritable_found_.clear();
-  found_count_ = 0;
   found_ages_.clear();
   {
     PathList entries;
@@ -175,10 +174,9 @@ void BackupEngine::FilterEntries(const PathList& entries, const std::vector<std:
     for (const std::string& item : items) {
       if (ext == item) {
         found.assign(entry);
-        if (entries.Marked(i)) unwritable_found_.emplace_back(found_count_, found);
+        if (entries.Marked(i)) unwritable_found_.emplace_back(found_ages_.size(), found);
         monitor_.AddFound(found);
         found_ages_.push_back(entries.Age(i));
-        ++found_count_;
       }
       monitor_.PumpMessages();
     }

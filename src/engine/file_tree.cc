@@ -76,18 +76,12 @@ int TFileInfo::Scan(const std::string& dir, FileServices& fs, RunMonitor& monito
   return ScanFolder(dir, on_path, fs, monitor);
 }
 
-namespace {
-
-// The identity of folder entry `entry` at `path`: as its search told it, or
-// asked.
-bool IdentityOf(const DirEntry& entry, const std::string& path, FileServices& fs,
-                std::pair<std::uint64_t, std::uint64_t>& id) {
+bool TFileInfo::IdentityOf(const DirEntry& entry, const std::string& path, FileServices& fs,
+                           FolderId& id) {
   if (!entry.has_identity) return fs.FolderIdentity(path, id.first, id.second);
   id = {entry.volume, entry.file_id};
   return true;
 }
-
-}  // namespace
 
 int TFileInfo::ScanFolder(const std::string& dir, std::vector<FolderId>& on_path, FileServices& fs,
                           RunMonitor& monitor) {

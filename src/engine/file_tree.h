@@ -17,6 +17,7 @@
 
 namespace pikorem {
 
+struct DirEntry;
 class FileServices;
 class RunMonitor;
 class WorkerPool;
@@ -72,6 +73,11 @@ class TFileInfo {
  private:
   // Volume and file number of a folder on the path being scanned.
   using FolderId = std::pair<std::uint64_t, std::uint64_t>;
+
+  // The identity of folder entry `entry` at `path`: as its search told it, or
+  // asked.
+  static bool IdentityOf(const DirEntry& entry, const std::string& path, FileServices& fs,
+                         FolderId& id);
 
   int ScanFolder(const std::string& dir, std::vector<FolderId>& on_path, FileServices& fs,
                  RunMonitor& monitor);

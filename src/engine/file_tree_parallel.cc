@@ -153,9 +153,8 @@ class TFileInfo::ScanSession {
           below.unfit_name = true;  // never entered: its path names another folder
         } else {
           child_dir.assign(read.dir).append(1, '\\').append(entry.name);
-          FolderId id{entry.volume, entry.file_id};
-          const bool has_id =
-              entry.has_identity || fs_.FolderIdentity(child_dir, id.first, id.second);
+          FolderId id;
+          const bool has_id = IdentityOf(entry, child_dir, fs_, id);
           // A folder without an identity is entered (its search finds nothing);
           // a link back to a folder on the path is not: that would never end.
           if (!has_id || !read.OnPath(id)) below.read = Queue(child_dir, &read, has_id, id);
