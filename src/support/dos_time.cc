@@ -54,30 +54,59 @@ std::int32_t DosDateTime(int year, int month, int day, int hour, int minute, int
   return static_cast<std::int32_t>((date << 16) | time);
 }
 
-std::int32_t LocalDosClock::ToDos(std::time_t t) {
+namespace {
+
+// A slot's word: bit 0 filled, bit 1 uniform, bits 2..31 the offset (biased),
+// bits 32..63 the day. Days fit in 32 bits (|t| < kFarAway), offsets in 30.
+constexpr std::uint64_t kFilled = 1;
+constexpr std::uint64_t kUniform = 2;
+constexpr long kOffsetBias = 1L << 28;
+
+std::uint64_t PackDay(long long day, long offset, bool uniform) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(static_cast<std::int32_t>(day)))
+          << 32) |
+         (static_cast<std::uint64_t>(offset + kOffsetBias) << 2) | (uniform ? kUniform : 0) |
+         kFilled;
+}
+
+bool HoldsDay(std::uint64_t word, long long day) {
+  return (word & kFilled) != 0 &&
+         static_cast<std::int32_t>(static_cast<std::uint32_t>(word >> 32)) == day;
+}
+
+long OffsetOf(std::uint64_t word) {
+  return static_cast<long>((word >> 2) & 0x3FFFFFFFu) - kOffsetBias;
+}
+
+}  // namespace
+
+LocalDosClock::LocalDosClock() : days_(std::make_unique<std::atomic<std::uint64_t>[]>(kDays)) {}
+
+std::int32_t LocalDosClock::ToDos(std::time_t t) const {
   const long long secs = static_cast<long long>(t);
   if (secs > kFarAway || secs < -kFarAway) return -1;
   const long long utc_day = FloorDiv(secs, kSecondsPerDay);
-  if (days_.empty()) days_.resize(kDays);
-  Day& slot = days_[static_cast<std::size_t>(utc_day) % days_.size()];
-  if (slot.day != utc_day) {
+  std::atomic<std::uint64_t>& slot = days_[static_cast<std::size_t>(utc_day) % kDays];
+  std::uint64_t word = slot.load(std::memory_order_relaxed);
+  if (!HoldsDay(word, utc_day)) {
     long first = 0;
     long last = 0;
     const std::time_t start = static_cast<std::time_t>(utc_day * kSecondsPerDay);
-    if (!OffsetAt(start, first) || !OffsetAt(start + kSecondsPerDay - 1, last)) {
-      slot = Day{};
+    if (!OffsetAt(start, first) || !OffsetAt(start + kSecondsPerDay - 1, last) ||
+        first <= -kOffsetBias || first >= kOffsetBias) {
       std::tm tm{};
       return localtime_r(&t, &tm) ? FromTm(tm) : -1;
     }
-    slot.day = utc_day;
-    slot.offset = first;
-    slot.uniform = first == last;
+    // Two threads filling one slot store the same word, or neighbouring days'
+    // words of which one stays: either way a whole day.
+    word = PackDay(utc_day, first, first == last);
+    slot.store(word, std::memory_order_relaxed);
   }
-  if (!slot.uniform) {
+  if ((word & kUniform) == 0) {
     std::tm tm{};
     return localtime_r(&t, &tm) ? FromTm(tm) : -1;
   }
-  const long long local = secs + slot.offset;
+  const long long local = secs + OffsetOf(word);
   const long long local_day = FloorDiv(local, kSecondsPerDay);
   const long long in_day = local - local_day * kSecondsPerDay;
   int year = 0;

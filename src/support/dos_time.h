@@ -3,11 +3,11 @@
 // minutes, seconds/2), both in local time.
 #pragma once
 
-#include <climits>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
-#include <vector>
+#include <memory>
 
 namespace pikorem {
 
@@ -18,22 +18,21 @@ std::int32_t DosDateTime(int year, int month, int day, int hour, int minute, int
 // Converts seconds since the epoch into local DOS date-times. A directory scan
 // converts one time per entry, so the offset from UTC is remembered per day and
 // the time-zone rules are consulted only for days not seen yet (and on every
-// call for a day that holds a daylight-saving change).
+// call for a day that holds a daylight-saving change). Safe to call from any
+// number of threads at once: the workers of a run share one clock, so a day
+// asked about by one of them is known to all.
 class LocalDosClock {
  public:
-  std::int32_t ToDos(std::time_t t);
+  LocalDosClock();
+  std::int32_t ToDos(std::time_t t) const;
 
  private:
-  struct Day {
-    long long day = LLONG_MIN;  // days since the epoch (UTC); LLONG_MIN: empty
-    long offset = 0;            // seconds east of UTC for the whole day
-    bool uniform = false;
-  };
-  // Room for the days of decades (made on the first call): the files of a tree
-  // spread over many days, and asking the rules takes a lock that every
-  // thread shares.
+  // Room for the days of decades: the files of a tree spread over many days,
+  // and asking the rules takes a lock that every thread shares. Each slot holds
+  // one day in one word (day, offset, whether the offset holds all day), so a
+  // reader sees a whole day or none, without a lock.
   static constexpr std::size_t kDays = 16384;
-  std::vector<Day> days_;
+  std::unique_ptr<std::atomic<std::uint64_t>[]> days_;
 };
 
 }  // namespace pikorem

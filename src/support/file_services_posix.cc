@@ -70,9 +70,10 @@ DriveMap HostDriveMap() {
   return map;
 }
 
-// Remembers the local offset of the days it has converted; one per thread.
-LocalDosClock& ThreadClock() {
-  thread_local LocalDosClock clock;
+// Remembers the local offset of the days it has converted; one for the process,
+// shared by every thread.
+const LocalDosClock& SharedClock() {
+  static const LocalDosClock clock;
   return clock;
 }
 
@@ -165,7 +166,7 @@ class PosixDirSearch final : public DirSearch {
       }
       entry.name = found->d_name;
       entry.attr = AttributesOf(st, entry.name);
-      entry.time = ThreadClock().ToDos(ModTimeOf(st));
+      entry.time = SharedClock().ToDos(ModTimeOf(st));
       // As FolderIdentity: the folder a link leads to.
       entry.has_identity = S_ISDIR(st.st_mode);
       entry.volume = static_cast<std::uint64_t>(st.st_dev);
@@ -267,7 +268,7 @@ class PosixFileServices final : public FileServices {
     std::string& host = QueryBuffer();
     struct stat st {};
     if (!HostInto(path, host, nullptr) || !StatEntry(host, st) || S_ISDIR(st.st_mode)) return -1;
-    return ThreadClock().ToDos(ModTimeOf(st));
+    return SharedClock().ToDos(ModTimeOf(st));
   }
 
   Status CreateFolders(const std::string& path) override {
@@ -423,7 +424,7 @@ class PosixFileServices final : public FileServices {
 #endif
   }
 
-  std::int32_t Now() override { return ThreadClock().ToDos(std::time(nullptr)); }
+  std::int32_t Now() override { return SharedClock().ToDos(std::time(nullptr)); }
 
   std::string FromNativePath(const std::string& native) override {
     if (native.empty()) return {};

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace pikorem {
 namespace {
@@ -79,6 +81,27 @@ TEST(LocalDosClock, AgreesWithTheTimeZoneRules) {
       EXPECT_EQ(clock.ToDos(t), Reference(t)) << t;
     }
   }
+}
+
+// The workers of a run share one clock: threads filling and reading the same
+// days at once (days 16,384 apart share a slot) still get the rules' answer.
+TEST(LocalDosClock, OneClockServesManyThreads) {
+  const TimeZone tz("Europe/Berlin");
+  const LocalDosClock clock;
+  constexpr std::time_t kSlotCycle = 16'384LL * 86'400;
+  std::vector<std::thread> threads;
+  std::vector<int> mismatches(4, 0);
+  for (int i = 0; i < 4; ++i) {
+    threads.emplace_back([&, i] {
+      for (std::time_t t = 1'600'000'000 + i * 977; t < 1'640'000'000; t += 3'907) {
+        for (std::time_t u : {t, t - kSlotCycle}) {
+          if (clock.ToDos(u) != Reference(u)) ++mismatches[static_cast<std::size_t>(i)];
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(mismatches, std::vector<int>(4, 0));
 }
 
 TEST(LocalDosClock, TimesOutsideTheDosRangeAreMinusOne) {
