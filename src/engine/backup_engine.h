@@ -65,6 +65,8 @@ class BackupEngine {
   // Destination mapping; all parameters are read at the moment of the call.
   std::string MakeDestPath(const std::string& source) const;    // before normalisation
   std::string NormalDestPath(const std::string& source) const;  // "\\" -> "\"
+  // NormalDestPath into `dest`, reusing its room (once per found entry).
+  void NormalDestPathInto(const std::string& source, std::string& dest) const;
   std::string GetTypeFolder(const std::string& source) const;
   static std::string GetDriveFolder(const std::string& drive);
 
@@ -84,8 +86,12 @@ class BackupEngine {
   // How many copies may be in flight with `workers` workers.
   static std::size_t FilesInFlight(int workers);
   // Entry `k` of the found list, `source`, as the parameters settle it now
-  // (right after its pump). `next_unwritable` walks unwritable_found_.
-  CopyOrder OrderFor(std::size_t k, const std::string& source, std::size_t& next_unwritable);
+  // (right after its pump), into `order` (reusing its room). `next_unwritable`
+  // walks unwritable_found_.
+  void OrderFor(std::size_t k, const std::string& source, std::size_t& next_unwritable,
+                CopyOrder& order);
+  // MakeDestPath into `dest`.
+  void MakeDestPathInto(const std::string& source, std::string& dest) const;
   // The file work of one entry; on any thread (no monitor call).
   void CopyEntry(const CopyOrder& order, CopyOutcome& outcome);
   // The folder an entry's target goes to (a numbered name goes to the same).

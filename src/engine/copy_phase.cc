@@ -94,16 +94,18 @@ void BackupEngine::CopyFiles() {
       // Changes made in here (parameters dialog) apply to this entry already:
       // its order reads the parameters afresh.
       monitor_.PumpMessages();
-      CopyOrder order = OrderFor(k, source, next_unwritable);
-      if (ages_known) order.source_age = found_ages_[k];
       if (!pipeline) {
+        CopyOrder order;
+        OrderFor(k, source, next_unwritable, order);
+        if (ages_known) order.source_age = found_ages_[k];
         CopyOutcome outcome;
         CopyEntry(order, outcome);
         Report(order, outcome);
         continue;
       }
-      auto job = std::make_unique<CopyPipeline::Job>();
-      job->order = std::move(order);
+      std::unique_ptr<CopyPipeline::Job> job = pipeline->NewJob();
+      OrderFor(k, source, next_unwritable, job->order);
+      if (ages_known) job->order.source_age = found_ages_[k];
       if (job->order.refused) {
         // No file work: its failure is known now, and reported in its turn.
         CopyEntry(job->order, job->outcome);
@@ -143,18 +145,17 @@ std::size_t BackupEngine::FilesInFlight(int workers) {
   return static_cast<std::size_t>(std::max(64, 16 * workers));
 }
 
-CopyOrder BackupEngine::OrderFor(std::size_t k, const std::string& source,
-                                 std::size_t& next_unwritable) {
-  CopyOrder order;
-  order.source = source;
-  order.source_path = source;
+void BackupEngine::OrderFor(std::size_t k, const std::string& source, std::size_t& next_unwritable,
+                            CopyOrder& order) {
+  order.source.assign(source);
+  order.source_path.assign(source);
   // A source on the current drive ('\Work\a.jpg') is read on the drive current
   // now: a worker may read it after a later pump has moved the working folder.
   if (source.size() >= 2 && source[0] == '\\' && source[1] != '\\') {
     const std::string current = fs_.CurrentDir();
     if (current.size() >= 2 && current[1] == ':') order.source_path = current.substr(0, 2) + source;
   }
-  order.dest = NormalDestPath(source);
+  NormalDestPathInto(source, order.dest);
   while (next_unwritable < unwritable_found_.size() &&
          unwritable_found_[next_unwritable].first < k) {
     ++next_unwritable;
@@ -166,8 +167,8 @@ CopyOrder BackupEngine::OrderFor(std::size_t k, const std::string& source,
   // is neither read nor written, under every copying policy.
   order.refused = unwritable || HasColonAfterDrive(order.dest);
   order.policy = params_.policy;
-  order.destination = params_.destination();
-  return order;
+  order.destination.assign(params_.destination());
+  order.source_age = -1;
 }
 
 void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {

@@ -28,6 +28,13 @@ CopyPipeline::CopyPipeline(WorkerPool& workers, std::size_t limit, std::function
 
 CopyPipeline::~CopyPipeline() { WaitAll(); }
 
+std::unique_ptr<CopyPipeline::Job> CopyPipeline::NewJob() {
+  if (spare_.empty()) return std::make_unique<Job>();
+  std::unique_ptr<Job> job = std::move(spare_.back());
+  spare_.pop_back();
+  return job;
+}
+
 void CopyPipeline::Hand(std::unique_ptr<Job> job) {
   const bool has_work = !job->done;
   if (line_.size() >= limit_) {
@@ -106,6 +113,12 @@ void CopyPipeline::ReportHead(std::size_t want) {
   claims_.Remove(job->claim);  // none for a job without file work
   if (job->error) std::rethrow_exception(job->error);
   report_(*job);
+  // Kept for a later entry; the order is filled anew, the rest cleared here.
+  job->claim.Clear();
+  job->outcome.lines.clear();
+  job->outcome.wrote = false;
+  job->done = false;
+  if (spare_.size() < limit_) spare_.push_back(std::move(job));
 }
 
 void CopyPipeline::WaitAll() {

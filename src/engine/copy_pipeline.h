@@ -42,6 +42,10 @@ class CopyPipeline {
   CopyPipeline(const CopyPipeline&) = delete;
   CopyPipeline& operator=(const CopyPipeline&) = delete;
 
+  // A job to fill and hand out: one reported earlier, cleared, where there is
+  // one (its texts keep their room: no allocation per file).
+  std::unique_ptr<Job> NewJob();
+
   // Hands out `job` to the workers, reporting the jobs ahead of it that must
   // be finished first. A job that is done already (no file work) only waits
   // for its turn to be reported.
@@ -77,6 +81,7 @@ class CopyPipeline {
   std::function<void()> keep_alive_;
   // The jobs handed out and not reported yet, in order (the run's thread only).
   std::deque<std::unique_ptr<Job>> line_;
+  std::vector<std::unique_ptr<Job>> spare_;  // reported, for NewJob (the run's thread only)
   TargetClaims claims_;
   std::vector<Job*> batch_;  // handed out, not given to a worker yet
   std::mutex mutex_;

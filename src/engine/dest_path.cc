@@ -22,25 +22,36 @@ std::string BackupEngine::GetTypeFolder(const std::string& source) const {
 }
 
 std::string BackupEngine::MakeDestPath(const std::string& source) const {
+  std::string dest;
+  MakeDestPathInto(source, dest);
+  return dest;
+}
+
+void BackupEngine::MakeDestPathInto(const std::string& source, std::string& dest) const {
   const std::string drive = DriveOf(source);
   // The whole rest of the source below its drive root is kept: cutting it short
   // would merge different sources into one target. Only the separator after the
   // drive is dropped, so a path without a drive keeps every name.
   std::size_t rest = drive.size();
   if (rest < source.size() && source[rest] == '\\') ++rest;
-  std::string dest = WithBackslash(params_.destination());
-  dest += WithBackslash(GetTypeFolder(source));
-  dest += WithBackslash(GetDriveFolder(drive));
+  dest.clear();
+  AppendWithBackslash(dest, params_.destination());
+  AppendWithBackslash(dest, GetTypeFolder(source));
+  AppendWithBackslash(dest, GetDriveFolder(drive));
   dest.append(source, rest, std::string::npos);
-  return dest;
 }
 
 std::string BackupEngine::NormalDestPath(const std::string& source) const {
-  std::string dest = MakeDestPath(source);
+  std::string dest;
+  NormalDestPathInto(source, dest);
+  return dest;
+}
+
+void BackupEngine::NormalDestPathInto(const std::string& source, std::string& dest) const {
+  MakeDestPathInto(source, dest);
   // Without two backslashes in a row in its bytes, there is nothing to replace
   // in any code page (the usual case, asked for every found entry).
-  if (dest.find("\\\\") == std::string::npos) return dest;
-  return ReplaceAll(dest, "\\\\", "\\");
+  if (dest.find("\\\\") != std::string::npos) dest = ReplaceAll(dest, "\\\\", "\\");
 }
 
 }  // namespace pikorem

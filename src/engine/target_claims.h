@@ -30,6 +30,8 @@ class TargetClaims {
     void MakesFoldersOf(std::string_view target);
     // The copy reads `source`.
     void Reads(std::string_view source);
+    // Claims no name any more (keeps its room).
+    void Clear() { names_.clear(); }
 
    private:
     friend class TargetClaims;

@@ -110,9 +110,14 @@ std::string SwapExt(std::string_view path, std::string_view ext) {
 }
 
 std::string WithBackslash(std::string_view s) {
-  std::string result(s);
-  if (s.empty() || LastDelimiterIndex("\\", s) != s.size() - 1) result += kBackslash;
+  std::string result;
+  AppendWithBackslash(result, s);
   return result;
+}
+
+void AppendWithBackslash(std::string& out, std::string_view s) {
+  out.append(s);
+  if (s.empty() || LastDelimiterIndex("\\", s) != s.size() - 1) out += kBackslash;
 }
 
 std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to) {

@@ -41,6 +41,8 @@ std::string SwapExt(std::string_view path, std::string_view ext);
 
 // `s` with a final '\' (that is not a trail byte) added when missing.
 std::string WithBackslash(std::string_view s);
+// Appends WithBackslash(s) to `out`.
+void AppendWithBackslash(std::string& out, std::string_view s);
 
 // Every occurrence of `from` replaced by `to`, left to right, without overlap;
 // an occurrence never starts inside a double-byte character.
