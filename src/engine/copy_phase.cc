@@ -191,8 +191,15 @@ void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
   // asked about again (the order of two questions without an effect). Nor is
   // a folder this copy phase has made or seen already: should it have gone
   // since, the copy into it fails and the folder is made then (CopyTo).
-  TargetFolder folder{FolderOf(dest), {}, false};
+  // Its path is worked out when needed: an unchanged rerun leaves most
+  // entries after one query.
+  TargetFolder folder;
+  auto with_path = [&]() -> TargetFolder& {
+    if (folder.path.empty()) folder.path = FolderOf(dest);
+    return folder;
+  };
   auto make_folder = [&] {
+    with_path();
     if (KnownFolder(folder.path)) {
       folder.assumed = true;
       return;
@@ -212,7 +219,7 @@ void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
         outcome.lines.push_back({dest, engine_texts::kNotCopied, false, {}});
       } else {
         make_folder();
-        CopyTo(order, dest, folder, outcome);
+        CopyTo(order, dest, with_path(), outcome);
       }
       break;
     case kOverwriteWhenNewer: {
@@ -225,19 +232,19 @@ void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
       const std::int32_t dest_age = fs_.FileAge(dest);
       if (dest_age == -1) {
         make_folder();
-        CopyTo(order, dest, folder, outcome);
+        CopyTo(order, dest, with_path(), outcome);
         break;
       }
       const std::int32_t source_age =
           order.source_age != -1 ? order.source_age : fs_.FileAge(order.source_path);
       if (source_age == -1 || NewerThan(source_age, dest_age)) {
-        CopyTo(order, dest, folder, outcome);
+        CopyTo(order, dest, with_path(), outcome);
       }
       break;
     }
     case kOverwrite:
       make_folder();
-      CopyTo(order, dest, folder, outcome);
+      CopyTo(order, dest, with_path(), outcome);
       break;
     case kNumberedName:
       if (fs_.FileExists(dest)) {
@@ -247,10 +254,10 @@ void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
           target = SwapExt(dest, "_" + std::to_string(n)) + ext;
           if (!fs_.FileExists(target)) break;
         }
-        CopyTo(order, target, folder, outcome);
+        CopyTo(order, target, with_path(), outcome);
       } else {
         make_folder();
-        CopyTo(order, dest, folder, outcome);
+        CopyTo(order, dest, with_path(), outcome);
       }
       break;
     default:  // no policy selected: nothing is copied, the folder is made all the same
