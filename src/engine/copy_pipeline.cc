@@ -24,7 +24,8 @@ CopyPipeline::CopyPipeline(WorkerPool& workers, std::size_t limit, std::function
           limit_ / static_cast<std::size_t>(std::max(1, workers.size())), 1, 32)),
       work_(std::move(work)),
       report_(std::move(report)),
-      keep_alive_(std::move(keep_alive)) {}
+      keep_alive_(std::move(keep_alive)),
+      progress_(std::make_shared<Progress>()) {}
 
 CopyPipeline::~CopyPipeline() { WaitAll(); }
 
@@ -36,7 +37,7 @@ std::unique_ptr<CopyPipeline::Job> CopyPipeline::NewJob() {
 }
 
 void CopyPipeline::Hand(std::unique_ptr<Job> job) {
-  const bool has_work = !job->done;
+  const bool has_work = !job->done.load(std::memory_order_relaxed);
   if (line_.size() >= limit_) {
     // Room for several at once: the run's thread wakes once for half the line,
     // not once per file.
@@ -46,14 +47,11 @@ void CopyPipeline::Hand(std::unique_ptr<Job> job) {
   while (has_work && !line_.empty() && claims_.Conflicts(job->claim)) ReportHead(1);
   Job* handed = job.get();
   line_.push_back(std::move(job));
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!has_work) {
-      ++done_;
-      return;
-    }
-    ++running_;
+  if (!has_work) {
+    progress_->done.fetch_add(1);
+    return;
   }
+  progress_->running.fetch_add(1);
   claims_.Add(handed->claim);
   batch_.push_back(handed);
   if (batch_.size() >= batch_size_) Flush();
@@ -61,19 +59,25 @@ void CopyPipeline::Hand(std::unique_ptr<Job> job) {
 
 void CopyPipeline::Flush() {
   if (batch_.empty()) return;
-  workers_.Submit([this, batch = std::move(batch_)] {
+  workers_.Submit([this, progress = progress_, batch = std::move(batch_)] {
     for (Job* job : batch) {
       try {
         work_(*job);
       } catch (...) {
         job->error = std::current_exception();
       }
-      // Told under the lock: once the last is told the pipeline may be gone.
-      std::lock_guard<std::mutex> lock(mutex_);
-      job->done = true;
-      --running_;
-      ++done_;
-      if (done_ >= want_ || running_ == 0) finished_.notify_all();
+      // From here on the job, and once the last is told the pipeline, may be
+      // gone: only the shared block is touched after.
+      job->done.store(true);
+      const std::size_t done = progress->done.fetch_add(1) + 1;
+      const std::size_t running = progress->running.fetch_sub(1) - 1;
+      const std::size_t want = progress->want.load();
+      if (want != kNobodyWaits && (done >= want || running == 0)) {
+        // Under the lock: a run's thread between its test and its wait is
+        // woken all the same.
+        std::lock_guard<std::mutex> lock(progress->mutex);
+        progress->finished.notify_all();
+      }
     }
   });
   batch_.clear();
@@ -82,10 +86,7 @@ void CopyPipeline::Flush() {
 void CopyPipeline::ReportFinished(bool all) {
   if (all && !line_.empty()) ReportHead(line_.size());
   while (!line_.empty()) {
-    if (!all) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (!line_.front()->done) return;
-    }
+    if (!all && !line_.front()->done.load()) return;
     ReportHead(1);
   }
 }
@@ -93,18 +94,23 @@ void CopyPipeline::ReportFinished(bool all) {
 void CopyPipeline::ReportHead(std::size_t want) {
   Flush();  // nothing waits for a job that no worker has
   Job& head = *line_.front();
+  Progress& progress = *progress_;
   for (;;) {
+    bool ready = false;
     {
-      std::unique_lock<std::mutex> lock(mutex_);
-      want_ = want < 1 ? 1 : want;
-      const bool ready = finished_.wait_for(lock, kKeepAliveEvery, [this, &head] {
-        return head.done && (done_ >= want_ || running_ == 0);
+      std::unique_lock<std::mutex> lock(progress.mutex);
+      // Told before the test: a worker that finishes after the test sees it
+      // and wakes this thread.
+      progress.want.store(want < 1 ? 1 : want);
+      ready = progress.finished.wait_for(lock, kKeepAliveEvery, [&] {
+        return head.done.load() &&
+               (progress.done.load() >= progress.want.load() || progress.running.load() == 0);
       });
-      want_ = kNobodyWaits;
-      if (ready) {
-        --done_;
-        break;
-      }
+      progress.want.store(kNobodyWaits);
+    }
+    if (ready) {
+      progress.done.fetch_sub(1);
+      break;
     }
     keep_alive_();
   }
@@ -117,14 +123,17 @@ void CopyPipeline::ReportHead(std::size_t want) {
   job->claim.Clear();
   job->outcome.lines.clear();
   job->outcome.wrote = false;
-  job->done = false;
+  job->done.store(false, std::memory_order_relaxed);
   if (spare_.size() < limit_) spare_.push_back(std::move(job));
 }
 
 void CopyPipeline::WaitAll() {
   Flush();
-  std::unique_lock<std::mutex> lock(mutex_);
-  finished_.wait(lock, [this] { return running_ == 0; });
+  Progress& progress = *progress_;
+  std::unique_lock<std::mutex> lock(progress.mutex);
+  progress.want.store(0);  // woken by every job told
+  progress.finished.wait(lock, [&] { return progress.running.load() == 0; });
+  progress.want.store(kNobodyWaits);
 }
 
 }  // namespace pikorem

@@ -6,6 +6,7 @@
 // flight.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -29,7 +30,9 @@ class CopyPipeline {
     TargetClaims::Claim claim;
     CopyOutcome outcome;
     std::exception_ptr error;  // what the file work threw, thrown again when reported
-    bool done = false;         // guarded by the pipeline's lock
+    // Set by the worker when it is through with the job (what it wrote is
+    // seen by whoever sees this set).
+    std::atomic<bool> done{false};
   };
 
   // `work` runs on the workers; `report` on the run's thread, one job at a
@@ -69,6 +72,20 @@ class CopyPipeline {
 
   static constexpr std::size_t kNobodyWaits = static_cast<std::size_t>(-1);
 
+  // What the workers tell the run's thread. Workers count their jobs without
+  // a lock and take the lock only to wake a waiting run's thread; the block is
+  // shared, so a worker that has told its last job may still wake the run's
+  // thread after the pipeline is gone.
+  struct Progress {
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::atomic<std::size_t> running{0};  // jobs a worker still has
+    std::atomic<std::size_t> done{0};     // jobs done and not reported yet
+    // How many done jobs the run's thread waits for (kNobodyWaits: it does not
+    // wait); set under the lock.
+    std::atomic<std::size_t> want{kNobodyWaits};
+  };
+
   WorkerPool& workers_;
   const std::size_t limit_;
   // How many jobs go to a worker at once: several, so that small files do not
@@ -84,11 +101,7 @@ class CopyPipeline {
   std::vector<std::unique_ptr<Job>> spare_;  // reported, for NewJob (the run's thread only)
   TargetClaims claims_;
   std::vector<Job*> batch_;  // handed out, not given to a worker yet
-  std::mutex mutex_;
-  std::condition_variable finished_;
-  std::size_t running_ = 0;          // jobs a worker still has
-  std::size_t done_ = 0;             // jobs done and not reported yet
-  std::size_t want_ = kNobodyWaits;  // how many done jobs the run's thread waits for
+  std::shared_ptr<Progress> progress_;
 };
 
 }  // namespace pikorem
