@@ -26,8 +26,10 @@ void PrintedFoundList::Add(std::string_view path) {
   line_.clear();
   AppendEscaped(line_, path);
   line_ += '\t';
-  // The copy phase maps the trimmed entry; show the path it would really use.
-  AppendEscaped(line_, destination_(TrimBlanks(path)));
+  // The entry as found, as the copy phase maps it: a name may end in blanks.
+  entry_.assign(path);
+  destination_(entry_, destination_path_);
+  AppendEscaped(line_, destination_path_);
   line_ += '\n';
   if (before_write_) before_write_();
   std::fwrite(line_.data(), 1, line_.size(), out_);

@@ -41,7 +41,8 @@ class StoredFoundList : public FoundList {
 // escaped (escape.h), and keeps only the count.
 class PrintedFoundList : public FoundList {
  public:
-  using Destination = std::function<std::string(const std::string& entry)>;
+  // Writes the destination path of `entry` into `destination`.
+  using Destination = std::function<void(const std::string& entry, std::string& destination)>;
   // `before_write` runs before each line (the monitor clears its progress
   // line), `after_write` after it (the monitor sees that it is flushed in time).
   PrintedFoundList(std::FILE* out, Destination destination, std::function<void()> before_write,
@@ -60,6 +61,8 @@ class PrintedFoundList : public FoundList {
   std::function<void()> after_write_;
   std::size_t count_ = 0;
   std::string line_;  // reused, so printing allocates nothing per entry
+  std::string entry_;
+  std::string destination_path_;
 };
 
 }  // namespace pikorem::cli

@@ -93,7 +93,10 @@ int RunBackup(const Options& options) {
   std::unique_ptr<FoundList> found;
   if (options.dry_run) {
     found = std::make_unique<PrintedFoundList>(
-        stdout, [&engine](const std::string& entry) { return engine->NormalDestPath(entry); },
+        stdout,
+        [&engine](const std::string& entry, std::string& destination) {
+          engine->NormalDestPathInto(entry, destination);
+        },
         [&monitor] { monitor->BeforeOutput(); }, [&monitor] { monitor->AfterOutput(); });
   } else {
     found = std::make_unique<StoredFoundList>();

@@ -28,22 +28,22 @@ TEST(CliFoundList, PrintedListWritesEntryTabDestination) {
   std::vector<std::string> asked;
   PrintedFoundList list(
       out,
-      [&asked](const std::string& entry) {
+      [&asked](const std::string& entry, std::string& destination) {
         asked.push_back(entry);
-        return "E:\\" + entry;
+        destination = "E:\\" + entry;
       },
       [&before] { ++before; });
   list.Add("a.jpg");
-  list.Add("b.jpg ");  // the copy phase maps the trimmed entry
+  list.Add("b.jpg ");  // the copy phase maps the entry as found, blank and all
   EXPECT_EQ(list.Count(), 2u);
   EXPECT_EQ(before, 2);
-  EXPECT_EQ(asked, (std::vector<std::string>{"a.jpg", "b.jpg"}));
+  EXPECT_EQ(asked, (std::vector<std::string>{"a.jpg", "b.jpg "}));
   EXPECT_THROW(list.At(0), std::logic_error);
   std::rewind(out);
   char buffer[64] = {};
   const std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, out);
   std::fclose(out);
-  EXPECT_EQ(std::string(buffer, n), "a.jpg\tE:\\a.jpg\nb.jpg \tE:\\b.jpg\n");
+  EXPECT_EQ(std::string(buffer, n), "a.jpg\tE:\\a.jpg\nb.jpg \tE:\\b.jpg \n");
 }
 
 }  // namespace

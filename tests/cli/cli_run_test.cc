@@ -105,6 +105,28 @@ TEST_P(CliRun, DryRunShowsNormalisedDestinations) {
                    }));
 }
 
+// A name may end in a blank on POSIX: the preview shows the path that the
+// copy then writes, not one without the blank.
+TEST_P(CliRun, DryRunShowsTheDestinationTheCopyWrites) {
+  Set("Source", "Others", "On");
+  Set("Ext", "Others", ",.pas");
+  Set("Source", "Dir", "C:\\Two");
+  box_.WriteFile("C:\\Two\\README ", "blank");
+  const CliResult preview = RunWithIni({"--dry-run"});
+  EXPECT_EQ(preview.exit_code, 0) << preview.err;
+  std::string shown;
+  for (const std::string& line : preview.OutLines()) {
+    if (line.starts_with("C:\\Two\\README \t")) shown = line.substr(line.find('\t') + 1);
+  }
+  ASSERT_TRUE(shown.ends_with("\\README ")) << preview.out;
+
+  // (The empty item also finds the folder, whose copy fails as it always does.)
+  const CliResult r = RunWithIni();
+  const std::vector<std::string> lines = r.OutLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), shown + " :コピーOK"), lines.end()) << r.out;
+  EXPECT_EQ(box_.ReadFile(shown), "blank");
+}
+
 TEST_P(CliRun, ControlCharactersInNamesAreEscapedSoEachLineIsOne) {
   box_.WriteFile("C:\\One\\new\nline.jpg", "newline");
   box_.WriteFile("C:\\One\\tab\there.jpg", "tab");
