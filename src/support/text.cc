@@ -1,6 +1,6 @@
 #include "support/text.h"
 
-#include <array>
+#include <cstdint>
 
 #include "support/codepage.h"
 
@@ -20,11 +20,16 @@ std::size_t LastDelimiterIndex(std::string_view delimiters, std::string_view s) 
   const CodePage code_page = ActiveCodePage();
   if (code_page == CodePage::kSingleByte) {
     // Every byte starts a character: the last delimiter is found from the end,
-    // each byte looked up in a table of the delimiters.
-    std::array<bool, 256> is_delimiter{};
-    for (char d : delimiters) is_delimiter[static_cast<unsigned char>(d)] = true;
+    // each byte looked up in a bit set of the delimiters (made per call, so
+    // small: this runs several times for every found entry).
+    std::uint64_t is_delimiter[4] = {};
+    for (char d : delimiters) {
+      const auto byte = static_cast<unsigned char>(d);
+      is_delimiter[byte >> 6] |= std::uint64_t{1} << (byte & 63);
+    }
     for (std::size_t i = s.size(); i > 0; --i) {
-      if (is_delimiter[static_cast<unsigned char>(s[i - 1])]) return i - 1;
+      const auto byte = static_cast<unsigned char>(s[i - 1]);
+      if ((is_delimiter[byte >> 6] >> (byte & 63)) & 1) return i - 1;
     }
     return std::string_view::npos;
   }
