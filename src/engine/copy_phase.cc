@@ -140,9 +140,12 @@ void BackupEngine::CopyFiles() {
 }
 
 std::size_t BackupEngine::FilesInFlight(int workers) {
-  // Enough that no worker waits for the run's thread (which may sit in a pump
-  // or behind a file that another copy must finish first).
-  return static_cast<std::size_t>(std::max(64, 16 * workers));
+  // Enough that no worker waits for the run's thread (which may sit in a pump,
+  // behind a file that another copy must finish first, or wait for a
+  // processor behind the workers): measured, four times the former 16 per
+  // worker took a tenth off a full backup and an unchanged rerun on two
+  // processors. Not more: whatever is in flight at a stop is still copied.
+  return static_cast<std::size_t>(std::max(64, 64 * workers));
 }
 
 void BackupEngine::OrderFor(std::size_t k, const std::string& source, std::size_t& next_unwritable,
