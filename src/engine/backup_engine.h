@@ -3,6 +3,7 @@
 // start command (R2Click) forwards to Run().
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -154,6 +155,13 @@ class BackupEngine {
   };
   std::mutex folders_mutex_;
   std::unordered_map<std::string, PhaseFolder> phase_folders_;
+  // Which copy phase the facts belong to: a number no other phase, of any
+  // engine, has had. A thread remembers the facts of the last folder it asked
+  // about for this number (they only ever turn true within a phase), so the
+  // files of one folder do not each take folders_mutex_.
+  std::atomic<std::uint64_t> folder_phase_{0};
+  // Sets folder_phase_ to a new number: every remembered fact is void.
+  void NewFolderPhase();
   // Found entries (their index in the found list and text) whose names cannot
   // be written in a path.
   std::vector<std::pair<std::size_t, std::string>> unwritable_found_;

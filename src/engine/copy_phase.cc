@@ -8,6 +8,7 @@
 // (CopyPipeline); either way its outcome is reported on the run's thread in
 // the found list's order (Report), so the result log is the same.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -54,6 +55,7 @@ void BackupEngine::CopyFiles() {
     std::lock_guard<std::mutex> lock(folders_mutex_);
     phase_folders_.clear();
   }
+  NewFolderPhase();
   std::size_t next_unwritable = 0;
   const std::size_t count = monitor_.FoundCount();
   // The ages stand for the found list this run's search made, not for one
@@ -299,22 +301,67 @@ void BackupEngine::CopyTo(const CopyOrder& order, const std::string& target,
   outcome.wrote = true;
 }
 
+namespace {
+
+std::atomic<std::uint64_t> folder_phases{0};
+
+// The facts of the folder a thread last asked about, in copy phase `phase`.
+struct RememberedFolder {
+  std::uint64_t phase = 0;
+  std::string folder;
+  bool known = false;
+  bool written = false;
+
+  const RememberedFolder* Of(std::uint64_t now, const std::string& name) const {
+    return phase == now && folder == name ? this : nullptr;
+  }
+  void Set(std::uint64_t now, const std::string& name, bool is_known, bool is_written) {
+    phase = now;
+    folder.assign(name);
+    known = is_known;
+    written = is_written;
+  }
+};
+
+thread_local RememberedFolder last_folder;
+
+}  // namespace
+
+void BackupEngine::NewFolderPhase() {
+  folder_phase_.store(folder_phases.fetch_add(1) + 1, std::memory_order_relaxed);
+}
+
 bool BackupEngine::FirstWriteTo(const std::string& folder) {
+  const std::uint64_t phase = folder_phase_.load(std::memory_order_relaxed);
+  if (const RememberedFolder* facts = last_folder.Of(phase, folder); facts && facts->written) {
+    return false;
+  }
   std::lock_guard<std::mutex> lock(folders_mutex_);
-  return !std::exchange(phase_folders_[folder].written, true);
+  PhaseFolder& facts = phase_folders_[folder];
+  const bool first = !std::exchange(facts.written, true);
+  last_folder.Set(phase, folder, facts.known, true);
+  return first;
 }
 
 bool BackupEngine::KnownFolder(const std::string& folder) {
+  const std::uint64_t phase = folder_phase_.load(std::memory_order_relaxed);
+  if (const RememberedFolder* facts = last_folder.Of(phase, folder); facts && facts->known) {
+    return true;
+  }
   std::lock_guard<std::mutex> lock(folders_mutex_);
   const auto found = phase_folders_.find(folder);
-  return found != phase_folders_.end() && found->second.known;
+  if (found == phase_folders_.end()) return false;
+  last_folder.Set(phase, folder, found->second.known, found->second.written);
+  return found->second.known;
 }
 
 void BackupEngine::RememberFolder(const std::string& folder, bool made) {
+  const std::uint64_t phase = folder_phase_.load(std::memory_order_relaxed);
   std::lock_guard<std::mutex> lock(folders_mutex_);
   PhaseFolder& facts = phase_folders_[folder];
   facts.known = true;
   facts.written = facts.written || made;
+  last_folder.Set(phase, folder, true, facts.written);
 }
 
 void BackupEngine::Report(const CopyOrder& order, const CopyOutcome& outcome) {
@@ -351,6 +398,7 @@ void BackupEngine::FinishCopy() {
     std::lock_guard<std::mutex> lock(folders_mutex_);
     phase_folders_.clear();
   }
+  NewFolderPhase();
   ReleaseDestinations();
   monitor_.ResetCursor();
   monitor_.ShowStatus(
