@@ -46,7 +46,7 @@ class CopyPipeline {
   CopyPipeline& operator=(const CopyPipeline&) = delete;
 
   // A job to fill and hand out: one reported earlier, cleared, where there is
-  // one (its texts keep their room: no allocation per file).
+  // one (its texts keep their room).
   std::unique_ptr<Job> NewJob();
 
   // Hands out `job` to the workers, reporting the jobs ahead of it that must
