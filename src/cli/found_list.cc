@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "cli/escape.h"
-#include "support/text.h"
 
 namespace pikorem::cli {
 

@@ -160,7 +160,8 @@ class BackupEngine {
   // about for this number (they only ever turn true within a phase), so the
   // files of one folder do not each take folders_mutex_.
   std::atomic<std::uint64_t> folder_phase_{0};
-  // Sets folder_phase_ to a new number: every remembered fact is void.
+  // Forgets the folders' facts and sets folder_phase_ to a new number, so
+  // that what any thread remembers is void too.
   void NewFolderPhase();
   // Found entries (their index in the found list and text) whose names cannot
   // be written in a path.

@@ -51,10 +51,6 @@ void Fail(CopyOutcome& outcome, const std::string& target, std::string reason) {
 void BackupEngine::CopyFiles() {
   failed_copies_ = 0;
   written_destinations_.clear();
-  {
-    std::lock_guard<std::mutex> lock(folders_mutex_);
-    phase_folders_.clear();
-  }
   NewFolderPhase();
   std::size_t next_unwritable = 0;
   const std::size_t count = monitor_.FoundCount();
@@ -96,18 +92,17 @@ void BackupEngine::CopyFiles() {
       // Changes made in here (parameters dialog) apply to this entry already:
       // its order reads the parameters afresh.
       monitor_.PumpMessages();
-      if (!pipeline) {
-        CopyOrder order;
-        OrderFor(k, source, next_unwritable, order);
-        if (ages_known) order.source_age = found_ages_[k];
+      std::unique_ptr<CopyPipeline::Job> job = pipeline ? pipeline->NewJob() : nullptr;
+      CopyOrder own_order;
+      CopyOrder& order = job ? job->order : own_order;
+      OrderFor(k, source, next_unwritable, order);
+      if (ages_known) order.source_age = found_ages_[k];
+      if (!job) {
         CopyOutcome outcome;
         CopyEntry(order, outcome);
         Report(order, outcome);
         continue;
       }
-      std::unique_ptr<CopyPipeline::Job> job = pipeline->NewJob();
-      OrderFor(k, source, next_unwritable, job->order);
-      if (ages_known) job->order.source_age = found_ages_[k];
       if (job->order.refused) {
         // No file work: its failure is known now, and reported in its turn.
         CopyEntry(job->order, job->outcome);
@@ -312,8 +307,8 @@ struct RememberedFolder {
   bool known = false;
   bool written = false;
 
-  const RememberedFolder* Of(std::uint64_t now, const std::string& name) const {
-    return phase == now && folder == name ? this : nullptr;
+  bool Holds(std::uint64_t now, const std::string& name) const {
+    return phase == now && folder == name;
   }
   void Set(std::uint64_t now, const std::string& name, bool is_known, bool is_written) {
     phase = now;
@@ -328,14 +323,14 @@ thread_local RememberedFolder last_folder;
 }  // namespace
 
 void BackupEngine::NewFolderPhase() {
+  std::lock_guard<std::mutex> lock(folders_mutex_);
+  phase_folders_.clear();
   folder_phase_.store(folder_phases.fetch_add(1) + 1, std::memory_order_relaxed);
 }
 
 bool BackupEngine::FirstWriteTo(const std::string& folder) {
   const std::uint64_t phase = folder_phase_.load(std::memory_order_relaxed);
-  if (const RememberedFolder* facts = last_folder.Of(phase, folder); facts && facts->written) {
-    return false;
-  }
+  if (last_folder.Holds(phase, folder) && last_folder.written) return false;
   std::lock_guard<std::mutex> lock(folders_mutex_);
   PhaseFolder& facts = phase_folders_[folder];
   const bool first = !std::exchange(facts.written, true);
@@ -345,9 +340,7 @@ bool BackupEngine::FirstWriteTo(const std::string& folder) {
 
 bool BackupEngine::KnownFolder(const std::string& folder) {
   const std::uint64_t phase = folder_phase_.load(std::memory_order_relaxed);
-  if (const RememberedFolder* facts = last_folder.Of(phase, folder); facts && facts->known) {
-    return true;
-  }
+  if (last_folder.Holds(phase, folder) && last_folder.known) return true;
   std::lock_guard<std::mutex> lock(folders_mutex_);
   const auto found = phase_folders_.find(folder);
   if (found == phase_folders_.end()) return false;
@@ -394,10 +387,6 @@ void BackupEngine::FinishCopy() {
     }
   }
   written_destinations_.clear();
-  {
-    std::lock_guard<std::mutex> lock(folders_mutex_);
-    phase_folders_.clear();
-  }
   NewFolderPhase();
   ReleaseDestinations();
   monitor_.ResetCursor();
