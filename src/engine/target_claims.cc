@@ -1,6 +1,7 @@
 #include "engine/target_claims.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -154,13 +155,57 @@ void HashNames(std::string_view path, HashedPath& last) {
   last.grew_only = grew_only;
 }
 
+// A path hashed before to pick up from. Sources come folder by folder, so the
+// last one is enough for them. The targets of one source folder alternate
+// between the folders of their kinds of file, so several are kept: a target
+// continues the one that shares clearly the most names with it (its own
+// kind); one that shares as much with two of them starts a new one, in a slot
+// not used yet or else the one used longest ago.
+HashedPath& RecentPath(std::string_view path, bool target) {
+  constexpr std::size_t kTargets = 16;
+  thread_local HashedPath last_source;
+  thread_local std::array<HashedPath, kTargets> targets;
+  thread_local std::array<std::uint64_t, kTargets> used_at{};
+  thread_local std::uint64_t clock = 0;
+  if (!target) return last_source;
+  constexpr std::size_t kNone = kTargets;
+  std::size_t best = kNone;
+  std::size_t unused = kNone;
+  std::size_t best_common = 0;
+  std::size_t next_common = 0;  // the most any other kept path shares
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < kTargets; ++i) {
+    const std::string& known = targets[i].path;
+    if (known.empty()) {
+      unused = i;
+      continue;
+    }
+    ++kept;
+    const std::size_t differs = static_cast<std::size_t>(
+        std::mismatch(path.begin(), path.end(), known.begin(), known.end()).first - path.begin());
+    // Counted in whole names: 'T:\\out\\Acrobat\\' and 'T:\\out\\Access\\' share one.
+    const std::size_t separator = path.substr(0, differs).find_last_of("\\/");
+    const std::size_t common = separator == std::string_view::npos ? 0 : separator + 1;
+    if (best == kNone || common > best_common ||
+        (common == best_common && used_at[i] < used_at[best])) {
+      if (best != kNone) next_common = best_common;
+      best = i;
+      best_common = common;
+    } else {
+      next_common = std::max(next_common, common);
+    }
+  }
+  // With one path kept, nothing tells whether the new one is of its kind.
+  const bool continues = kept >= 2 && best_common > next_common;
+  if (!continues && unused != kNone) best = unused;
+  used_at[best] = ++clock;
+  return targets[best];
+}
+
 }  // namespace
 
 void TargetClaims::Claim::Add(Role role, std::string_view path, bool folders) {
-  // Sources and targets alternate: each kind picks up after its own last path.
-  thread_local HashedPath last_source;
-  thread_local HashedPath last_target;
-  HashedPath& hashed = role == Role::kRead ? last_source : last_target;
+  HashedPath& hashed = RecentPath(path, role != Role::kRead);
   HashNames(path, hashed);
   const std::vector<NameState>& names = hashed.names;
   if (names_.empty()) names_.reserve(names.size() + 1);
@@ -205,7 +250,11 @@ void TargetClaims::Claim::MakesFoldersOf(std::string_view target) {
 
 void TargetClaims::Claim::Reads(std::string_view source) { Add(Role::kRead, source, false); }
 
-TargetClaims::TargetClaims() : slots_(kInitialSlots) {}
+TargetClaims::TargetClaims(std::size_t slots) {
+  std::size_t size = 2;
+  while (size < slots) size *= 2;
+  slots_.resize(size);
+}
 
 const TargetClaims::Slot* TargetClaims::Find(std::uint64_t key) const {
   if (key == 0) return nullptr;
@@ -217,7 +266,7 @@ const TargetClaims::Slot* TargetClaims::Find(std::uint64_t key) const {
 }
 
 TargetClaims::Slot& TargetClaims::Upsert(std::uint64_t key) {
-  if (2 * (used_ + 1) > slots_.size()) Rebuild();
+  if (2 * (used_ + 1) > slots_.size()) Grow();
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = key & mask;; i = (i + 1) & mask) {
     if (slots_[i].key == key) return slots_[i];
@@ -229,24 +278,32 @@ TargetClaims::Slot& TargetClaims::Upsert(std::uint64_t key) {
   }
 }
 
-void TargetClaims::Rebuild() {
-  // Names no claim holds any more stay in the table until it fills: then only
-  // the held ones are kept, in a table twice the size they need.
+void TargetClaims::Grow() {
   std::vector<Slot> held;
-  for (const Slot& slot : slots_) {
-    if (slot.key == 0) continue;
-    for (int count : slot.counts) {
-      if (count != 0) {
-        held.push_back(slot);
-        break;
-      }
+  held.swap(slots_);
+  slots_.assign(2 * held.size(), Slot{});
+  used_ = 0;
+  for (const Slot& slot : held) {
+    if (slot.key != 0) Upsert(slot.key) = slot;
+  }
+}
+
+void TargetClaims::Erase(Slot& emptied) {
+  // Backward shift: the names after it in its run move up where their probe
+  // passes the hole, so that no lookup stops early at it.
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t hole = static_cast<std::size_t>(&emptied - slots_.data());
+  for (std::size_t i = (hole + 1) & mask; slots_[i].key != 0; i = (i + 1) & mask) {
+    const std::size_t home = slots_[i].key & mask;
+    // Whether `home` lies cyclically in (hole, i]: then the name stays.
+    const bool stays = hole < i ? (home > hole && home <= i) : (home > hole || home <= i);
+    if (!stays) {
+      slots_[hole] = slots_[i];
+      hole = i;
     }
   }
-  std::size_t size = kInitialSlots;
-  while (size < 4 * (held.size() + 1)) size *= 2;
-  slots_.assign(size, Slot{});
-  used_ = 0;
-  for (const Slot& slot : held) Upsert(slot.key) = slot;
+  slots_[hole] = Slot{};
+  --used_;
 }
 
 bool TargetClaims::Conflicts(const Claim& claim) const {
@@ -291,8 +348,19 @@ void TargetClaims::Remove(const Claim& claim) { Change(claim, -1); }
 void TargetClaims::Change(const Claim& claim, int by) {
   for (const Claim::Name& name : claim.names_) {
     const int role = static_cast<int>(name.role);
-    Upsert(name.exact).counts[role] += by;
-    if (name.parent != 0) Upsert(name.parent).counts[4 + role] += by;
+    Count(name.exact, role, by);
+    if (name.parent != 0) Count(name.parent, 4 + role, by);
+  }
+}
+
+void TargetClaims::Count(std::uint64_t key, int count, int by) {
+  Slot& slot = Upsert(key);
+  slot.counts[count] += by;
+  // A name no claim holds any more leaves the table, so that it keeps the
+  // size of what is in flight.
+  if (by < 0 && std::all_of(std::begin(slot.counts), std::end(slot.counts),
+                            [](int held) { return held == 0; })) {
+    Erase(slot);
   }
 }
 

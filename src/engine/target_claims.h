@@ -47,7 +47,9 @@ class TargetClaims {
     std::vector<Name> names_;
   };
 
-  TargetClaims();
+  // `slots`: the table's first size (a power of two; small ones in tests, to
+  // see it wrap and grow).
+  explicit TargetClaims(std::size_t slots = kInitialSlots);
 
   // Whether `claim` shares a name with a claim in flight in a way that makes
   // the order matter (reading and reading, or making the same folder, do not).
@@ -58,7 +60,8 @@ class TargetClaims {
  private:
   // A name in flight: how many claims hold it, per role, as their name
   // (counts 0..3) and as their series parent (counts 4..7). The run's thread
-  // asks this for every file, so the table is flat: no allocation per name.
+  // asks this for every file, so the table is flat: no allocation per name,
+  // and only names in flight in it.
   struct Slot {
     std::uint64_t key = 0;  // 0: free
     int counts[8] = {};
@@ -67,11 +70,14 @@ class TargetClaims {
 
   const Slot* Find(std::uint64_t key) const;
   Slot& Upsert(std::uint64_t key);
-  void Rebuild();
+  void Grow();
+  void Erase(Slot& emptied);
   void Change(const Claim& claim, int by);
+  // Adds `by` to count `count` of name `key`.
+  void Count(std::uint64_t key, int count, int by);
 
-  std::vector<Slot> slots_;  // open addressing, a power of two in size
-  std::size_t used_ = 0;     // slots with a key, held or not
+  std::vector<Slot> slots_;  // open addressing (linear probing), a power of two in size
+  std::size_t used_ = 0;     // slots with a key
 };
 
 }  // namespace pikorem

@@ -112,10 +112,10 @@ TEST(TargetClaimsCount, EachClaimInFlightCountsUntilRemoved) {
 }
 
 // A claim's names do not depend on the paths claimed before it (paths are
-// hashed from where they part from the one before): random paths of a few
-// folders, dots, blanks, both separators and numbered names, claimed after a
-// path sharing their beginning and after an unrelated one, meet the same
-// claims in flight.
+// hashed from where they part from one claimed before): random paths of a few
+// folders, dots, blanks, both separators and numbered names, claimed after
+// paths one of which shares their beginning and after an unrelated one, meet
+// the same claims in flight.
 TEST(TargetClaimsNames, DoNotDependOnThePathClaimedBefore) {
   std::mt19937 random(7);
   // With two Shift-JIS characters whose second bytes are '\\' and 'a'.
@@ -133,23 +133,91 @@ TEST(TargetClaimsNames, DoNotDependOnThePathClaimedBefore) {
     for (int round = 0; round < 3000; ++round) {
       const std::string in_flight = random_path();
       const std::string next = random_path();
-      const std::string primer = next.substr(0, random() % (next.size() + 1)) + random_path();
+      // Several targets claimed before, one of them sharing the beginning.
+      std::vector<std::string> primers;
+      for (int i = 0; i < 3; ++i) primers.push_back(random_path());
+      primers.insert(primers.begin() + static_cast<long>(random() % 4),
+                     next.substr(0, random() % (next.size() + 1)) + random_path());
       for (bool series : {false, true}) {
         TargetClaims claims;
         claims.Add(series ? Series(in_flight) : Write(in_flight));
-        const auto conflicts = [&](const std::string& before, bool read) {
-          Write(before);
-          Read(before);
+        const auto conflicts = [&](const std::vector<std::string>& before, bool read) {
+          for (const std::string& path : before) {
+            Write(path);
+            Read(path);
+          }
           return claims.Conflicts(read ? Read(next) : Write(next));
         };
         for (bool read : {false, true}) {
-          EXPECT_EQ(conflicts(primer, read), conflicts("Z:\\unrelated", read))
-              << in_flight << " | " << primer << " | " << next << (read ? " read" : " write");
+          EXPECT_EQ(conflicts(primers, read), conflicts({"Z:\\unrelated"}, read))
+              << in_flight << " | " << primers[0] << " | " << primers[1] << " | " << next
+              << (read ? " read" : " write");
         }
       }
     }
   }
   SetActiveCodePage(before_test);
+}
+
+// The table holds exactly the claims in flight, however many come and go:
+// random claims over a few folders, added and removed in random order with a
+// few or several hundred in flight (runs in the table, names leaving from
+// their middle and across the table's end), each step checked against the
+// claims one by one.
+TEST(TargetClaimsCount, MeetsTheClaimsInFlightOneByOne) {
+  std::mt19937 random(11);
+  const std::vector<std::string> folders = {"E:\\B\\", "E:\\B\\x\\", "E:\\C\\", "E:\\C\\y\\z\\"};
+  std::vector<Claim> kinds;
+  for (int i = 0; i < 600; ++i) {
+    const std::string path = folders[random() % folders.size()] + "f" +
+                             std::to_string(random() % 400) + (random() % 3 == 0 ? "_2" : "") +
+                             ".jpg";
+    switch (random() % 4) {
+      case 0:
+        kinds.push_back(Write(path));
+        break;
+      case 1:
+        kinds.push_back(Series(path));
+        break;
+      case 2:
+        kinds.push_back(Folders(path + "\\g.jpg"));
+        break;
+      default:
+        kinds.push_back(Read(path));
+    }
+  }
+  // Which kind waits for which, asked of a table holding only that one.
+  std::vector<std::vector<bool>> waits(kinds.size(), std::vector<bool>(kinds.size()));
+  for (std::size_t held = 0; held < kinds.size(); ++held) {
+    TargetClaims alone;
+    alone.Add(kinds[held]);
+    for (std::size_t next = 0; next < kinds.size(); ++next) {
+      waits[next][held] = alone.Conflicts(kinds[next]);
+    }
+  }
+  // Up to `most` claims in flight at a time, added and removed at random.
+  const auto walk = [&](std::size_t most, int steps) {
+    TargetClaims claims(16);  // grows from a few slots, and wraps often while small
+    std::vector<std::size_t> in_flight;
+    for (int step = 0; step < steps; ++step) {
+      if (in_flight.empty() || (in_flight.size() < most && random() % 2 == 0)) {
+        in_flight.push_back(random() % kinds.size());
+        claims.Add(kinds[in_flight.back()]);
+      } else {
+        const std::size_t gone = random() % in_flight.size();
+        claims.Remove(kinds[in_flight[gone]]);
+        in_flight.erase(in_flight.begin() + static_cast<long>(gone));
+      }
+      for (int probe = 0; probe < 4; ++probe) {
+        const std::size_t next = random() % kinds.size();
+        bool expected = false;
+        for (std::size_t held : in_flight) expected = expected || waits[next][held];
+        ASSERT_EQ(claims.Conflicts(kinds[next]), expected) << most << " in flight, step " << step;
+      }
+    }
+  };
+  walk(3, 20000);
+  walk(400, 20000);
 }
 
 }  // namespace
