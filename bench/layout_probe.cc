@@ -17,7 +17,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,14 +29,9 @@
 #include <thread>
 #include <vector>
 
-namespace {
+#include "probe_clock.h"
 
-double ProcessorSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
+namespace {
 
 void ListFiles(const std::string& folder, std::vector<std::string>& files) {
   DIR* dir = opendir(folder.c_str());
@@ -140,7 +134,7 @@ void RunOnce(const std::string& source_root, const std::string& target_root,
   probe.files = &files;
   probe.by_kind = by_kind;
   probe.temporary = temporary;
-  const double processor = ProcessorSeconds();
+  const double processor = probe::ProcessorSeconds();
   const auto start = std::chrono::steady_clock::now();
   std::vector<std::thread> workers;
   for (int i = 0; i < threads; ++i) workers.emplace_back([&probe] { probe.Work(); });
@@ -150,7 +144,7 @@ void RunOnce(const std::string& source_root, const std::string& target_root,
   std::printf("%-22s %-26s %2d thread%s  wall %6.3f s  processor %6.3f s%s\n",
               by_kind ? "backup's layout" : "tree's layout",
               temporary ? "temporary, lock, rename" : "bare create", threads,
-              threads == 1 ? " " : "s", wall, ProcessorSeconds() - processor,
+              threads == 1 ? " " : "s", wall, probe::ProcessorSeconds() - processor,
               probe.failures ? "  (failures!)" : "");
   std::fflush(stdout);
 }

@@ -9,7 +9,6 @@
 //   /tmp/uring_probe /tmp/targets.txt 64
 #include <fcntl.h>
 #include <liburing.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -20,20 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-double ProcessorSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double Since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-}  // namespace
+#include "probe_clock.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -46,20 +32,20 @@ int main(int argc, char** argv) {
   const std::size_t batch = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 64;
   for (int round = 0; round < 2; ++round) {
     auto start = std::chrono::steady_clock::now();
-    double cpu = ProcessorSeconds();
+    double cpu = probe::ProcessorSeconds();
     long found = 0;
     for (const std::string& path : paths) {
       struct stat st {};
       found += fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     }
-    std::printf("fstatat, one by one: wall %.3f s, cpu %.3f s (%ld found)\n", Since(start),
-                ProcessorSeconds() - cpu, found);
+    std::printf("fstatat, one by one: wall %.3f s, cpu %.3f s (%ld found)\n", probe::Since(start),
+                probe::ProcessorSeconds() - cpu, found);
 
     io_uring ring{};
     if (io_uring_queue_init(static_cast<unsigned>(batch * 2), &ring, 0) != 0) return 1;
     std::vector<struct statx> answers(batch);
     start = std::chrono::steady_clock::now();
-    cpu = ProcessorSeconds();
+    cpu = probe::ProcessorSeconds();
     found = 0;
     for (std::size_t i = 0; i < paths.size(); i += batch) {
       const std::size_t n = std::min(batch, paths.size() - i);
@@ -77,7 +63,7 @@ int main(int argc, char** argv) {
       }
     }
     std::printf("io_uring statx, %zu a batch: wall %.3f s, cpu %.3f s (%ld found)\n", batch,
-                Since(start), ProcessorSeconds() - cpu, found);
+                probe::Since(start), probe::ProcessorSeconds() - cpu, found);
     io_uring_queue_exit(&ring);
   }
   return 0;
