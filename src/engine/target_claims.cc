@@ -183,7 +183,9 @@ HashedPath& RecentPath(std::string_view path, bool target) {
     ++kept;
     const std::size_t differs = static_cast<std::size_t>(
         std::mismatch(path.begin(), path.end(), known.begin(), known.end()).first - path.begin());
-    // Counted in whole names: 'T:\\out\\Acrobat\\' and 'T:\\out\\Access\\' share one.
+    // Counted in whole names ('T:\out\Acrobat' and 'T:\out\Access' share
+    // 'T:\out\'). A '\' inside a Shift-JIS character can only make the choice
+    // worse, never a hash wrong: HashNames finds the names itself.
     const std::size_t separator = path.substr(0, differs).find_last_of("\\/");
     const std::size_t common = separator == std::string_view::npos ? 0 : separator + 1;
     if (best == kNone || common > best_common ||
