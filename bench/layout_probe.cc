@@ -86,10 +86,10 @@ struct Probe {
     const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (folder < 0 || in < 0 || fstat(in, &st) != 0) {
       ++failures;
-    } else if (fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) {
+    } else if (struct stat existing{};
+               fstatat(folder, name, &existing, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) {
       ++failures;  // the target must be new
     } else {
-      fstat(in, &st);
       const timespec times[2] = {st.st_atim, st.st_mtim};
       char temp[64];
       std::snprintf(temp, sizeof temp, ".probe-%d-%lu.tmp", static_cast<int>(gettid()), serial++);

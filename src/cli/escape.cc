@@ -1,6 +1,5 @@
 #include "cli/escape.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -26,7 +25,7 @@ bool WordHasControl(std::uint64_t word) {
 }
 
 // The index of the first control character of `text` at or after `from`, or
-// its size. Eight bytes at a time: this runs over every line a dry run prints.
+// its size. Eight bytes at a time: this runs over every line the runner prints.
 std::size_t NextControl(std::string_view text, std::size_t from) {
   std::size_t i = from;
   for (; i + 8 <= text.size(); i += 8) {
@@ -42,7 +41,7 @@ std::size_t NextControl(std::string_view text, std::size_t from) {
 
 }  // namespace
 
-bool NeedsEscape(std::string_view text) { return std::any_of(text.begin(), text.end(), IsControl); }
+bool NeedsEscape(std::string_view text) { return NextControl(text, 0) != text.size(); }
 
 void AppendEscaped(std::string& out, std::string_view text) {
   std::size_t plain = 0;  // start of the bytes not yet appended

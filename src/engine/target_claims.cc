@@ -268,11 +268,15 @@ const TargetClaims::Slot* TargetClaims::Find(std::uint64_t key) const {
 }
 
 TargetClaims::Slot& TargetClaims::Upsert(std::uint64_t key) {
-  if (2 * (used_ + 1) > slots_.size()) Grow();
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = key & mask;; i = (i + 1) & mask) {
     if (slots_[i].key == key) return slots_[i];
     if (slots_[i].key == 0) {
+      // Only a new name can fill the table (a claim removed finds its own).
+      if (2 * (used_ + 1) > slots_.size()) {
+        Grow();
+        return Upsert(key);
+      }
       slots_[i].key = key;
       ++used_;
       return slots_[i];
