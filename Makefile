@@ -102,13 +102,13 @@ bench: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # A plain Release build as a distribution makes it (no -Werror), installed
-# under /usr and packed by CPack. Without the tests, which the package does not
-# hold and the default build compiles already: they would take most of its time.
+# under /usr and packed by CPack (preset release). Without the tests, which the
+# package does not hold and the default build compiles already: they would take
+# most of its time.
 package: deps
 	@if [ ! -f $(RELEASE_BUILD)/build.ninja ] || \
 	    ! grep -q '^PIKOREM_BUILD_TESTS:BOOL=OFF$$' $(RELEASE_BUILD)/CMakeCache.txt; then \
-	  cmake -G Ninja -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-	    -DPIKOREM_BUILD_TESTS=OFF; \
+	  cmake --preset release -B $(RELEASE_BUILD); \
 	fi
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 	rm -f $(RELEASE_BUILD)/pikorem_*.deb

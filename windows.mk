@@ -10,11 +10,11 @@
 # The window program needs Qt 6 for Windows, which Debian does not have: it is
 # not part of these builds.
 
+# Presets win64 and win32: Release builds, warnings as errors. No debug
+# information: the cross builds are for running the tests, and they compile and
+# link much faster without it.
 WIN64_BUILD ?= build-win64
 WIN32_BUILD ?= build-win32
-# No debug information: the cross builds are for running the tests, and they
-# compile and link much faster without it.
-WINDOWS_BUILD_TYPE ?= Release
 
 PACKAGES += g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 locales
 
@@ -25,12 +25,10 @@ PACKAGES += g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 loca
 LOCALES += ja_JP.UTF-8
 
 $(WIN64_BUILD)/build.ninja: | deps
-	cmake -G Ninja -B $(WIN64_BUILD) -DCMAKE_BUILD_TYPE=$(WINDOWS_BUILD_TYPE) -DPIKOREM_WARNINGS_AS_ERRORS=ON \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake
+	cmake --preset win64 -B $(WIN64_BUILD)
 
 $(WIN32_BUILD)/build.ninja: | deps
-	cmake -G Ninja -B $(WIN32_BUILD) -DCMAKE_BUILD_TYPE=$(WINDOWS_BUILD_TYPE) -DPIKOREM_WARNINGS_AS_ERRORS=ON \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake
+	cmake --preset win32 -B $(WIN32_BUILD)
 
 windows-build: deps $(WIN64_BUILD)/build.ninja $(WIN32_BUILD)/build.ninja
 	cmake --build $(WIN64_BUILD) -j $(JOBS)
