@@ -2,7 +2,7 @@
 # Runs one Windows program under Wine, headless, with the drive letters the tests
 # expect, and judges the run by what it printed:
 #
-#   run_under_wine.sh [--gtest] [--lang LANG] [--setup CMD] WORKDIR PROGRAM [ARGS...]
+#   run_under_wine.sh [--gtest] [--display] [--lang LANG] [--setup CMD] WORKDIR PROGRAM [ARGS...]
 #
 # WORKDIR holds the Wine prefix (made on first use) and the sandbox folders that
 # C:, D: and E: lead to: WORKDIR/sandbox/{c,d,e}. C: also holds a link to the
@@ -12,24 +12,30 @@
 #           with 0 AND reports "[  PASSED  ] N tests" with N > 0. A program that
 #           Wine never started (a 32-bit one on a 64-bit-only Wine) or a filter
 #           that matched nothing thus fails instead of passing silently.
+# --display the program opens windows: Wine needs the X display of DISPLAY (run
+#           it under xvfb-run). The prefix's Wine session (its server and the
+#           desktop process, which holds on to the display it started with) is
+#           started afresh for the run and ended after it.
 # --lang    the locale Wine derives the code page from (ja_JP.UTF-8: CP932).
 # --setup   a shell command run after the letters are linked and before the
 #           program (fixtures for a program that is not a test binary).
 set -u
 
 gtest=0
+display=0
 lang=C.UTF-8
 setup=
 while [ $# -gt 0 ]; do
   case "$1" in
     --gtest) gtest=1; shift ;;
+    --display) display=1; shift ;;
     --lang) lang=$2; shift 2 ;;
     --setup) setup=$2; shift 2 ;;
     *) break ;;
   esac
 done
 if [ $# -lt 2 ]; then
-  echo "usage: $0 [--gtest] [--lang LANG] [--setup CMD] WORKDIR PROGRAM [ARGS...]" >&2
+  echo "usage: $0 [--gtest] [--display] [--lang LANG] [--setup CMD] WORKDIR PROGRAM [ARGS...]" >&2
   exit 2
 fi
 workdir=$(realpath -m "$1")
@@ -40,7 +46,15 @@ export WINEPREFIX="$workdir/prefix"
 export WINEDEBUG=-all
 # No Mono or Gecko installers, no windows: nothing here needs them.
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
-unset DISPLAY WAYLAND_DISPLAY
+if [ "$display" = 1 ]; then
+  if [ -z "${DISPLAY:-}" ]; then
+    echo "$0 --display: DISPLAY is not set (run it under xvfb-run)" >&2
+    exit 2
+  fi
+  unset WAYLAND_DISPLAY
+else
+  unset DISPLAY WAYLAND_DISPLAY
+fi
 unset LC_ALL LC_CTYPE LANGUAGE
 export LANG="$lang"
 export PIKOREM_WINE_SANDBOX=1
@@ -59,6 +73,10 @@ fi
 # without them is stopped first. The links stay (C:'s folder links back to Wine's
 # own Windows folder), and so does the server for a while after the run: the
 # next run in this prefix starts in about a second instead of six.
+if [ "$display" = 1 ]; then
+  quiet wineserver -k
+  quiet wineserver -w
+fi
 sandbox="$workdir/sandbox"
 mkdir -p "$sandbox/c" "$sandbox/d" "$sandbox/e"
 ln -sfn "$WINEPREFIX/drive_c/windows" "$sandbox/c/windows"
@@ -83,6 +101,11 @@ fi
 output="$workdir/output.txt"
 wine "$program" "$@" >"$output" 2>"$workdir/stderr.txt" </dev/null
 status=$?
+if [ "$display" = 1 ]; then
+  # The display goes with xvfb-run; so does the session that used it.
+  quiet wineserver -k
+  quiet wineserver -w
+fi
 
 cat "$output"
 cat "$workdir/stderr.txt" >&2

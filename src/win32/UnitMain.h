@@ -1,0 +1,141 @@
+// TFormMain: the main window. It shows the toolbar, the progress bar, the found
+// list and the result log, carries the menu, provides the run monitor and
+// forwards the run to the backup engine.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "win32/controls.h"
+#include "win32/main_monitor.h"
+
+namespace pikorem {
+
+class BackupEngine;
+class FileServices;
+class ParamModel;
+
+namespace win32 {
+class PumpingFileServices;
+}  // namespace win32
+
+class TFormMain : public win32::Form {
+ public:
+  // Control and menu identifiers (GetDlgItem on the control's parent; the menu
+  // entries' WM_COMMAND).
+  enum Id : int {
+    kPanel1 = 100,
+    kSpeedButton1 = 101,
+    kSpeedButton2 = 102,
+    kSpeedButton3 = 103,
+    kPanel2 = 110,
+    kProgBar = 111,
+    kPanel3 = 120,
+    kDisplayLabel = 121,
+    kListBox1 = 122,
+    kSplitter1 = 123,
+    kListBox2 = 124,
+    kStatusBar1 = 130,
+    kExit1 = 201,
+    kR2 = 202,
+    kN2 = 203,
+    kN1 = 204,
+    kA1 = 205,
+  };
+
+  // Asks where to save the result log: a path in the system's code page, or an
+  // empty text when the user cancels. Tests replace it.
+  using SaveFilePickerFn = std::function<std::string(HWND owner)>;
+  static SaveFilePickerFn SaveFilePicker;
+
+  // Where the window keeps its place and size in the settings file: a section
+  // of its own, which the documented settings never use.
+  static constexpr const char* kWindowSection = "Window";
+  static constexpr const char* kGeometryKey = "MainGeometry";
+
+  explicit TFormMain(FileServices& fs);
+  ~TFormMain() override;
+
+  // What the window needs of the windows created after it: the parameters the
+  // run reads, how to load them into the parameters dialog, and the dialogs the
+  // menu opens (null: none).
+  struct Forms {
+    ParamModel* params = nullptr;
+    std::function<void()> load_params;
+    Form* para = nullptr;
+    Form* version = nullptr;
+  };
+  void SetForms(const Forms& forms);
+
+  // Shows the window: at its kept place and size, or centred at its documented
+  // size, then FormShow.
+  void Show();
+  // Posts WM_QUIT when the window is gone (the program's own window).
+  void set_quit_on_destroy(bool quit) { quit_on_destroy_ = quit; }
+
+  // Event handlers.
+  void FormCreate();
+  void FormShow();
+  void FormDestroy();
+  void R2Click();
+  void N2Click();
+  void N1Click();
+  void A1Click();
+  void Exit1Click();
+  void SpeedButton1Click() { R2Click(); }
+  void SpeedButton2Click() { N1Click(); }
+  void SpeedButton3Click() { N2Click(); }
+  // The result log's "ログを保存…": every line into a text file.
+  void SaveLogClick();
+  // The second status panel: the result log's next failed line.
+  void FailuresClick();
+
+  win32::MainMonitor& Monitor() { return *monitor_; }
+  BackupEngine& Engine() { return *engine_; }
+  // True once the window was asked to close while a run was in progress.
+  bool CloseRequested() const { return close_requested_; }
+
+  // Controls, named as they are documented.
+  win32::Panel Panel1;
+  win32::FlatButton SpeedButton1;
+  win32::FlatButton SpeedButton2;
+  win32::FlatButton SpeedButton3;
+  win32::Panel Panel2;
+  win32::ProgressBar ProgBar;
+  win32::Panel Panel3;
+  win32::Label DisplayLabel;
+  win32::VirtualList ListBox1;
+  win32::Splitter Splitter1;
+  win32::VirtualList ListBox2;
+  win32::StatusBar StatusBar1;
+  HMENU MainMenu1 = nullptr;
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  void BuildLayout();
+  void BuildMenu();
+  void Layout();
+  // Shows a dialog modally, unless the program is ending: then it closes at once.
+  void ShowModal(Form* dialog);
+  // The window's place and size from the settings file; false when none is kept.
+  bool RestoreGeometry();
+  void SaveGeometry();
+  void Command(int id);
+
+  FileServices& fs_;
+  Forms forms_;
+  std::unique_ptr<win32::MainMonitor> monitor_;
+  std::unique_ptr<win32::PumpingFileServices> engine_fs_;
+  std::unique_ptr<BackupEngine> engine_;
+  bool close_requested_ = false;
+  bool shown_before_ = false;
+  bool quit_on_destroy_ = false;
+  int list1_height_ = 173;  // ListBox1's height, which the splitter changes
+};
+
+}  // namespace pikorem

@@ -1,0 +1,1002 @@
+#include "win32/controls.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "support/system_text.h"
+
+namespace pikorem::win32 {
+
+namespace {
+
+// The message a parent sends a control of ours to draw itself (WM_DRAWITEM
+// reflected), and the property that leads from a control window to its wrapper.
+constexpr char kWrapperProperty[] = "PikoremControl";
+
+std::wstring Wide(const char* utf8) {
+  const int size = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(std::max(size, 1)), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), size);
+  wide.resize(wcslen(wide.c_str()));
+  return wide;
+}
+
+int CALLBACK FoundFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+bool HasFamily(const std::wstring& family) {
+  LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  wcsncpy(wanted.lfFaceName, family.c_str(), LF_FACESIZE - 1);
+  bool found = false;
+  HDC screen = GetDC(nullptr);
+  EnumFontFamiliesExW(screen, &wanted, FoundFamily, reinterpret_cast<LPARAM>(&found), 0);
+  ReleaseDC(nullptr, screen);
+  return found;
+}
+
+// The first family of `families` the system has (the last one otherwise: the
+// font mapper then picks what it can).
+HFONT MakeFont(std::initializer_list<const char*> families, int pixels) {
+  std::wstring chosen;
+  for (const char* family : families) {
+    chosen = Wide(family);
+    if (HasFamily(chosen)) break;
+  }
+  // The face name is not a text of the system's code page (a Western system
+  // cannot write "ＭＳ ゴシック"): it goes to the font mapper in UTF-16.
+  return CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     FIXED_PITCH | FF_MODERN, chosen.c_str());
+}
+
+void DefaultErrorDisplay(const std::string& text) {
+  // Task-modal: every window of the program is disabled until it is dismissed.
+  MessageBoxA(nullptr, text.c_str(), Text(kTitle).c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+
+bool ControlHeld() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+const std::string& Text(const char* utf8) { return SystemText(utf8); }
+
+HFONT MainFont() {
+  static const HFONT font =
+      MakeFont({"ＭＳ ゴシック", "MS Gothic", "IPAGothic", "IPAゴシック", "Noto Sans CJK JP"}, 12);
+  return font;
+}
+
+HFONT DialogFont() {
+  static const HFONT font = MakeFont({"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic",
+                                      "IPA Pゴシック", "IPAGothic", "Noto Sans CJK JP"},
+                                     12);
+  return font;
+}
+
+int LineHeight(HFONT font) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return metrics.tmHeight;
+}
+
+HICON Picture(int id, int size) {
+  static std::map<std::pair<int, int>, HICON> loaded;
+  auto [at, added] = loaded.try_emplace({id, size}, nullptr);
+  if (added) {
+    at->second = static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id),
+                                               IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+  }
+  return at->second;
+}
+
+// ---------------------------------------------------------------------------
+
+std::string ErrorText(const std::string& message) {
+  if (message.empty() || static_cast<unsigned char>(message.back()) <= '.') return message;
+  return message + '.';
+}
+
+ErrorDisplay& ErrorDisplayHook() {
+  static ErrorDisplay hook = DefaultErrorDisplay;
+  return hook;
+}
+
+void ShowError(const std::string& message) {
+  const std::string text = ErrorText(message);
+  if (ErrorDisplayHook()) ErrorDisplayHook()(text);
+}
+
+void Guard(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Window
+
+Window::~Window() {
+  if (hwnd_) {
+    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+  }
+}
+
+void Window::CreateWindowOfClass(const char* class_name, const std::string& text, DWORD style,
+                                 DWORD ex_style, int x, int y, int width, int height, HWND parent,
+                                 HMENU menu_or_id, HBRUSH background) {
+  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSEXA known{};
+  known.cbSize = sizeof(known);
+  if (!GetClassInfoExA(instance, class_name, &known)) {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = Procedure;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = background ? background : GetSysColorBrush(COLOR_BTNFACE);
+    wc.lpszClassName = class_name;
+    wc.hIcon = Picture(1, GetSystemMetrics(SM_CXICON));
+    wc.hIconSm = Picture(1, GetSystemMetrics(SM_CXSMICON));
+    RegisterClassExA(&wc);
+  }
+  CreateWindowExA(ex_style, class_name, text.c_str(), style, x, y, width, height, parent,
+                  menu_or_id, instance, this);
+}
+
+LRESULT Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  return DefWindowProcA(hwnd_, message, wparam, lparam);
+}
+
+LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  Window* self = reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (message == WM_NCCREATE) {
+    self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lparam)->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  if (!self) return DefWindowProcA(hwnd, message, wparam, lparam);
+
+  // A control's own notifications go to its wrapper first.
+  HWND from = nullptr;
+  if (message == WM_COMMAND && lparam != 0) from = reinterpret_cast<HWND>(lparam);
+  if (message == WM_NOTIFY) from = reinterpret_cast<NMHDR*>(lparam)->hwndFrom;
+  if (message == WM_DRAWITEM) from = reinterpret_cast<DRAWITEMSTRUCT*>(lparam)->hwndItem;
+  if (message == WM_CONTEXTMENU) from = reinterpret_cast<HWND>(wparam);
+  if (from) {
+    if (Control* control = Control::Of(from)) {
+      LRESULT result = 0;
+      if (control->Reflect(message, wparam, lparam, result)) return result;
+    }
+  }
+
+  const LRESULT result = self->HandleMessage(message, wparam, lparam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+    self->hwnd_ = nullptr;
+    self->Destroyed();
+  }
+  return result;
+}
+
+// ---------------------------------------------------------------------------
+// Form
+
+int Form::ShowModal() {
+  HWND owner_window = owner();
+  const bool owner_enabled = owner_window && IsWindowEnabled(owner_window);
+  if (owner_window) EnableWindow(owner_window, FALSE);
+  modal_ = true;
+  end_modal_ = false;
+  modal_result_ = 0;
+  ShowWindow(hwnd(), SW_SHOW);
+  SetForegroundWindow(hwnd());
+  MSG msg;
+  bool quit = false;
+  while (!end_modal_ && hwnd() && IsWindowVisible(hwnd())) {
+    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+      quit = true;
+      break;
+    }
+    if (!IsDialogMessageA(hwnd(), &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+  modal_ = false;
+  if (owner_window && owner_enabled) EnableWindow(owner_window, TRUE);
+  if (hwnd()) ShowWindow(hwnd(), SW_HIDE);
+  if (owner_window) SetActiveWindow(owner_window);
+  // The loop that called us ends too.
+  if (quit) PostQuitMessage(static_cast<int>(msg.wParam));
+  return modal_result_;
+}
+
+void Form::EndModal(int result) {
+  modal_result_ = result;
+  end_modal_ = true;
+  // Wakes the loop when it waits for a message.
+  PostMessageA(hwnd(), WM_NULL, 0, 0);
+}
+
+void Form::CenterOn(HWND over) {
+  RECT area{};
+  if (over) {
+    GetWindowRect(over, &area);
+  } else {
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+  }
+  RECT own{};
+  GetWindowRect(hwnd(), &own);
+  const int width = own.right - own.left;
+  const int height = own.bottom - own.top;
+  SetWindowPos(hwnd(), nullptr, area.left + (area.right - area.left - width) / 2,
+               area.top + (area.bottom - area.top - height) / 2, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT Form::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_CLOSE && modal_) {
+    EndModal(0);
+    return 0;
+  }
+  return Window::HandleMessage(message, wparam, lparam);
+}
+
+// ---------------------------------------------------------------------------
+// Panel
+
+void Panel::Create(HWND parent, int id, Bevel bevel, COLORREF colour) {
+  bevel_ = bevel;
+  brush_ = colour == GetSysColor(COLOR_BTNFACE) ? GetSysColorBrush(COLOR_BTNFACE)
+                                                : CreateSolidBrush(colour);
+  CreateWindowOfClass("PikoremPanel", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, 0,
+                      parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr);
+}
+
+RECT Panel::Inner() const {
+  RECT r{};
+  GetClientRect(hwnd(), &r);
+  InflateRect(&r, -bevel_width(), -bevel_width());
+  return r;
+}
+
+LRESULT Panel::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_ERASEBKGND: {
+      RECT r{};
+      GetClientRect(hwnd(), &r);
+      FillRect(reinterpret_cast<HDC>(wparam), &r, brush_);
+      return 1;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd(), &ps);
+      if (bevel_ != Bevel::kNone) {
+        RECT r{};
+        GetClientRect(hwnd(), &r);
+        DrawEdge(dc, &r,
+                 bevel_ == Bevel::kRaised ? (BDR_SUNKENOUTER | BDR_RAISEDINNER)
+                                          : (BDR_RAISEDOUTER | BDR_SUNKENINNER),
+                 BF_RECT);
+      }
+      EndPaint(hwnd(), &ps);
+      return 0;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+      // Labels and buttons on the panel take its colour.
+      SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
+      return reinterpret_cast<LRESULT>(brush_);
+    }
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_CONTEXTMENU:
+      return SendMessageA(GetParent(hwnd()), message, wparam, lparam);
+    default:
+      return Window::HandleMessage(message, wparam, lparam);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Splitter
+
+void Splitter::Create(HWND parent, int id) {
+  CreateWindowOfClass("PikoremSplitter", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, 0, parent,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr);
+}
+
+LRESULT Splitter::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_SETCURSOR:
+      SetCursor(LoadCursor(nullptr, IDC_SIZENS));
+      return TRUE;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd(), &ps);
+      RECT r{};
+      GetClientRect(hwnd(), &r);
+      DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT);
+      EndPaint(hwnd(), &ps);
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+      grab_ = GET_Y_LPARAM(lparam);
+      SetCapture(hwnd());
+      return 0;
+    case WM_MOUSEMOVE:
+      if (grab_ >= 0 && on_drag) {
+        POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+        MapWindowPoints(hwnd(), GetParent(hwnd()), &at, 1);
+        on_drag(at.y - grab_);
+      }
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+      if (grab_ >= 0) {
+        grab_ = -1;
+        if (GetCapture() == hwnd()) ReleaseCapture();
+      }
+      return 0;
+    default:
+      return Window::HandleMessage(message, wparam, lparam);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Control
+
+void Control::CreateControl(const char* class_name, const std::string& text, DWORD style,
+                            DWORD ex_style, int x, int y, int width, int height, HWND parent,
+                            int id) {
+  hwnd_ = CreateWindowExA(ex_style, class_name, text.c_str(), style | WS_CHILD | WS_VISIBLE, x, y,
+                          width, height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                          GetModuleHandleA(nullptr), nullptr);
+  SetPropA(hwnd_, kWrapperProperty, this);
+  SetFont(GetParent(hwnd_) ? reinterpret_cast<HFONT>(SendMessageA(parent, WM_GETFONT, 0, 0))
+                           : nullptr);
+}
+
+Control* Control::Of(HWND control) {
+  return static_cast<Control*>(GetPropA(control, kWrapperProperty));
+}
+
+void Control::SetText(const std::string& text) { SetWindowTextA(hwnd_, text.c_str()); }
+
+std::string Control::GetText() const {
+  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(hwnd_)) + 1, '\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextA(hwnd_, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+void Control::Enable(bool enabled) { EnableWindow(hwnd_, enabled ? TRUE : FALSE); }
+bool Control::Enabled() const { return IsWindowEnabled(hwnd_) != FALSE; }
+void Control::Show(bool shown) { ShowWindow(hwnd_, shown ? SW_SHOWNA : SW_HIDE); }
+bool Control::Visible() const { return (GetWindowLongA(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0; }
+void Control::Move(int x, int y, int width, int height) {
+  MoveWindow(hwnd_, x, y, width, height, TRUE);
+}
+void Control::SetFont(HFONT font) {
+  if (font) SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+void Control::Focus() { SetFocus(hwnd_); }
+
+bool Control::Reflect(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
+// ---------------------------------------------------------------------------
+// Buttons
+
+void Button::CreateButton(HWND parent, int id, const std::string& text, DWORD style, int x, int y,
+                          int width, int height) {
+  CreateControl(WC_BUTTONA, text, style | WS_TABSTOP, 0, x, y, width, height, parent, id);
+}
+
+void Button::Create(HWND parent, int id, const std::string& text, int x, int y, int width,
+                    int height, int picture, bool default_button) {
+  CreateButton(parent, id, text, default_button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, x, y, width,
+               height);
+  if (picture != 0) {
+    if (HICON icon = Picture(picture, 16)) {
+      SendMessageA(hwnd(), BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
+    }
+  }
+}
+
+bool Button::Reflect(UINT message, WPARAM wparam, LPARAM, LRESULT& result) {
+  if (message == WM_COMMAND && HIWORD(wparam) == BN_CLICKED && on_click) {
+    Guard(on_click);
+    result = 0;
+    return true;
+  }
+  return false;
+}
+
+void CheckBox::Create(HWND parent, int id, const std::string& text, int x, int y, int width,
+                      int height) {
+  CreateButton(parent, id, text, BS_AUTOCHECKBOX, x, y, width, height);
+}
+bool CheckBox::Checked() const { return SendMessageA(hwnd(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+void CheckBox::SetChecked(bool checked) {
+  SendMessageA(hwnd(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void RadioButton::Create(HWND parent, int id, const std::string& text, int x, int y, int width,
+                         int height, bool first) {
+  CreateButton(parent, id, text, BS_AUTORADIOBUTTON | (first ? WS_GROUP : 0), x, y, width, height);
+}
+bool RadioButton::Checked() const { return SendMessageA(hwnd(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+void RadioButton::SetChecked(bool checked) {
+  SendMessageA(hwnd(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void GroupBox::Create(HWND parent, int id, const std::string& text, int x, int y, int width,
+                      int height) {
+  CreateControl(WC_BUTTONA, text, BS_GROUPBOX, 0, x, y, width, height, parent, id);
+}
+
+void Label::Create(HWND parent, int id, const std::string& text, int x, int y, int width,
+                   int height, Align align) {
+  const DWORD style = align == Align::kCenter  ? SS_CENTER
+                      : align == Align::kRight ? SS_RIGHT
+                                               : SS_LEFT;
+  CreateControl(WC_STATICA, text, style | SS_NOPREFIX, 0, x, y, width, height, parent, id);
+}
+
+void Edit::Create(HWND parent, int id, const std::string& text, int x, int y, int width, int height,
+                  bool read_only) {
+  CreateControl(WC_EDITA, text, ES_AUTOHSCROLL | WS_TABSTOP | (read_only ? ES_READONLY : 0),
+                WS_EX_CLIENTEDGE, x, y, width, height, parent, id);
+}
+
+bool Edit::Reflect(UINT message, WPARAM wparam, LPARAM, LRESULT& result) {
+  if (message == WM_COMMAND && HIWORD(wparam) == EN_CHANGE && on_change) {
+    Guard(on_change);
+    result = 0;
+    return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// List box, combo box
+
+void ListBox::Create(HWND parent, int id, int x, int y, int width, int height, DWORD extra_style) {
+  CreateControl(WC_LISTBOXA, "",
+                LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP | extra_style,
+                WS_EX_CLIENTEDGE, x, y, width, height, parent, id);
+}
+void ListBox::Clear() { SendMessageA(hwnd(), LB_RESETCONTENT, 0, 0); }
+int ListBox::Add(const std::string& item) {
+  return static_cast<int>(
+      SendMessageA(hwnd(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str())));
+}
+int ListBox::Count() const { return static_cast<int>(SendMessageA(hwnd(), LB_GETCOUNT, 0, 0)); }
+std::string ListBox::Item(int index) const {
+  const LRESULT length = SendMessageA(hwnd(), LB_GETTEXTLEN, index, 0);
+  if (length == LB_ERR) return {};
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  SendMessageA(hwnd(), LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+int ListBox::Selected() const {
+  const LRESULT selected = SendMessageA(hwnd(), LB_GETCURSEL, 0, 0);
+  return selected == LB_ERR ? -1 : static_cast<int>(selected);
+}
+void ListBox::Select(int index) { SendMessageA(hwnd(), LB_SETCURSEL, index, 0); }
+bool ListBox::Reflect(UINT message, WPARAM wparam, LPARAM, LRESULT& result) {
+  if (message != WM_COMMAND) return false;
+  if (HIWORD(wparam) == LBN_SELCHANGE && on_select) {
+    Guard(on_select);
+  } else if (HIWORD(wparam) == LBN_DBLCLK && on_double_click) {
+    Guard(on_double_click);
+  } else {
+    return false;
+  }
+  result = 0;
+  return true;
+}
+
+void ComboBox::Create(HWND parent, int id, int x, int y, int width, int height) {
+  CreateControl(WC_COMBOBOXA, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, x, y, width,
+                height, parent, id);
+}
+void ComboBox::Clear() { SendMessageA(hwnd(), CB_RESETCONTENT, 0, 0); }
+int ComboBox::Add(const std::string& item) {
+  return static_cast<int>(
+      SendMessageA(hwnd(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str())));
+}
+int ComboBox::Count() const { return static_cast<int>(SendMessageA(hwnd(), CB_GETCOUNT, 0, 0)); }
+std::string ComboBox::Item(int index) const {
+  const LRESULT length = SendMessageA(hwnd(), CB_GETLBTEXTLEN, index, 0);
+  if (length == CB_ERR) return {};
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  SendMessageA(hwnd(), CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+int ComboBox::Selected() const {
+  const LRESULT selected = SendMessageA(hwnd(), CB_GETCURSEL, 0, 0);
+  return selected == CB_ERR ? -1 : static_cast<int>(selected);
+}
+void ComboBox::Select(int index) { SendMessageA(hwnd(), CB_SETCURSEL, index, 0); }
+bool ComboBox::Reflect(UINT message, WPARAM wparam, LPARAM, LRESULT& result) {
+  if (message == WM_COMMAND && HIWORD(wparam) == CBN_SELCHANGE && on_select) {
+    Guard(on_select);
+    result = 0;
+    return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Progress bar
+
+void ProgressBar::Create(HWND parent, int id, int x, int y, int width, int height) {
+  CreateControl(PROGRESS_CLASSA, "", 0, 0, x, y, width, height, parent, id);
+  SetRange(0, 100);
+}
+void ProgressBar::SetRange(int min, int max) {
+  SendMessageA(hwnd(), PBM_SETRANGE32, static_cast<WPARAM>(min), static_cast<LPARAM>(max));
+}
+void ProgressBar::SetPosition(int position) {
+  SendMessageA(hwnd(), PBM_SETPOS, static_cast<WPARAM>(position), 0);
+}
+int ProgressBar::Min() const {
+  return static_cast<int>(SendMessageA(hwnd(), PBM_GETRANGE, TRUE, 0));
+}
+int ProgressBar::Max() const {
+  return static_cast<int>(SendMessageA(hwnd(), PBM_GETRANGE, FALSE, 0));
+}
+int ProgressBar::Position() const {
+  return static_cast<int>(SendMessageA(hwnd(), PBM_GETPOS, 0, 0));
+}
+
+// ---------------------------------------------------------------------------
+// Status bar
+
+void StatusBar::Create(HWND parent, int id) {
+  CreateControl(STATUSCLASSNAMEA, "", SBARS_SIZEGRIP, 0, 0, 0, 0, 0, parent, id);
+  tip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd(),
+                         nullptr, GetModuleHandleA(nullptr), nullptr);
+  SendMessageA(tip_, TTM_SETMAXTIPWIDTH, 0, 600);
+}
+
+void StatusBar::SetPanels(const std::vector<int>& right_edges) {
+  SendMessageA(hwnd(), SB_SETPARTS, right_edges.size(),
+               reinterpret_cast<LPARAM>(right_edges.data()));
+  if (tips_.size() < right_edges.size()) tips_.resize(right_edges.size());
+  PlaceTips();
+}
+
+int StatusBar::PanelCount() const {
+  return static_cast<int>(SendMessageA(hwnd(), SB_GETPARTS, 0, 0));
+}
+
+void StatusBar::SetPanelText(int panel, const std::string& text) {
+  SendMessageA(hwnd(), SB_SETTEXTA, static_cast<WPARAM>(panel),
+               reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+std::string StatusBar::PanelText(int panel) const {
+  const LRESULT length = LOWORD(SendMessageA(hwnd(), SB_GETTEXTLENGTHA, panel, 0));
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  SendMessageA(hwnd(), SB_GETTEXTA, panel, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
+void StatusBar::SetPanelIcon(int panel, HICON icon) {
+  SendMessageA(hwnd(), SB_SETICON, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(icon));
+}
+
+void StatusBar::SetPanelTip(int panel, const std::string& tip) {
+  if (panel < 0) return;
+  if (static_cast<std::size_t>(panel) >= tips_.size()) tips_.resize(panel + 1);
+  tips_[panel] = tip;
+  PlaceTips();
+}
+
+RECT StatusBar::PanelRect(int panel) const {
+  RECT r{};
+  SendMessageA(hwnd(), SB_GETRECT, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(&r));
+  return r;
+}
+
+int StatusBar::Height() const {
+  RECT r{};
+  GetWindowRect(hwnd(), &r);
+  return r.bottom - r.top;
+}
+
+void StatusBar::Resized() {
+  SendMessageA(hwnd(), WM_SIZE, 0, 0);
+  PlaceSecondPanel();
+}
+
+void StatusBar::SetSecondPanel(const std::string& text, HICON icon, const std::string& tip) {
+  second_text_ = text;
+  second_icon_ = icon;
+  if (tips_.size() < 2) tips_.resize(2);
+  tips_[1] = tip;
+  PlaceSecondPanel();
+}
+
+void StatusBar::PlaceSecondPanel() {
+  RECT bar{};
+  GetClientRect(hwnd(), &bar);
+  if (second_text_.empty()) {
+    SetPanels({-1});
+    return;
+  }
+  HDC dc = GetDC(hwnd());
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(hwnd(), WM_GETFONT, 0, 0)));
+  SIZE extent{};
+  GetTextExtentPoint32A(dc, second_text_.data(), static_cast<int>(second_text_.size()), &extent);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd(), dc);
+  // The text, the icon, the panel's borders and the size grip.
+  const int width = extent.cx + (second_icon_ ? 20 : 0) + 12 + GetSystemMetrics(SM_CXVSCROLL);
+  SetPanels({std::max<int>(bar.right - width, 50), -1});
+  SetPanelText(1, second_text_);
+  SetPanelIcon(1, second_icon_);
+}
+
+void StatusBar::PlaceTips() {
+  // One tool per panel with a tip, over the panel's rectangle.
+  const int count = PanelCount();
+  for (int panel = 0; panel < static_cast<int>(tips_.size()); ++panel) {
+    TOOLINFOA tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = hwnd();
+    tool.uId = static_cast<UINT_PTR>(panel) + 1;
+    SendMessageA(tip_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    if (panel >= count || tips_[panel].empty()) continue;
+    tool.uFlags = TTF_SUBCLASS;
+    tool.rect = PanelRect(panel);
+    tool.lpszText = tips_[panel].data();
+    SendMessageA(tip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+}
+
+bool StatusBar::Reflect(UINT message, WPARAM, LPARAM lparam, LRESULT& result) {
+  if (message != WM_NOTIFY) return false;
+  const auto* header = reinterpret_cast<const NMHDR*>(lparam);
+  if (header->code != NM_CLICK || !on_click) return false;
+  const int panel = static_cast<int>(reinterpret_cast<const NMMOUSE*>(lparam)->dwItemSpec);
+  Guard([&] { on_click(panel); });
+  result = TRUE;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Flat tool button
+
+void FlatButton::Create(HWND parent, int id, int picture, const std::string& hint, int x, int y,
+                        int width, int height) {
+  picture_ = picture;
+  hint_ = hint;
+  CreateButton(parent, id, "", BS_OWNERDRAW, x, y, width, height);
+  // Tool buttons never take the focus from the lists.
+  SetWindowLongA(hwnd(), GWL_STYLE, GetWindowLongA(hwnd(), GWL_STYLE) & ~WS_TABSTOP);
+  SetWindowSubclass(hwnd(), HoverProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  tip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd(),
+                         nullptr, GetModuleHandleA(nullptr), nullptr);
+  TOOLINFOA tool{};
+  tool.cbSize = sizeof(tool);
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = parent;
+  tool.uId = reinterpret_cast<UINT_PTR>(hwnd());
+  tool.lpszText = hint_.data();
+  SendMessageA(tip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+LRESULT CALLBACK FlatButton::HoverProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
+                                       UINT_PTR, DWORD_PTR data) {
+  auto* self = reinterpret_cast<FlatButton*>(data);
+  if (message == WM_MOUSEMOVE && !self->hot_) {
+    self->hot_ = true;
+    TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd, 0};
+    TrackMouseEvent(&track);
+    InvalidateRect(hwnd, nullptr, FALSE);
+  } else if (message == WM_MOUSELEAVE) {
+    self->hot_ = false;
+    InvalidateRect(hwnd, nullptr, FALSE);
+  } else if (message == WM_NCDESTROY) {
+    RemoveWindowSubclass(hwnd, HoverProc, 1);
+  }
+  return DefSubclassProc(hwnd, message, wparam, lparam);
+}
+
+bool FlatButton::Reflect(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+  if (message != WM_DRAWITEM) return Button::Reflect(message, wparam, lparam, result);
+  const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+  RECT r = item->rcItem;
+  HDC dc = item->hDC;
+  HWND parent = GetParent(hwnd());
+  // The parent's background (a white toolbar) shows through.
+  const HBRUSH background = reinterpret_cast<HBRUSH>(SendMessageA(
+      parent, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd())));
+  FillRect(dc, &r, background ? background : GetSysColorBrush(COLOR_BTNFACE));
+  const bool disabled = (item->itemState & ODS_DISABLED) != 0;
+  const bool pressed = (item->itemState & ODS_SELECTED) != 0;
+  if (!disabled && (pressed || hot_))
+    DrawEdge(dc, &r, pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+  const int size = std::min(r.right - r.left, r.bottom - r.top) >= 32 ? 24 : 16;
+  if (HICON icon = Picture(picture_, size)) {
+    const int x = r.left + (r.right - r.left - size) / 2 + (pressed ? 1 : 0);
+    const int y = r.top + (r.bottom - r.top - size) / 2 + (pressed ? 1 : 0);
+    DrawState(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, x, y, size, size,
+              DST_ICON | (disabled ? DSS_DISABLED : DSS_NORMAL));
+  }
+  result = TRUE;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Virtual list
+
+void VirtualList::Create(HWND parent, int id, int x, int y, int width, int height,
+                         int item_height) {
+  CreateControl(WC_LISTVIEWA, "",
+                LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_TABSTOP,
+                WS_EX_CLIENTEDGE, x, y, width, height, parent, id);
+  ListView_SetExtendedListViewStyle(
+      hwnd(), LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER | LVS_EX_LABELTIP);
+  // The mark of a failed row; its height also makes the rows the documented
+  // height where the font's line is lower.
+  const int mark = std::max(item_height, 1);
+  HIMAGELIST marks = ImageList_Create(mark, mark, ILC_COLOR32 | ILC_MASK, 1, 0);
+  HICON error =
+      static_cast<HICON>(LoadImageA(nullptr, IDI_ERROR, IMAGE_ICON, mark, mark, LR_SHARED));
+  if (error) ImageList_AddIcon(marks, error);
+  ListView_SetImageList(hwnd(), marks, LVSIL_SMALL);
+  LVCOLUMNA column{};
+  column.mask = LVCF_WIDTH;
+  column.cx = width;
+  SendMessageA(hwnd(), LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+  if (HWND tips = ListView_GetToolTips(hwnd())) SendMessageA(tips, TTM_SETMAXTIPWIDTH, 0, 800);
+}
+
+void VirtualList::Update() {
+  const std::size_t count = source_ ? source_->Count() : 0;
+  if (count == shown_) return;
+  bool at_end = true;
+  if (follows_end_ && shown_ > 0 && count > shown_) {
+    const int top = ListView_GetTopIndex(hwnd());
+    const int page = ListView_GetCountPerPage(hwnd());
+    at_end = static_cast<std::size_t>(top + page) >= shown_;
+  }
+  if (count < shown_) widest_ = -1;  // cleared
+  // Keeps the scroll position and the selection while rows are added.
+  ListView_SetItemCountEx(hwnd(), static_cast<int>(count),
+                          LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+  shown_ = count;
+  Measure();
+  if (follows_end_ && at_end && count > 0) {
+    ListView_EnsureVisible(hwnd(), static_cast<int>(count - 1), FALSE);
+  }
+  InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
+void VirtualList::Measure() {
+  const long long widest = source_ && shown_ > 0 ? source_->WidestRow() : -1;
+  if (widest == widest_ && column_width_ > 0) return;
+  widest_ = widest;
+  int text_width = 0;
+  if (widest >= 0 && static_cast<std::size_t>(widest) < shown_) {
+    const std::string& row = source_->Row(static_cast<std::size_t>(widest));
+    HDC dc = GetDC(hwnd());
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(hwnd(), WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32A(dc, row.data(), static_cast<int>(row.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd(), dc);
+    text_width = extent.cx;
+  }
+  int mark = 0, mark_height = 0;
+  ImageList_GetIconSize(ListView_GetImageList(hwnd(), LVSIL_SMALL), &mark, &mark_height);
+  RECT client{};
+  GetClientRect(hwnd(), &client);
+  // The mark, the text and the margins the control draws around it.
+  const int width = std::max<int>(text_width + mark + 16, client.right - client.left);
+  if (width == column_width_) return;
+  column_width_ = width;
+  ListView_SetColumnWidth(hwnd(), 0, width);
+}
+
+std::size_t VirtualList::Count() const {
+  return static_cast<std::size_t>(ListView_GetItemCount(hwnd()));
+}
+
+int VirtualList::ItemHeight() const {
+  RECT r{};
+  if (ListView_GetItemCount(hwnd()) > 0) {
+    ListView_GetItemRect(hwnd(), 0, &r, LVIR_BOUNDS);
+    return r.bottom - r.top;
+  }
+  // No row yet: the spacing the control would give one.
+  return HIWORD(ListView_GetItemSpacing(hwnd(), TRUE));
+}
+
+int VirtualList::ColumnWidth() const { return ListView_GetColumnWidth(hwnd(), 0); }
+
+std::vector<std::size_t> VirtualList::SelectedRows() const {
+  std::vector<std::size_t> rows;
+  int at = -1;
+  while ((at = ListView_GetNextItem(hwnd(), at, LVNI_SELECTED)) >= 0) {
+    rows.push_back(static_cast<std::size_t>(at));
+  }
+  return rows;
+}
+
+std::string VirtualList::SelectedText() const {
+  std::string text;
+  if (!source_) return text;
+  for (std::size_t row : SelectedRows()) {
+    if (row >= source_->Count()) break;
+    text += source_->Row(row);
+    text += "\r\n";
+  }
+  return text;
+}
+
+void VirtualList::CopySelection() const {
+  const std::string text = SelectedText();
+  if (!text.empty()) SetClipboardText(hwnd(), text);
+}
+
+void VirtualList::SelectAll() { ListView_SetItemState(hwnd(), -1, LVIS_SELECTED, LVIS_SELECTED); }
+
+bool VirtualList::ShowNextFailure() {
+  if (!source_) return false;
+  const int focused = ListView_GetNextItem(hwnd(), -1, LVNI_FOCUSED);
+  auto next = [&](std::size_t from, std::size_t to) -> long long {
+    for (std::size_t row = from; row < to; ++row) {
+      if (source_->IsFailed(row)) return static_cast<long long>(row);
+    }
+    return -1;
+  };
+  const std::size_t after = focused < 0 ? 0 : static_cast<std::size_t>(focused) + 1;
+  long long found = next(std::min(after, shown_), shown_);
+  if (found < 0) found = next(0, std::min(after, shown_));
+  if (found < 0) return false;
+  const int row = static_cast<int>(found);
+  ListView_SetItemState(hwnd(), -1, 0, LVIS_SELECTED);
+  ListView_SetItemState(hwnd(), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  ListView_SetSelectionMark(hwnd(), row);
+  ListView_EnsureVisible(hwnd(), row, FALSE);
+  return true;
+}
+
+std::string VirtualList::TipOf(std::size_t index) const {
+  if (!source_ || index >= source_->Count()) return {};
+  std::string tip = source_->Row(index);
+  if (source_->IsFailed(index)) {
+    const std::string reason = source_->ReasonOf(index);
+    if (!reason.empty()) tip += "\r\n" + reason;
+  }
+  return tip;
+}
+
+void VirtualList::ContextMenu(POINT screen) {
+  if (screen.x == -1 && screen.y == -1) {
+    RECT r{};
+    const int focused = std::max(ListView_GetNextItem(hwnd(), -1, LVNI_FOCUSED), 0);
+    if (!ListView_GetItemRect(hwnd(), focused, &r, LVIR_BOUNDS)) GetClientRect(hwnd(), &r);
+    screen = {r.left + 8, r.bottom};
+    ClientToScreen(hwnd(), &screen);
+  }
+  HMENU menu = CreatePopupMenu();
+  const UINT has_selection = SelectedRows().empty() ? MF_GRAYED : MF_ENABLED;
+  AppendMenuA(menu, MF_STRING | has_selection, kCopyCommand, Text("コピー(&C)\tCtrl+C").c_str());
+  AppendMenuA(menu, MF_STRING | (shown_ > 0 ? MF_ENABLED : MF_GRAYED), kSelectAllCommand,
+              Text("すべて選択(&A)\tCtrl+A").c_str());
+  if (on_save) {
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(menu, MF_STRING, kSaveCommand, Text("ログを保存(&S)…").c_str());
+  }
+  const int chosen =
+      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, hwnd(), nullptr);
+  DestroyMenu(menu);
+  Guard([&] {
+    if (chosen == kCopyCommand) CopySelection();
+    if (chosen == kSelectAllCommand) SelectAll();
+    if (chosen == kSaveCommand && on_save) on_save();
+  });
+}
+
+bool VirtualList::Reflect(UINT message, WPARAM, LPARAM lparam, LRESULT& result) {
+  if (message == WM_CONTEXTMENU) {
+    ContextMenu({GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+    result = 0;
+    return true;
+  }
+  if (message != WM_NOTIFY) return false;
+  const auto* header = reinterpret_cast<const NMHDR*>(lparam);
+  switch (header->code) {
+    case LVN_GETDISPINFOA: {
+      auto* info = reinterpret_cast<NMLVDISPINFOA*>(lparam);
+      LVITEMA& item = info->item;
+      const bool known =
+          source_ && item.iItem >= 0 && static_cast<std::size_t>(item.iItem) < source_->Count();
+      if (item.mask & LVIF_TEXT) {
+        // The control copies what it draws into its own buffer.
+        if (known && item.cchTextMax > 0) {
+          const std::string& row = source_->Row(static_cast<std::size_t>(item.iItem));
+          const std::size_t n = std::min<std::size_t>(row.size(), item.cchTextMax - 1);
+          memcpy(item.pszText, row.data(), n);
+          item.pszText[n] = '\0';
+        } else if (item.cchTextMax > 0) {
+          item.pszText[0] = '\0';
+        }
+      }
+      if (item.mask & LVIF_IMAGE) {
+        item.iImage =
+            known && source_->IsFailed(static_cast<std::size_t>(item.iItem)) ? 0 : I_IMAGENONE;
+      }
+      result = 0;
+      return true;
+    }
+    case LVN_GETINFOTIPA: {
+      auto* info = reinterpret_cast<NMLVGETINFOTIPA*>(lparam);
+      tip_ = TipOf(static_cast<std::size_t>(info->iItem));
+      if (info->cchTextMax > 0) {
+        const std::size_t n = std::min<std::size_t>(tip_.size(), info->cchTextMax - 1);
+        memcpy(info->pszText, tip_.data(), n);
+        info->pszText[n] = '\0';
+      }
+      result = 0;
+      return true;
+    }
+    case LVN_KEYDOWN: {
+      const auto* key = reinterpret_cast<const NMLVKEYDOWN*>(lparam);
+      if (ControlHeld() && key->wVKey == 'C') {
+        Guard([this] { CopySelection(); });
+      } else if (ControlHeld() && key->wVKey == 'A') {
+        SelectAll();
+      }
+      result = 0;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void SetClipboardText(HWND owner, const std::string& text) {
+  if (!OpenClipboard(owner)) return;
+  EmptyClipboard();
+  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
+    if (void* data = GlobalLock(memory)) {
+      memcpy(data, text.c_str(), text.size() + 1);
+      GlobalUnlock(memory);
+      // CF_TEXT is in the system's code page; the system converts for others.
+      if (!SetClipboardData(CF_TEXT, memory)) GlobalFree(memory);
+    } else {
+      GlobalFree(memory);
+    }
+  }
+  CloseClipboard();
+}
+
+}  // namespace pikorem::win32

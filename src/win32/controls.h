@@ -1,0 +1,396 @@
+// The Windows window's toolkit: thin wrappers over the common controls and their
+// messages, shared by every window of the program. Texts go in and out in the
+// system's code page (the ANSI functions), as the core keeps them; the texts of
+// the program itself are written in UTF-8 and converted once by Text().
+#pragma once
+
+#include <windows.h>
+// After <windows.h>, which it needs.
+#include <commctrl.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pikorem::win32 {
+
+// ---------------------------------------------------------------------------
+// Texts, fonts, pictures
+
+// A UTF-8 literal of the program in the system's code page (cached; the
+// reference lives as long as the program).
+const std::string& Text(const char* utf8);
+
+// The application's title, also the caption of the error display.
+inline constexpr const char* kTitle = "ピコレム";
+
+// "ＭＳ ゴシック" (main window) and "ＭＳ Ｐゴシック" (dialogs), `pixels` high,
+// Shift-JIS character set; where the family is missing the Japanese Gothic
+// families of other systems stand in. Made once, shared, never freed.
+HFONT MainFont();
+HFONT DialogFont();
+// The height of a line of `font` in pixels.
+int LineHeight(HFONT font);
+
+// A picture of the program's resources (resource.h) at `size` x `size` pixels;
+// shared, never freed. Null when the executable does not carry it.
+HICON Picture(int id, int size);
+
+// ---------------------------------------------------------------------------
+// The default error display
+
+// The text the error display shows: the message followed by "." unless it is
+// empty or already ends in "." or a character that sorts below it.
+std::string ErrorText(const std::string& message);
+
+// Shows an error text (system code page). Replaceable so tests can watch it;
+// the default is a message box captioned "ピコレム" with the error icon, modal
+// to the program's windows.
+using ErrorDisplay = std::function<void(const std::string& text)>;
+ErrorDisplay& ErrorDisplayHook();
+void ShowError(const std::string& message);
+
+// Runs one event handler; an error escaping it goes to the error display and
+// the message loop goes on.
+void Guard(const std::function<void()>& handler);
+
+// ---------------------------------------------------------------------------
+// Windows of our own classes
+
+// A window of a class registered by the program. Messages reach HandleMessage
+// of the object that created the window; WM_COMMAND, WM_NOTIFY and
+// WM_DRAWITEM of child controls are offered to the control that sent them
+// first (Control::Reflect), so a wrapper can handle its own notifications.
+class Window {
+ public:
+  Window() = default;
+  virtual ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  HWND hwnd() const { return hwnd_; }
+
+ protected:
+  // Registers `class_name` once (arrow cursor, button-face background unless
+  // `background` says otherwise) and creates the window.
+  void CreateWindowOfClass(const char* class_name, const std::string& text, DWORD style,
+                           DWORD ex_style, int x, int y, int width, int height, HWND parent,
+                           HMENU menu_or_id, HBRUSH background = nullptr);
+  // Called for every message; the default is DefWindowProcA.
+  virtual LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  // WM_NCDESTROY has been handled: the handle is gone.
+  virtual void Destroyed() {}
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  HWND hwnd_ = nullptr;
+};
+
+// A form: a top-level window that can be shown modally. ShowModal disables its
+// owner, runs a message loop of its own (tab and mnemonic keys handled as in a
+// dialog) and returns the modal result once EndModal is called or the form is
+// closed (0 then).
+class Form : public Window {
+ public:
+  int ShowModal();
+  void EndModal(int result);
+  bool IsModal() const { return modal_; }
+  // Centres the form on `over` (the desktop's work area when null).
+  void CenterOn(HWND over);
+
+ protected:
+  // The owner disabled by ShowModal.
+  HWND owner() const { return GetWindow(hwnd(), GW_OWNER); }
+  // WM_CLOSE of a modal form ends its loop and hides it.
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  bool modal_ = false;
+  bool end_modal_ = false;
+  int modal_result_ = 0;
+};
+
+// A panel: a child window that holds controls, with a bevel and a colour. Its
+// children's notifications go on to its own parent (the form).
+class Panel : public Window {
+ public:
+  enum class Bevel { kNone, kRaised, kLowered };
+  // `raised`: raised inner and lowered outer bevel (kRaised) or the reverse.
+  void Create(HWND parent, int id, Bevel bevel, COLORREF colour = GetSysColor(COLOR_BTNFACE));
+  // The client area inside the bevel.
+  RECT Inner() const;
+  int bevel_width() const { return bevel_ == Bevel::kNone ? 0 : 2; }
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  Bevel bevel_ = Bevel::kNone;
+  HBRUSH brush_ = nullptr;
+};
+
+// A horizontal splitter bar between two controls above each other: dragging it
+// tells `on_drag` the new top of the bar (in the parent's client coordinates).
+class Splitter : public Window {
+ public:
+  void Create(HWND parent, int id);
+  std::function<void(int top)> on_drag;
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  int grab_ = -1;  // where in the bar the drag started
+};
+
+// ---------------------------------------------------------------------------
+// Standard controls
+
+// A child control of a system class. `id` is its control identifier (tests find
+// it with GetDlgItem on its parent).
+class Control {
+ public:
+  Control() = default;
+  virtual ~Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  HWND hwnd() const { return hwnd_; }
+  int id() const { return GetDlgCtrlID(hwnd_); }
+
+  void SetText(const std::string& text);  // system code page
+  std::string GetText() const;
+  void Enable(bool enabled);
+  bool Enabled() const;
+  void Show(bool shown);
+  bool Visible() const;
+  void Move(int x, int y, int width, int height);
+  void SetFont(HFONT font);
+  void Focus();
+
+  // Called for the control's own WM_COMMAND (code), WM_NOTIFY, WM_DRAWITEM and
+  // WM_CONTEXTMENU messages, sent to its parent; true when handled (`result` is returned).
+  virtual bool Reflect(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
+  // The wrapper of a control window, if it has one.
+  static Control* Of(HWND control);
+
+ protected:
+  void CreateControl(const char* class_name, const std::string& text, DWORD style, DWORD ex_style,
+                     int x, int y, int width, int height, HWND parent, int id);
+
+ private:
+  HWND hwnd_ = nullptr;
+};
+
+// Buttons: BN_CLICKED calls on_click (behind the error guard).
+class Button : public Control {
+ public:
+  // A push button; `picture` (a resource picture id, 0: none) beside the text.
+  void Create(HWND parent, int id, const std::string& text, int x, int y, int width, int height,
+              int picture = 0, bool default_button = false);
+  std::function<void()> on_click;
+  bool Reflect(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
+
+ protected:
+  void CreateButton(HWND parent, int id, const std::string& text, DWORD style, int x, int y,
+                    int width, int height);
+};
+
+class CheckBox : public Button {
+ public:
+  void Create(HWND parent, int id, const std::string& text, int x, int y, int width, int height);
+  bool Checked() const;
+  void SetChecked(bool checked);
+};
+
+class RadioButton : public Button {
+ public:
+  // `first`: the first of its group (WS_GROUP).
+  void Create(HWND parent, int id, const std::string& text, int x, int y, int width, int height,
+              bool first);
+  bool Checked() const;
+  void SetChecked(bool checked);
+};
+
+class GroupBox : public Control {
+ public:
+  void Create(HWND parent, int id, const std::string& text, int x, int y, int width, int height);
+};
+
+class Label : public Control {
+ public:
+  enum class Align { kLeft, kCenter, kRight };
+  void Create(HWND parent, int id, const std::string& text, int x, int y, int width, int height,
+              Align align = Align::kLeft);
+};
+
+// A one-line edit; on_change after every change of its text.
+class Edit : public Control {
+ public:
+  void Create(HWND parent, int id, const std::string& text, int x, int y, int width, int height,
+              bool read_only = false);
+  std::function<void()> on_change;
+  bool Reflect(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
+};
+
+// A list box holding its own items (short lists: drives, folders, sources).
+class ListBox : public Control {
+ public:
+  void Create(HWND parent, int id, int x, int y, int width, int height, DWORD extra_style = 0);
+  void Clear();
+  int Add(const std::string& item);
+  int Count() const;
+  std::string Item(int index) const;
+  int Selected() const;  // -1: none
+  void Select(int index);
+  std::function<void()> on_select;        // LBN_SELCHANGE
+  std::function<void()> on_double_click;  // LBN_DBLCLK
+  bool Reflect(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
+};
+
+// A drop-down list (combo box without an edit).
+class ComboBox : public Control {
+ public:
+  void Create(HWND parent, int id, int x, int y, int width, int height);
+  void Clear();
+  int Add(const std::string& item);
+  int Count() const;
+  std::string Item(int index) const;
+  int Selected() const;
+  void Select(int index);
+  std::function<void()> on_select;  // CBN_SELCHANGE
+  bool Reflect(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
+};
+
+class ProgressBar : public Control {
+ public:
+  void Create(HWND parent, int id, int x, int y, int width, int height);
+  void SetRange(int min, int max);
+  void SetPosition(int position);
+  int Min() const;
+  int Max() const;
+  int Position() const;
+};
+
+// A status bar at the bottom of its form, with a size grip and panels; its
+// panels' tooltips come from a tooltip of its own.
+class StatusBar : public Control {
+ public:
+  void Create(HWND parent, int id);
+  // The panels' right edges; -1 extends the last one to the end of the bar.
+  void SetPanels(const std::vector<int>& right_edges);
+  int PanelCount() const;
+  void SetPanelText(int panel, const std::string& text);
+  std::string PanelText(int panel) const;
+  void SetPanelIcon(int panel, HICON icon);
+  void SetPanelTip(int panel, const std::string& tip);
+  RECT PanelRect(int panel) const;
+  // The bar's height (it places itself at the bottom of its form).
+  int Height() const;
+  // The form was resized: the bar follows.
+  void Resized();
+  // A second panel at the right end, as wide as its text and icon, shown only
+  // while `text` is not empty; the first panel takes the rest of the bar.
+  void SetSecondPanel(const std::string& text, HICON icon, const std::string& tip);
+  const std::string& SecondPanelText() const { return second_text_; }
+  std::function<void(int panel)> on_click;  // NM_CLICK on a panel
+  bool Reflect(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
+
+ private:
+  HWND tip_ = nullptr;
+  std::vector<std::string> tips_;
+  std::string second_text_;
+  HICON second_icon_ = nullptr;
+  void PlaceTips();
+  void PlaceSecondPanel();
+};
+
+// A flat tool button with a picture and a hint shown as a tooltip (drawn by
+// the program: a frame only under the mouse or while pressed, a grey picture
+// while disabled).
+class FlatButton : public Button {
+ public:
+  void Create(HWND parent, int id, int picture, const std::string& hint, int x, int y, int width,
+              int height);
+  std::string Hint() const { return hint_; }
+  bool Reflect(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
+
+ private:
+  static LRESULT CALLBACK HoverProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
+                                    UINT_PTR id, DWORD_PTR data);
+  int picture_ = 0;
+  std::string hint_;
+  HWND tip_ = nullptr;
+  bool hot_ = false;
+};
+
+// A virtual list of text rows (an owner-data list view in report mode with one
+// column and no header): the control asks for the rows it draws, so a list of
+// a million rows costs the control nothing. Rows come from `source`; Update
+// tells the control how many there are. Several rows can be selected; Ctrl+C
+// copies them, Ctrl+A selects all, and the context menu offers コピー, すべて選択
+// and, where on_save is set, ログを保存…. Failed rows carry the error mark and
+// their reason in the tooltip; every row's tooltip is its whole text.
+class VirtualList : public Control {
+ public:
+  struct Source {
+    virtual ~Source() = default;
+    virtual std::size_t Count() const = 0;
+    virtual const std::string& Row(std::size_t index) const = 0;
+    virtual bool IsFailed(std::size_t index) const = 0;
+    virtual std::string ReasonOf(std::size_t index) const = 0;
+    // The row that takes the most room (in bytes, one column each in the
+    // fixed-pitch font); -1: none.
+    virtual long long WidestRow() const = 0;
+  };
+
+  // `item_height`: the documented row height; rows are as tall as a line of
+  // the font where that is taller.
+  void Create(HWND parent, int id, int x, int y, int width, int height, int item_height);
+  void set_source(const Source* source) { source_ = source; }
+  // Shows the rows the source has now. A list that follows its end keeps the
+  // newest row in view unless the user has scrolled away from it.
+  void Update();
+  void set_follows_end(bool follows) { follows_end_ = follows; }
+
+  std::size_t Count() const;  // rows the control shows
+  int ItemHeight() const;     // pixels
+  // The selected rows, in order.
+  std::vector<std::size_t> SelectedRows() const;
+  std::string SelectedText() const;  // one per line (CR LF)
+  void CopySelection() const;
+  void SelectAll();
+  // Selects and shows the first failed row after the focused one (from the
+  // top when there is none, again from the top after the last); false when no
+  // shown row failed.
+  bool ShowNextFailure();
+  // The row's tooltip: its whole text, and the reason of a failed row.
+  std::string TipOf(std::size_t index) const;
+  // The column's width (the widest row's text and the mark).
+  int ColumnWidth() const;
+
+  std::function<void()> on_save;
+  bool Reflect(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
+  // The context menu at `screen` (-1, -1: below the focused row).
+  void ContextMenu(POINT screen);
+
+ private:
+  void Measure();
+  const Source* source_ = nullptr;
+  std::size_t shown_ = 0;
+  long long widest_ = -1;
+  int column_width_ = 0;
+  bool follows_end_ = false;
+  std::string tip_;
+  std::string buffer_;
+};
+
+// Menu entries of the context menu of a VirtualList (command identifiers).
+inline constexpr int kCopyCommand = 0xE001;
+inline constexpr int kSelectAllCommand = 0xE002;
+inline constexpr int kSaveCommand = 0xE003;
+
+// Sets the clipboard to `text` (system code page).
+void SetClipboardText(HWND owner, const std::string& text);
+
+}  // namespace pikorem::win32

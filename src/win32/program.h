@@ -1,0 +1,35 @@
+// The program's windows, created in their documented order and wired to one
+// another. The entry, the window tests and the benchmark build on it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace pikorem {
+
+class FileServices;
+class ParamModel;
+class TFormMain;
+
+namespace win32 {
+
+class Program {
+ public:
+  // `settings_file` is the system path of the settings file; the file services
+  // should have read it already (ApplySettingsFile).
+  Program(FileServices& fs, const std::string& settings_file);
+  ~Program();
+
+  TFormMain& FormMain() { return *main_; }
+  ParamModel& Params() { return *params_; }
+
+ private:
+  std::unique_ptr<ParamModel> params_;
+  std::unique_ptr<TFormMain> main_;
+};
+
+// Registers the common controls the windows use; once per process.
+void InitControls();
+
+}  // namespace win32
+}  // namespace pikorem

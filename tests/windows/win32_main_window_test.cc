@@ -1,0 +1,326 @@
+// The Win32 main window: start-up state, runs from the toolbar and the menu, a
+// failed copy marked and counted, the stop command, a refused second start,
+// closing during a run and the kept place and size.
+#include <string>
+#include <vector>
+
+#include "engine/backup_engine.h"
+#include "win32_window_fixture.h"
+
+namespace pikorem::testing {
+namespace {
+
+using Id = TFormMain::Id;
+
+class Win32MainWindow : public Win32WindowTest {
+ protected:
+  // Two pictures and a text file below C:\Data; pictures go to E:\Out.
+  void StartWithPictures() {
+    box_.WriteFile("C:\\Data\\a.jpg", "aa");
+    box_.WriteFile("C:\\Data\\b.txt", "bb");
+    box_.WriteFile("C:\\Data\\Sub\\c.JPG", "cc");
+    box_.MakeDir("E:\\Out");
+    StartWith("[Source]\r\nImage=On\r\nDir=C:\\Data\r\n[Dest]\r\nDir=E:\\Out\r\nSame=3\r\n");
+  }
+  void ExpectIdleToolbar() {
+    EXPECT_TRUE(Enabled(Id::kSpeedButton1));
+    EXPECT_TRUE(Enabled(Id::kSpeedButton2));
+    EXPECT_FALSE(Enabled(Id::kSpeedButton3));
+  }
+};
+
+TEST_F(Win32MainWindow, StartsEmptyAndIdleWithItsDocumentedLayout) {
+  Start("C:\\None.Ini");
+  EXPECT_TRUE(IsWindowVisible(Form()));
+  EXPECT_EQ(TextOf(Form()), T("ピコレム"));
+  RECT outer{};
+  GetWindowRect(Form(), &outer);
+  EXPECT_EQ(outer.right - outer.left, 598);
+  EXPECT_EQ(outer.bottom - outer.top, 513);
+  EXPECT_TRUE(Rows(Id::kListBox1).empty());
+  EXPECT_TRUE(Rows(Id::kListBox2).empty());
+  EXPECT_EQ(TextOf(Item(Id::kDisplayLabel)), "");
+  ExpectIdleToolbar();
+  EXPECT_FALSE(Main().Monitor().StopFlag());
+  EXPECT_TRUE(errors_.empty());
+
+  // The toolbar's buttons: 33 x 33 at 0, 36 and 72, with their hints.
+  const struct {
+    int id;
+    int left;
+    const char* hint;
+  } buttons[] = {{Id::kSpeedButton1, 0, "バックアップを開始する"},
+                 {Id::kSpeedButton2, 36, "パラメータを設定する"},
+                 {Id::kSpeedButton3, 72, "処理を中止する"}};
+  for (const auto& button : buttons) {
+    SCOPED_TRACE(button.id);
+    RECT r{};
+    GetWindowRect(Item(button.id), &r);
+    MapWindowPoints(nullptr, GetDlgItem(Form(), Id::kPanel1), reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(r.left, button.left);
+    EXPECT_EQ(r.top, 1);
+    EXPECT_EQ(r.right - r.left, 33);
+    EXPECT_EQ(r.bottom - r.top, 33);
+  }
+  EXPECT_EQ(Main().SpeedButton1.Hint(), T("バックアップを開始する"));
+  EXPECT_EQ(Main().SpeedButton2.Hint(), T("パラメータを設定する"));
+  EXPECT_EQ(Main().SpeedButton3.Hint(), T("処理を中止する"));
+
+  // Panels: toolbar 36 high, progress 19, the lists below; ListBox1 173 high.
+  RECT r{};
+  GetWindowRect(GetDlgItem(Form(), Id::kPanel1), &r);
+  EXPECT_EQ(r.bottom - r.top, 36);
+  GetWindowRect(GetDlgItem(Form(), Id::kPanel2), &r);
+  EXPECT_EQ(r.bottom - r.top, 19);
+  GetWindowRect(Item(Id::kListBox1), &r);
+  EXPECT_EQ(r.bottom - r.top, 173);
+
+  // The menu with its entries.
+  HMENU menu = GetMenu(Form());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(GetMenuItemCount(menu), 4);
+  const struct {
+    int id;
+    const char* caption;
+  } entries[] = {{Id::kExit1, "終了(&X)"},
+                 {Id::kR2, "バックアップ実行(&R)"},
+                 {Id::kN2, "実行を中止する(&E)"},
+                 {Id::kN1, "パラメータの設定(&P)"},
+                 {Id::kA1, "バージョン(&A)"}};
+  for (const auto& entry : entries) {
+    char caption[256] = {};
+    GetMenuStringA(menu, entry.id, caption, sizeof caption, MF_BYCOMMAND);
+    EXPECT_EQ(caption, T(entry.caption));
+  }
+}
+
+TEST_F(Win32MainWindow, RunFromTheToolbarFillsBothListsAndTheStatus) {
+  StartWithPictures();
+  bool toolbar_during_run[3] = {};
+  DuringRun([&] {
+    toolbar_during_run[0] = Enabled(Id::kSpeedButton1);
+    toolbar_during_run[1] = Enabled(Id::kSpeedButton2);
+    toolbar_during_run[2] = Enabled(Id::kSpeedButton3);
+  });
+  Click(Id::kSpeedButton1);
+  Pump();
+
+  EXPECT_FALSE(toolbar_during_run[0]);
+  EXPECT_FALSE(toolbar_during_run[1]);
+  EXPECT_TRUE(toolbar_during_run[2]);
+  EXPECT_EQ(Sorted(Rows(Id::kListBox1)),
+            (std::vector<std::string>{"C:\\Data\\Sub\\c.JPG", "C:\\Data\\a.jpg"}));
+  EXPECT_EQ(
+      Sorted(Rows(Id::kListBox2)),
+      (std::vector<std::string>{"E:\\Out\\ImageDir\\CDrive\\Data\\Sub\\c.JPG" + T(" :コピーOK"),
+                                "E:\\Out\\ImageDir\\CDrive\\Data\\a.jpg" + T(" :コピーOK")}));
+  EXPECT_EQ(Panel(0), T("コピー終了!!"));
+  EXPECT_EQ(Panels(), 1);  // no failure
+  EXPECT_EQ(TextOf(Item(Id::kDisplayLabel)), ".jpg,.jpeg,.gif,.bmp,.tif");
+  EXPECT_EQ(SendMessageA(Item(Id::kProgBar), PBM_GETRANGE, FALSE, 0), 2);
+  EXPECT_EQ(SendMessageA(Item(Id::kProgBar), PBM_GETPOS, 0, 0), 2);
+  EXPECT_EQ(box_.ReadFile("E:\\Out\\ImageDir\\CDrive\\Data\\Sub\\c.JPG"), "cc");
+  // Rows are the documented 12 pixels high, or as tall as the font's line.
+  const int row = Main().ListBox1.ItemHeight();
+  EXPECT_GE(row, 12);
+  EXPECT_LE(row, std::max(12, win32::LineHeight(win32::MainFont())) + 4);
+  ExpectIdleToolbar();
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(Win32MainWindow, AFailedCopyIsMarkedCountedAndReachedFromTheStatusBar) {
+  // Three pictures; a folder stands where the second one's copy should go.
+  box_.WriteFile("C:\\Data\\a.jpg", "a");
+  box_.WriteFile("C:\\Data\\b.jpg", "b");
+  box_.WriteFile("C:\\Data\\c.jpg", "c");
+  box_.MakeDir("E:\\Out\\ImageDir\\CDrive\\Data\\b.jpg");
+  StartWith("[Source]\r\nImage=On\r\nDir=C:\\Data\r\n[Dest]\r\nDir=E:\\Out\r\nSame=2\r\n");
+  EXPECT_EQ(Panels(), 1);
+  Menu(Id::kR2);
+
+  // The status stays the documented one; the failure shows beside it.
+  EXPECT_EQ(Panel(0), T("コピー終了!!"));
+  ASSERT_EQ(Panels(), 2);
+  EXPECT_EQ(Panel(1), T("失敗 1 件"));
+  const std::vector<std::string> log = Rows(Id::kListBox2);
+  ASSERT_EQ(log.size(), 3u);
+  int failed_row = -1;
+  for (int row = 0; row < 3; ++row) {
+    const bool failed = log[row].find(T(" :コピー失敗!!")) != std::string::npos;
+    EXPECT_EQ(ImageOf(Id::kListBox2, row) == 0, failed) << row;
+    if (failed) failed_row = row;
+  }
+  ASSERT_GE(failed_row, 0);
+  EXPECT_EQ(log[failed_row], "E:\\Out\\ImageDir\\CDrive\\Data\\b.jpg" + T(" :コピー失敗!!"));
+  // The tooltip of the failed line carries its reason; the others their text.
+  const std::string tip = Main().ListBox2.TipOf(failed_row);
+  EXPECT_EQ(tip.rfind(log[failed_row] + "\r\n", 0), 0u) << tip;
+  EXPECT_GT(tip.size(), log[failed_row].size() + 2);
+  EXPECT_EQ(Main().ListBox2.TipOf(failed_row == 0 ? 1 : 0), log[failed_row == 0 ? 1 : 0]);
+
+  // A click on the panel takes the log to the failed line.
+  HWND bar = Item(Id::kStatusBar1);
+  RECT part{};
+  SendMessageA(bar, SB_GETRECT, 1, reinterpret_cast<LPARAM>(&part));
+  const LPARAM at = MAKELPARAM((part.left + part.right) / 2, (part.top + part.bottom) / 2);
+  SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageA(bar, WM_LBUTTONUP, 0, at);
+  HWND list = Item(Id::kListBox2);
+  EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_FOCUSED), failed_row);
+  EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_SELECTED), failed_row);
+  EXPECT_EQ(ListView_GetSelectedCount(list), 1u);
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(Win32MainWindow, StopButtonDuringARunEndsIt) {
+  StartWithPictures();
+  DuringRun([&] { Click(Id::kSpeedButton3); });
+  Menu(Id::kR2);
+  Pump();
+  EXPECT_EQ(Panel(0), T("中止しました!!"));
+  EXPECT_TRUE(Rows(Id::kListBox2).empty());
+  EXPECT_FALSE(box_.Exists("E:\\Out\\ImageDir"));
+  // A stopped run keeps the flag set until the next run clears it.
+  EXPECT_TRUE(Main().Monitor().StopFlag());
+  ExpectIdleToolbar();
+  Menu(Id::kR2);
+  EXPECT_EQ(Panel(0), T("コピー終了!!"));
+}
+
+TEST_F(Win32MainWindow, StopWhileIdleOnlySetsTheFlag) {
+  StartWithPictures();
+  Menu(Id::kN2);
+  EXPECT_TRUE(Main().Monitor().StopFlag());
+  EXPECT_EQ(Panel(0), "");
+  ExpectIdleToolbar();
+}
+
+TEST_F(Win32MainWindow, ASecondStartDuringARunIsRefused) {
+  StartWithPictures();
+  bool running = false;
+  std::size_t found_before = 0, found_after = 0;
+  DuringRun([&] {
+    running = Main().Engine().Running();
+    found_before = Main().Monitor().FoundCount();
+    Menu(Id::kR2);  // from the menu, which stays enabled
+    found_after = Main().Monitor().FoundCount();
+  });
+  Menu(Id::kR2);
+  Pump();
+  EXPECT_TRUE(running);
+  EXPECT_EQ(found_after, found_before);
+  EXPECT_EQ(Rows(Id::kListBox1).size(), 2u);
+  EXPECT_EQ(Rows(Id::kListBox2).size(), 2u);
+  EXPECT_EQ(Panel(0), T("コピー終了!!"));
+  ExpectIdleToolbar();
+}
+
+TEST_F(Win32MainWindow, ClosingDuringARunEndsTheProgramWhenTheRunIsOver) {
+  StartWithPictures();
+  bool shown_after_close = false;
+  std::string second_panel;
+  DuringRun([&] {
+    Menu(Id::kExit1);
+    shown_after_close = IsWindowVisible(Form()) != FALSE;
+    second_panel = Panel(1);
+  });
+  HWND form = Form();
+  Menu(Id::kR2);
+  EXPECT_TRUE(shown_after_close);
+  EXPECT_EQ(second_panel, T("終了待ち…"));
+  EXPECT_TRUE(Main().CloseRequested());
+  // The run went on to its end.
+  EXPECT_EQ(Main().Monitor().status(), T("コピー終了!!"));
+  EXPECT_EQ(Main().Monitor().log().Count(), 2u);
+  Pump();
+  EXPECT_FALSE(IsWindow(form));
+}
+
+TEST_F(Win32MainWindow, ClosingWhileIdleClosesAtOnce) {
+  StartWithPictures();
+  HWND form = Form();
+  Menu(Id::kExit1);
+  EXPECT_FALSE(IsWindow(form));
+  EXPECT_FALSE(Main().CloseRequested());
+}
+
+TEST_F(Win32MainWindow, PlaceAndSizeAreKeptInASectionOfTheirOwn) {
+  StartWith("[Source]\r\nDir=D:\\Photos\r\n[Mine]\r\nKey=kept\r\n");
+  MoveWindow(Form(), 40, 50, 700, 560, TRUE);
+  Pump();
+  RECT placed{};
+  GetWindowRect(Form(), &placed);
+  Menu(Id::kExit1);
+  EXPECT_NE(ReadSetting("Window", "MainGeometry"), "<missing>");
+  // Everything else in the file stays.
+  EXPECT_EQ(ReadSetting("Source", "Dir"), "D:\\Photos");
+  EXPECT_EQ(ReadSetting("Mine", "Key"), "kept");
+  program_.reset();
+
+  Start(box_.SettingsFile());
+  RECT again{};
+  GetWindowRect(Form(), &again);
+  EXPECT_EQ(again.left, placed.left);
+  EXPECT_EQ(again.top, placed.top);
+  EXPECT_EQ(again.right, placed.right);
+  EXPECT_EQ(again.bottom, placed.bottom);
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(Win32MainWindow, AGeometryThatCannotBeReadIsIgnored) {
+  StartWith("[Window]\r\nMainGeometry=not a geometry\r\n");
+  RECT outer{};
+  GetWindowRect(Form(), &outer);
+  EXPECT_EQ(outer.right - outer.left, 598);
+  EXPECT_EQ(outer.bottom - outer.top, 513);
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(Win32MainWindow, AnErrorOfAHandlerIsShownAndTheWindowGoesOn) {
+  StartWithPictures();
+  TFormMain::SaveFilePickerFn saved = TFormMain::SaveFilePicker;
+  // A file in a folder that does not exist cannot be written.
+  TFormMain::SaveFilePicker = [](HWND) { return std::string("E:\\Missing\\log.txt"); };
+  Menu(Id::kR2);
+  win32::Guard([&] { Main().SaveLogClick(); });
+  TFormMain::SaveFilePicker = saved;
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0].rfind("E:\\Missing\\log.txt" + T(" に書き込めません"), 0), 0u) << errors_[0];
+  EXPECT_EQ(errors_[0].back(), '.');
+  ExpectIdleToolbar();
+}
+
+TEST_F(Win32MainWindow, TheLogIsSavedAndCopiedInTheSystemsCodePage) {
+  StartWithPictures();
+  Menu(Id::kR2);
+  TFormMain::SaveFilePickerFn saved = TFormMain::SaveFilePicker;
+  TFormMain::SaveFilePicker = [](HWND) { return std::string("E:\\log.txt"); };
+  Main().SaveLogClick();
+  TFormMain::SaveFilePicker = saved;
+  const std::vector<std::string> rows = Rows(Id::kListBox2);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(box_.ReadFile("E:\\log.txt"), rows[0] + "\r\n" + rows[1] + "\r\n");
+
+  // Ctrl+A selects every row; the selection is what is copied.
+  Main().ListBox2.SelectAll();
+  EXPECT_EQ(ListView_GetSelectedCount(Item(Id::kListBox2)), 2u);
+  EXPECT_EQ(Main().ListBox2.SelectedText(), rows[0] + "\r\n" + rows[1] + "\r\n");
+}
+
+TEST_F(Win32MainWindow, AShiftJisNameTravelsUnchangedToTheListAndTheCopy) {
+  if (GetACP() != 932) GTEST_SKIP() << "a Japanese (CP932) system only";
+  // '表' ends in the byte of '\'.
+  const std::string folder = "C:\\Data\\" + T("表");
+  const std::string name = folder + "\\" + T("写真.jpg");
+  box_.WriteFile(name, "photo");
+  box_.MakeDir("E:\\Out");
+  StartWith("[Source]\r\nImage=On\r\nDir=C:\\Data\r\n[Dest]\r\nDir=E:\\Out\r\nSame=3\r\n");
+  Menu(Id::kR2);
+  EXPECT_EQ(Rows(Id::kListBox1), (std::vector<std::string>{name}));
+  const std::string target = "E:\\Out\\ImageDir\\CDrive\\Data\\" + T("表") + "\\" + T("写真.jpg");
+  EXPECT_EQ(Rows(Id::kListBox2), (std::vector<std::string>{target + T(" :コピーOK")}));
+  EXPECT_EQ(box_.ReadFile(target), "photo");
+}
+
+}  // namespace
+}  // namespace pikorem::testing
