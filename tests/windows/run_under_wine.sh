@@ -89,6 +89,11 @@ for letter in c d e; do
 done
 quiet wineserver -p30
 quiet wineboot
+if [ "$display" = 1 ] && ! grep -q '^"Managed"="N"' "$WINEPREFIX/user.reg"; then
+  # Wine draws the windows' frames itself instead of asking a window manager
+  # (Xvfb has none): otherwise every window closed waits two seconds for one.
+  quiet wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
+fi
 
 # Each run starts from empty letters (a sandbox cannot remove every name that
 # a run in another code page made).
