@@ -79,7 +79,6 @@ TFormMain::~TFormMain() { FormDestroy(); }
 
 void TFormMain::BuildLayout() {
   Panel1.Create(hwnd(), kPanel1, win32::Panel::Bevel::kRaised, RGB(255, 255, 255));
-  SendMessageA(Panel1.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(win32::MainFont()), FALSE);
   SpeedButton1.Create(Panel1.hwnd(), kSpeedButton1, IDI_START, Text("バックアップを開始する"), 0, 1,
                       33, 33);
   SpeedButton2.Create(Panel1.hwnd(), kSpeedButton2, IDI_PARAMS, Text("パラメータを設定する"), 36, 1,
@@ -94,7 +93,6 @@ void TFormMain::BuildLayout() {
   ProgBar.Create(Panel2.hwnd(), kProgBar, 0, 0, 10, 10);
 
   Panel3.Create(hwnd(), kPanel3, win32::Panel::Bevel::kLowered);
-  SendMessageA(Panel3.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(win32::MainFont()), FALSE);
   DisplayLabel.Create(Panel3.hwnd(), kDisplayLabel, "DisplayLabel", 0, 0, 10, 12,
                       win32::Label::Align::kCenter);
   ListBox1.Create(Panel3.hwnd(), kListBox1, 0, 0, 10, 10, 12);

@@ -160,6 +160,12 @@ void Window::CreateWindowOfClass(const char* class_name, const std::string& text
 }
 
 LRESULT Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  // The font its controls take (a plain window does not keep one).
+  if (message == WM_SETFONT) {
+    font_ = reinterpret_cast<HFONT>(wparam);
+    return 0;
+  }
+  if (message == WM_GETFONT) return reinterpret_cast<LRESULT>(font_);
   return DefWindowProcA(hwnd_, message, wparam, lparam);
 }
 
@@ -268,6 +274,8 @@ void Panel::Create(HWND parent, int id, Bevel bevel, COLORREF colour) {
                                                 : CreateSolidBrush(colour);
   CreateWindowOfClass("PikoremPanel", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, 0,
                       parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr);
+  // Its controls take the form's font.
+  SendMessageA(hwnd(), WM_SETFONT, SendMessageA(parent, WM_GETFONT, 0, 0), FALSE);
 }
 
 RECT Panel::Inner() const {

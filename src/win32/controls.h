@@ -84,6 +84,7 @@ class Window {
  private:
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   HWND hwnd_ = nullptr;
+  HFONT font_ = nullptr;
 };
 
 // A form: a top-level window that can be shown modally. ShowModal disables its

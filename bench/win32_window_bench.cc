@@ -1,0 +1,142 @@
+// The Windows window program's harness, for the benchmark and the screenshots:
+// one backup run in Pikorem.exe's own windows (under Wine on a virtual
+// display), timed, and pictures of the main window taken from the screen.
+//
+//   pikorem-win32-bench.exe SETTINGS [--during N SHOT.bmp] [--after SHOT.bmp]
+//
+// SETTINGS is the settings file (a drive path). --during takes the picture once
+// the result log holds N lines, --after once the run is over. Prints the run's
+// wall time and the longest time between two rounds of message handling.
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "params/params.h"
+#include "support/file_services.h"
+#include "win32/UnitMain.h"
+#include "win32/controls.h"
+#include "win32/program.h"
+
+namespace {
+
+// Writes the screen's pixels under `window` (its frame too) to a 24-bit BMP.
+bool Shoot(HWND window, const std::string& file) {
+  RedrawWindow(window, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME | RDW_ERASE);
+  GdiFlush();
+  Sleep(200);  // the display server draws what it was sent
+  RECT r{};
+  GetWindowRect(window, &r);
+  const int width = r.right - r.left;
+  const int height = r.bottom - r.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;  // bottom-up, as BMP files keep it
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+  GdiFlush();
+  const DWORD stride = ((width * 3) + 3) & ~3;
+  const DWORD size = stride * height;
+  BITMAPFILEHEADER header{};
+  header.bfType = 0x4D42;
+  header.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+  header.bfSize = header.bfOffBits + size;
+  bool written = false;
+  if (FILE* out = fopen(file.c_str(), "wb")) {
+    written = fwrite(&header, sizeof header, 1, out) == 1 &&
+              fwrite(&info.bmiHeader, sizeof(BITMAPINFOHEADER), 1, out) == 1 &&
+              fwrite(bits, 1, size, out) == size;
+    written = fclose(out) == 0 && written;
+  }
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return written;
+}
+
+// A message-only window whose timer looks at the run while it goes on.
+class Watcher : public pikorem::win32::Window {
+ public:
+  Watcher(pikorem::TFormMain& form, std::size_t lines, std::string shot)
+      : form_(form), lines_(lines), shot_(std::move(shot)) {
+    CreateWindowOfClass("PikoremBenchWatcher", "", 0, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr);
+    if (!shot_.empty()) SetTimer(hwnd(), 1, 20, nullptr);
+  }
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
+    if (message == WM_TIMER && !shot_.empty() && form_.Monitor().log().Count() >= lines_) {
+      KillTimer(hwnd(), 1);
+      form_.Monitor().Flush();
+      if (!Shoot(form_.hwnd(), shot_)) fprintf(stderr, "cannot write %s\n", shot_.c_str());
+      shot_.clear();
+      return 0;
+    }
+    return Window::HandleMessage(message, wparam, lparam);
+  }
+
+ private:
+  pikorem::TFormMain& form_;
+  std::size_t lines_;
+  std::string shot_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    fprintf(stderr, "usage: %s SETTINGS [--during N SHOT.bmp] [--after SHOT.bmp]\n", argv[0]);
+    return 2;
+  }
+  std::size_t during_lines = 0;
+  std::string during_shot, after_shot;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--during" && i + 2 < argc) {
+      during_lines = std::strtoul(argv[i + 1], nullptr, 10);
+      during_shot = argv[i + 2];
+      i += 2;
+    } else if (arg == "--after" && i + 1 < argc) {
+      after_shot = argv[++i];
+    } else {
+      fprintf(stderr, "unknown argument %s\n", arg.c_str());
+      return 2;
+    }
+  }
+  pikorem::win32::InitControls();
+  std::unique_ptr<pikorem::FileServices> fs = pikorem::NewFileServices();
+  const std::string settings = pikorem::ApplySettingsFile(*fs, argv[1]);
+  pikorem::win32::Program program(*fs, settings);
+  pikorem::TFormMain& form = program.FormMain();
+  form.Show();
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+
+  Watcher watcher(form, during_lines, during_shot);
+  const auto start = std::chrono::steady_clock::now();
+  form.R2Click();
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  if (!after_shot.empty() && !Shoot(form.hwnd(), after_shot)) {
+    fprintf(stderr, "cannot write %s\n", after_shot.c_str());
+    return 1;
+  }
+  printf("found %zu, logged %zu, run %.0f ms, longest pause %.1f ms\n",
+         form.Monitor().found().Count(), form.Monitor().log().Count(), ms,
+         form.Monitor().LongestPause());
+  return 0;
+}

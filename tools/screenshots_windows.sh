@@ -1,0 +1,53 @@
+#!/bin/sh
+# tools/screenshots_windows.sh: pictures of the Windows window program for the
+# README, taken under Wine on a virtual X display in Japanese (CP932). Runs a
+# backup over a generated tree (three copies blocked by folders standing where
+# they should go) in the program's windows and saves, in docs/:
+#   windows-main-window.png           the main window in the middle of the run
+#   windows-main-window-failures.png  the main window after the run
+# Environment: WIN_BUILD (the 64-bit Windows build, default build-win64), WORK
+# (scratch folder, default /tmp/pikorem-windows-demo, emptied first).
+set -eu
+REPO=$(cd "$(dirname "$0")/.." && pwd)
+WIN_BUILD=${WIN_BUILD:-$REPO/build-win64}
+WORK=${WORK:-/tmp/pikorem-windows-demo}
+HARNESS=$WIN_BUILD/bin/pikorem-win32-bench.exe
+[ -f "$HARNESS" ] || { echo "missing $HARNESS (build first: make windows-build)" >&2; exit 2; }
+command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (Debian package xvfb)" >&2; exit 2; }
+
+rm -rf "$WORK"
+mkdir -p "$WORK"
+cat >"$WORK/setup.sh" <<EOF
+set -e
+python3 '$REPO/bench/make-tree.py' 'c/My Documents' 3000 --bytes 256 --no-bare >/dev/null
+mkdir -p e/Backup c/shots
+find 'c/My Documents' -name '*.jpg' | sort | head -n 3 | while IFS= read -r file; do
+  mkdir -p "e/Backup/ImageDir/CDrive/\${file#c/}"
+done
+printf '[Source]\r\nImage=On\r\nMusic=On\r\nWord=On\r\nAcrobat=On\r\nDir=C:\\\\My Documents\r\n[Dest]\r\nDir=E:\\\\Backup\r\nSame=2\r\n' >c/Pikorem.Ini
+EOF
+xvfb-run -a -s "-screen 0 1024x768x24" "$REPO/tests/windows/run_under_wine.sh" --display \
+  --lang ja_JP.UTF-8 --setup ". '$WORK/setup.sh'" "$WORK/wine" "$HARNESS" 'C:\Pikorem.Ini' \
+  --during 700 'C:\shots\during.bmp' --after 'C:\shots\after.bmp'
+
+mkdir -p "$REPO/docs"
+python3 - "$WORK/wine/sandbox/c/shots" "$REPO/docs" <<'EOF'
+# The harness writes BMP files; the README shows PNG.
+import struct, sys, zlib
+shots, docs = sys.argv[1:]
+for bmp, png in (("during", "windows-main-window"), ("after", "windows-main-window-failures")):
+    data = open("%s/%s.bmp" % (shots, bmp), "rb").read()
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(height - 1, -1, -1):  # bottom-up
+        row = data[offset + y * stride: offset + y * stride + width * 3]
+        rows.append(b"\0" + bytes(b for i in range(0, len(row), 3) for b in (row[i + 2], row[i + 1], row[i])))
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    out = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+    out += chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b"")
+    open("%s/%s.png" % (docs, png), "wb").write(out)
+EOF
+echo "saved docs/windows-main-window.png and docs/windows-main-window-failures.png"
