@@ -13,40 +13,35 @@ namespace {
 constexpr std::string_view kIniEquals = "--ini=";
 constexpr std::string_view kJobsEquals = "--jobs=";
 
-bool SetIni(Options& options, std::string value, std::string& error) {
-  if (options.ini) {
-    error = SystemText("--ini が2回指定されています (--ini given twice)");
-    return false;
-  }
+Status UsageError(std::string message) { return Status::Failure(0, std::move(message)); }
+
+Status SetIni(Options& options, std::string value) {
+  if (options.ini) return UsageError(SystemText("--ini が2回指定されています (--ini given twice)"));
   if (value.empty()) {
-    error = SystemText("--ini のファイル名が空です (--ini needs a file name)");
-    return false;
+    return UsageError(SystemText("--ini のファイル名が空です (--ini needs a file name)"));
   }
   options.ini = std::move(value);
-  return true;
+  return Status();
 }
 
-bool SetJobs(Options& options, const std::string& value, std::string& error) {
+Status SetJobs(Options& options, const std::string& value) {
   if (options.jobs) {
-    error = SystemText("--jobs が2回指定されています (--jobs given twice)");
-    return false;
+    return UsageError(SystemText("--jobs が2回指定されています (--jobs given twice)"));
   }
   options.jobs = ParseJobs(value);
   if (!options.jobs) {
     const std::string most = std::to_string(kMaxJobs);
-    error = SystemText("--jobs には 1 から ") + most +
-            SystemText(" の数を指定してください (--jobs ") + "needs a number from 1 to " + most +
-            "): " + value;
-    return false;
+    return UsageError(SystemText("--jobs には 1 から ") + most +
+                      SystemText(" の数を指定してください (--jobs ") + "needs a number from 1 to " +
+                      most + "): " + value);
   }
-  return true;
+  return Status();
 }
 
 }  // namespace
 
-ParseResult ParseOptions(const std::vector<std::string>& args) {
-  ParseResult result;
-  Options& options = result.options;
+Status ParseOptions(const std::vector<std::string>& args, Options& options) {
+  options = Options();
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
@@ -57,29 +52,30 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       options.dry_run = true;
     } else if (arg == "--ini") {
       if (i + 1 >= args.size()) {
-        result.error = SystemText("--ini の後にファイル名がありません (--ini needs a file name)");
-        return result;
+        return UsageError(
+            SystemText("--ini の後にファイル名がありません (--ini needs a file name)"));
       }
-      if (!SetIni(options, args[++i], result.error)) return result;
+      if (Status status = SetIni(options, args[++i]); !status.ok()) return status;
     } else if (arg.starts_with(kIniEquals)) {
-      if (!SetIni(options, arg.substr(kIniEquals.size()), result.error)) return result;
+      if (Status status = SetIni(options, arg.substr(kIniEquals.size())); !status.ok()) {
+        return status;
+      }
     } else if (arg == "--jobs") {
       if (i + 1 >= args.size()) {
-        result.error = SystemText("--jobs の後に数がありません (--jobs needs a number)");
-        return result;
+        return UsageError(SystemText("--jobs の後に数がありません (--jobs needs a number)"));
       }
-      if (!SetJobs(options, args[++i], result.error)) return result;
+      if (Status status = SetJobs(options, args[++i]); !status.ok()) return status;
     } else if (arg.starts_with(kJobsEquals)) {
-      if (!SetJobs(options, arg.substr(kJobsEquals.size()), result.error)) return result;
+      if (Status status = SetJobs(options, arg.substr(kJobsEquals.size())); !status.ok()) {
+        return status;
+      }
     } else if (arg.starts_with("-")) {
-      result.error = SystemText("不明なオプションです (unknown option): ") + arg;
-      return result;
+      return UsageError(SystemText("不明なオプションです (unknown option): ") + arg);
     } else {
-      result.error = SystemText("余分な引数です (unexpected argument): ") + arg;
-      return result;
+      return UsageError(SystemText("余分な引数です (unexpected argument): ") + arg);
     }
   }
-  return result;
+  return Status();
 }
 
 }  // namespace pikorem::cli

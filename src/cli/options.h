@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/status.h"
+
 namespace pikorem::cli {
 
 struct Options {
@@ -16,12 +18,8 @@ struct Options {
   std::optional<int> jobs;         // threads for the file work; none: the settings file's
 };
 
-struct ParseResult {
-  Options options;
-  std::string error;  // empty when the arguments are valid
-};
-
-// Reads the arguments that follow the program name.
-ParseResult ParseOptions(const std::vector<std::string>& args);
+// Reads the arguments that follow the program name into `options`; a failure
+// carries the usage error.
+Status ParseOptions(const std::vector<std::string>& args, Options& options);
 
 }  // namespace pikorem::cli

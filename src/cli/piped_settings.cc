@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "cli/escape.h"
@@ -33,48 +32,52 @@ TemporaryFile::~TemporaryFile() { std::remove(host_.c_str()); }
 
 bool IsStreamFile(const std::string&) { return false; }
 
-std::string CopyStreamFile(const std::string&, const std::string& shown, std::chrono::milliseconds,
-                           std::shared_ptr<TemporaryFile>&) {
-  return SystemText("設定ファイルを読めません (cannot read the settings file): ") + shown;
+Status CopyStreamFile(const std::string&, const std::string& shown, std::chrono::milliseconds,
+                      std::shared_ptr<TemporaryFile>&) {
+  return Status::Failure(
+      0, SystemText("設定ファイルを読めません (cannot read the settings file): ") + shown);
 }
 
 #else
 
 namespace {
 
-std::string CannotRead(const std::string& shown, const std::string& reason) {
-  return SystemText("設定ファイルを読めません (cannot read the settings file): ") + Escaped(shown) +
-         ": " + reason;
+Status CannotRead(const std::string& shown, const Status& reason) {
+  return Status::Failure(reason.code(),
+                         SystemText("設定ファイルを読めません (cannot read the settings file): ") +
+                             Escaped(shown) + ": " + reason.message());
 }
 
-// Reads to the end; "" on success, else the reason.
-std::string ReadAll(int fd, std::chrono::milliseconds idle, std::string& data) {
+// A failure without a system code.
+Status Because(std::string reason) { return Status::Failure(0, std::move(reason)); }
+
+// Reads to the end; a failure says why it could not.
+Status ReadAll(int fd, std::chrono::milliseconds idle, std::string& data) {
   std::vector<char> buffer(1 << 16);
   for (;;) {
     pollfd ready{fd, POLLIN, 0};
     const int polled = ::poll(&ready, 1, static_cast<int>(idle.count()));
     if (polled < 0) {
       if (errno == EINTR) continue;
-      return std::strerror(errno);
+      return Status::FromErrno(errno);
     }
     if (polled == 0) {
-      const long long seconds = (idle.count() + 999) / 1000;
-      return data.empty() ? SystemText("書き手が現れません (nothing was written within ") +
-                                std::to_string(seconds) + " s)"
-                          : SystemText(
-                                "途中で止まりました (it stopped in the middle: nothing more "
-                                "within ") +
-                                std::to_string(seconds) + " s)";
+      const std::string seconds = std::to_string((idle.count() + 999) / 1000);
+      return Because(data.empty() ? SystemText("書き手が現れません (nothing was written within ") +
+                                        seconds + " s)"
+                                  : SystemText("途中で止まりました (it stopped in the middle: "
+                                               "nothing more within ") +
+                                        seconds + " s)");
     }
     // Readable or closed by its writer: a read does not wait now.
     const ssize_t n = ::read(fd, buffer.data(), buffer.size());
     if (n > 0) {
       data.append(buffer.data(), static_cast<std::size_t>(n));
-      if (data.size() > kMaxSize) return SystemText("大きすぎます (larger than 16 MiB)");
+      if (data.size() > kMaxSize) return Because(SystemText("大きすぎます (larger than 16 MiB)"));
     } else if (n == 0) {
-      return data.empty() ? SystemText("空です (it is empty)") : "";
+      return data.empty() ? Because(SystemText("空です (it is empty)")) : Status();
     } else if (errno != EINTR && errno != EAGAIN) {
-      return std::strerror(errno);
+      return Status::FromErrno(errno);
     }
   }
 }
@@ -93,21 +96,23 @@ bool IsStreamFile(const std::string& host) {
   return ::stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
-std::string CopyStreamFile(const std::string& host, const std::string& shown,
-                           std::chrono::milliseconds idle, std::shared_ptr<TemporaryFile>& copy) {
+Status CopyStreamFile(const std::string& host, const std::string& shown,
+                      std::chrono::milliseconds idle, std::shared_ptr<TemporaryFile>& copy) {
   // Without O_NONBLOCK, opening a FIFO waits until a writer opens it.
   const UniqueFd in(::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (in.get() < 0) return CannotRead(shown, std::strerror(errno));
+  if (in.get() < 0) return CannotRead(shown, Status::FromErrno(errno));
   std::string data;
-  const std::string reason = ReadAll(in.get(), idle, data);
-  if (!reason.empty()) return CannotRead(shown, reason);
+  if (const Status status = ReadAll(in.get(), idle, data); !status.ok()) {
+    return CannotRead(shown, status);
+  }
 
   std::string path = TemporaryFolder() + "pikorem-settings-XXXXXX";
   const int out = ::mkstemp(path.data());  // mode 0600: the settings are the user's
   if (out < 0) {
-    return CannotRead(shown, SystemText("一時ファイルを作れません (cannot make a temporary "
-                                        "file): ") +
-                                 std::strerror(errno));
+    const int code = errno;
+    return CannotRead(shown, Status::Failure(code, SystemText("一時ファイルを作れません (cannot "
+                                                              "make a temporary file): ") +
+                                                       Status::FromErrno(code).message()));
   }
   auto file = std::make_shared<TemporaryFile>(path);
   const UniqueFd guard(out);
@@ -115,14 +120,15 @@ std::string CopyStreamFile(const std::string& host, const std::string& shown,
     const ssize_t n = ::write(out, data.data() + done, data.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      return CannotRead(shown, SystemText("一時ファイルに書けません (cannot write a temporary "
-                                          "file): ") +
-                                   std::strerror(n < 0 ? errno : ENOSPC));
+      const int code = n < 0 ? errno : ENOSPC;
+      return CannotRead(shown, Status::Failure(code, SystemText("一時ファイルに書けません (cannot "
+                                                                "write a temporary file): ") +
+                                                         Status::FromErrno(code).message()));
     }
     done += static_cast<std::size_t>(n);
   }
   copy = std::move(file);
-  return "";
+  return Status();
 }
 
 #endif

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "support/status.h"
+
 namespace pikorem::cli {
 
 // A file of our own in the temporary folder, removed with this object.
@@ -32,8 +34,8 @@ bool IsStreamFile(const std::string& host);
 // Reads `host` to its end into a new private temporary file (mode 0600) and
 // sets `copy`. Gives up when nothing more arrives for `idle` (no writer, or
 // one that stopped without closing), when the stream ends before anything was
-// read, or beyond 16 MiB. Returns an error message naming `shown`, or "".
-std::string CopyStreamFile(const std::string& host, const std::string& shown,
-                           std::chrono::milliseconds idle, std::shared_ptr<TemporaryFile>& copy);
+// read, or beyond 16 MiB; the failure's message names `shown`.
+Status CopyStreamFile(const std::string& host, const std::string& shown,
+                      std::chrono::milliseconds idle, std::shared_ptr<TemporaryFile>& copy);
 
 }  // namespace pikorem::cli

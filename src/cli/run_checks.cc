@@ -11,22 +11,23 @@
 
 namespace pikorem::cli {
 
-std::string PrepareDestination(ParamModel& params, std::string& destination) {
+Status PrepareDestination(ParamModel& params, std::string& destination) {
   const std::string dir =
       params.fs().ReadProfileString(params.settings_file(), kDestDirSetting.section,
                                     kDestDirSetting.key, kDestDirSetting.fallback);
   if (dir.empty()) {
-    return SystemText(
-               "設定ファイルに保存先フォルダがありません (no destination folder in the "
-               "settings file, [Dest] Dir is empty): ") +
-           Escaped(params.settings_file());
+    return Status::Failure(0, SystemText("設定ファイルに保存先フォルダがありません (no "
+                                         "destination folder in the settings file, [Dest] Dir "
+                                         "is empty): ") +
+                                  Escaped(params.settings_file()));
   }
   if (!params.SetDestination(dir)) {
-    return SystemText("保存先フォルダを開けません (cannot open the destination folder): ") +
-           Escaped(dir);
+    return Status::Failure(
+        0, SystemText("保存先フォルダを開けません (cannot open the destination folder): ") +
+               Escaped(dir));
   }
   destination = params.destination();
-  return "";
+  return Status();
 }
 
 SearchCheck CheckSearch(const ParamModel& params) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/status.h"
+
 namespace pikorem {
 class ParamModel;
 }
@@ -16,9 +18,9 @@ class ParamModel;
 namespace pikorem::cli {
 
 // Before loading: makes the destination that the settings name (Dest/Dir)
-// current, as loading will. Returns the message when it is empty or cannot be
-// made current; on success `destination` is the folder in the system's form.
-std::string PrepareDestination(ParamModel& params, std::string& destination);
+// current, as loading will. Fails with the message when it is empty or cannot
+// be made current; on success `destination` is the folder in the system's form.
+Status PrepareDestination(ParamModel& params, std::string& destination);
 
 struct SearchCheck {
   std::vector<std::string> errors;  // each ends the run

@@ -21,6 +21,7 @@
 #include "params/params.h"
 #include "support/error.h"
 #include "support/file_services.h"
+#include "support/status.h"
 #include "support/system_text.h"
 
 namespace pikorem::cli {
@@ -43,9 +44,8 @@ void PrintError(std::string_view message) {
 // Returns the exit status when the run must not go on.
 std::optional<int> LoadAndCheck(ParamModel& params) {
   std::string destination;
-  const std::string destination_error = PrepareDestination(params, destination);
-  if (!destination_error.empty()) {
-    PrintError(destination_error);
+  if (const Status status = PrepareDestination(params, destination); !status.ok()) {
+    PrintError(status.message());
     return kExitError;
   }
   try {
@@ -72,9 +72,8 @@ int RunBackup(const Options& options) {
 
   SettingsLocation location;
   if (options.ini) {
-    const std::string error = LocateNamedSettings(*options.ini, *fs, location);
-    if (!error.empty()) {
-      PrintError(error);
+    if (const Status status = LocateNamedSettings(*options.ini, *fs, location); !status.ok()) {
+      PrintError(status.message());
       return kExitError;
     }
   } else {
@@ -140,26 +139,26 @@ int RunBackup(const Options& options) {
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args) {
-  const ParseResult parsed = ParseOptions(args);
-  if (!parsed.error.empty()) {
-    PrintError(parsed.error);
+  Options options;
+  if (const Status status = ParseOptions(args, options); !status.ok()) {
+    PrintError(status.message());
     const std::string hint = Utf8ToSystem(UsageHint());
     std::fwrite(hint.data(), 1, hint.size(), stderr);
     return kExitError;
   }
-  if (parsed.options.help) {
+  if (options.help) {
     const std::string help = Utf8ToSystem(HelpText());
     std::fwrite(help.data(), 1, help.size(), stdout);
     return std::fflush(stdout) == 0 ? kExitOk : kExitError;
   }
-  if (parsed.options.version) {
+  if (options.version) {
     std::fputs("pikorem-cli " PIKOREM_VERSION "\n", stdout);
     return std::fflush(stdout) == 0 ? kExitOk : kExitError;
   }
   static char buffer[kOutputBufferSize];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   try {
-    return RunBackup(parsed.options);
+    return RunBackup(options);
   } catch (const std::exception& error) {
     PrintError(SystemText("エラーのため中断しました (stopped by an error): ") + error.what());
     return kExitError;

@@ -69,8 +69,8 @@ bool Readable(const std::string& host) {
 
 }  // namespace
 
-std::string LocateNamedSettings(const std::string& argument, FileServices& fs,
-                                SettingsLocation& location) {
+Status LocateNamedSettings(const std::string& argument, FileServices& fs,
+                           SettingsLocation& location) {
   SettingsLocation found;
 #if defined(_WIN32)
   found.path = AbsoluteHostPath(argument);
@@ -86,21 +86,25 @@ std::string LocateNamedSettings(const std::string& argument, FileServices& fs,
     if (found.path.empty()) found.path = found.host;
   }
   if (!found.host.empty() && IsStreamFile(found.host)) {
-    const std::string error = CopyStreamFile(found.host, argument, kStreamWait, found.copy);
-    if (!error.empty()) return error;
+    if (Status status = CopyStreamFile(found.host, argument, kStreamWait, found.copy);
+        !status.ok()) {
+      return status;
+    }
     found.host = found.copy->host();
     found.path = fs.FromNativePath(found.host);
     if (found.path.empty()) found.path = found.host;
   }
 #endif
   if (!fs.FileExists(found.path) || found.host.empty()) {
-    return SystemText("設定ファイルがありません (settings file not found): ") + argument;
+    return Status::Failure(
+        0, SystemText("設定ファイルがありません (settings file not found): ") + argument);
   }
   if (!Readable(found.host)) {
-    return SystemText("設定ファイルを読めません (cannot read the settings file): ") + argument;
+    return Status::Failure(
+        0, SystemText("設定ファイルを読めません (cannot read the settings file): ") + argument);
   }
   location = std::move(found);
-  return "";
+  return Status();
 }
 
 SettingsLocation DefaultSettings(FileServices& fs) {

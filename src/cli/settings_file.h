@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/piped_settings.h"
+#include "support/status.h"
 
 namespace pikorem {
 class FileServices;
@@ -23,10 +24,10 @@ struct SettingsLocation {
 
 // The file named with --ini: a drive path ('E:\Sets\Pikorem.Ini') or a host path
 // (absolute, or relative to the working folder). A FIFO or a pipe is read once
-// into a private copy (piped_settings.h). Returns an error message, in which
-// case `location` is unset, when the file does not exist or cannot be read.
-std::string LocateNamedSettings(const std::string& argument, FileServices& fs,
-                                SettingsLocation& location);
+// into a private copy (piped_settings.h). Fails with the message, leaving
+// `location` unset, when the file does not exist or cannot be read.
+Status LocateNamedSettings(const std::string& argument, FileServices& fs,
+                           SettingsLocation& location);
 
 // The settings file that the window program uses too (SettingsFilePath): it
 // need not exist.

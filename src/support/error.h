@@ -1,4 +1,8 @@
-// The one error type of the core: its message is the text the user sees.
+// The one error type of the core: its message is the text the user sees. The
+// parameter model and the engine throw it when the user's action cannot go on
+// (a settings file that cannot be written, a destination in use); a failure
+// that the caller decides about is a Status instead (status.h says which is
+// which).
 #pragma once
 
 #include <stdexcept>

@@ -1,6 +1,16 @@
 // Why a file service failed: the operating system's error code and its message,
 // in the way leveldb's Status carries them. A default Status is success; a
 // failure always has a message the user can read.
+//
+// The two error conventions of the program:
+// - Status: what may fail as a matter of course and the caller decides about.
+//   Every action of the support layer that can fail returns one (questions
+//   such as FileExists answer with a bool; nothing there throws), and so do
+//   the console runner's helpers. The engine hands a Status that ends only one
+//   file or folder to the run monitor (ReportFailure) and goes on.
+// - Error (error.h): what ends the user's action. The parameter model and the
+//   engine throw it, with the message the user sees; the window's handler
+//   guard shows it in a message box, the console runner prints it and exits 2.
 #pragma once
 
 #include <string>

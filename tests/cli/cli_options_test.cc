@@ -18,18 +18,22 @@ class CliOptions : public ::testing::TestWithParam<OptionsCase> {};
 
 TEST_P(CliOptions, ParsesOrRefuses) {
   const OptionsCase& c = GetParam();
-  const ParseResult result = ParseOptions(c.args);
-  ASSERT_EQ(result.error.empty(), c.valid) << result.error;
-  if (!c.valid) return;
-  EXPECT_EQ(result.options.help, c.help);
-  EXPECT_EQ(result.options.dry_run, c.dry_run);
-  ASSERT_EQ(result.options.ini.has_value(), c.ini != nullptr);
-  if (c.ini) {
-    EXPECT_EQ(*result.options.ini, c.ini);
+  Options options;
+  const Status status = ParseOptions(c.args, options);
+  ASSERT_EQ(status.ok(), c.valid) << status.message();
+  if (!c.valid) {
+    EXPECT_FALSE(status.message().empty());
+    return;
   }
-  ASSERT_EQ(result.options.jobs.has_value(), c.jobs != 0);
+  EXPECT_EQ(options.help, c.help);
+  EXPECT_EQ(options.dry_run, c.dry_run);
+  ASSERT_EQ(options.ini.has_value(), c.ini != nullptr);
+  if (c.ini) {
+    EXPECT_EQ(*options.ini, c.ini);
+  }
+  ASSERT_EQ(options.jobs.has_value(), c.jobs != 0);
   if (c.jobs) {
-    EXPECT_EQ(*result.options.jobs, c.jobs);
+    EXPECT_EQ(*options.jobs, c.jobs);
   }
 }
 
