@@ -4,7 +4,6 @@
 #include "cli/progress_line.h"
 #include "cli/stop_signal.h"
 #include "cli/terminal.h"
-#include "engine/engine_texts.h"
 #include "support/codepage.h"
 #include "support/system_text.h"
 #include "support/text.h"
@@ -62,17 +61,13 @@ bool ConsoleMonitor::StopFlag() const {
 void ConsoleMonitor::AddLog(const std::string& line) {
   BeforeOutput();
   WriteLine(out_, line, line_);
-  if (line.ends_with(SystemText(engine_texts::kCopyFailed))) {
-    FlushOutput();
-  } else {
-    AfterOutput();
-  }
+  AfterOutput();
 }
 
 void ConsoleMonitor::ReportFailure(Failure kind, const std::string& path,
                                    const std::string& reason) {
-  ++(kind == Failure::kUnreadableFolder ? unreadable_folders_ : failed_copies_);
-  // Its result line, and every line before it, is out first.
+  // The failed copy's result line, which the engine added just before, and
+  // every line before it are out at once, ahead of the reason.
   FlushOutput();
   ClearProgressLine();
   line_.assign(SystemText(kind == Failure::kUnreadableFolder

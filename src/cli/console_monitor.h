@@ -1,9 +1,9 @@
 // The run monitor of the console runner: result-log lines go to standard output
 // as they are added (buffered, but never more than about a tenth of a second
-// late, and a failed one at once), statuses to standard error (a one-line
-// progress display on a terminal, one line per failure with its reason, and the
-// final status at the end), and Ctrl+C / SIGTERM become the stop flag. Control
-// characters in what is written are escaped (escape.h), so each is one line.
+// late, and a failed one at once, when the engine reports it), statuses to standard error (a
+// one-line progress display on a terminal, one line per failure with its reason, and the final
+// status at the end), and Ctrl+C / SIGTERM become the stop flag. Control characters in what is
+// written are escaped (escape.h), so each is one line.
 #pragma once
 
 #include <chrono>
@@ -36,7 +36,9 @@ class ConsoleMonitor : public RunMonitor {
   void ClearLog() override {}
   void AddLog(const std::string& line) override;
 
-  // One line on standard error: a short lead, the path and the system's reason.
+  // Flushes the result lines (a failed copy's is the last), then one line on
+  // standard error: a short lead, the path and the system's reason. The
+  // engine counts the failures (BackupEngine::FailedCopies).
   void ReportFailure(Failure kind, const std::string& path, const std::string& reason) override;
 
   void SetProgressMax(int value) override;
@@ -63,10 +65,6 @@ class ConsoleMonitor : public RunMonitor {
   // Writes what standard output holds in its buffer.
   void FlushOutput();
 
-  // Failures reported so far (copies and unreadable folders).
-  int ReportedFailures() const { return failed_copies_ + unreadable_folders_; }
-  int UnreadableFolders() const { return unreadable_folders_; }
-
   const std::string& status() const { return status_; }
   // Whether the stop flag was set when the last status was shown: the engine
   // chooses its final status by that flag, so the exit status agrees with the
@@ -86,8 +84,6 @@ class ConsoleMonitor : public RunMonitor {
   const bool out_is_terminal_;
   // Null when standard output is a terminal: a line there is shown at once.
   std::unique_ptr<OutputFlusher> flusher_;
-  int failed_copies_ = 0;
-  int unreadable_folders_ = 0;
   bool stop_ = false;
   bool stopped_at_status_ = false;
   std::string status_;

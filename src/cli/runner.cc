@@ -70,6 +70,7 @@ std::optional<int> LoadAndCheck(ParamModel& params) {
 int RunBackup(const Options& options) {
   std::unique_ptr<FileServices> fs = NewFileServices();
 
+  // The named file, or the window's; loaded under the drive map it sets.
   SettingsLocation location;
   if (options.ini) {
     if (const Status status = LocateNamedSettings(*options.ini, *fs, location); !status.ok()) {
@@ -77,10 +78,9 @@ int RunBackup(const Options& options) {
       return kExitError;
     }
   } else {
-    location = DefaultSettings(*fs);
+    location.path = SettingsFilePath(*fs);
   }
-  fs->ApplySettings(location.path);
-  const std::string settings = CurrentSystemPath(location, *fs);
+  const std::string settings = ApplySettingsFile(*fs, location.path);
 
   ParamModel params(*fs);
   params.set_settings_file(settings);
@@ -129,10 +129,7 @@ int RunBackup(const Options& options) {
   if (output_failed) return kExitError;
   if (console.StoppedAtLastStatus()) return kExitStopped;
   // A folder that could not be read left its files out, in a preview too.
-  if (backup.FailedCopies() > 0 || backup.UnreadableFolders() > 0 ||
-      console.ReportedFailures() > 0) {
-    return kExitCopyFailed;
-  }
+  if (backup.FailedCopies() > 0 || backup.UnreadableFolders() > 0) return kExitCopyFailed;
   return kExitOk;
 }
 

@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "params/params.h"
 #include "support/file_services.h"
 #include "support/system_text.h"
 
@@ -72,52 +71,39 @@ bool Readable(const std::string& host) {
 Status LocateNamedSettings(const std::string& argument, FileServices& fs,
                            SettingsLocation& location) {
   SettingsLocation found;
+  std::string host;  // the same file as a host path; empty when it has none
 #if defined(_WIN32)
   found.path = AbsoluteHostPath(argument);
-  found.host = found.path;
+  host = found.path;
 #else
   if (IsDrivePath(argument)) {
     found.path = argument;
-    found.host = fs.ToNativePath(argument);
+    host = fs.ToNativePath(argument);
   } else {
-    found.host = AbsoluteHostPath(argument);
-    found.path = fs.FromNativePath(found.host);
+    host = AbsoluteHostPath(argument);
+    found.path = fs.FromNativePath(host);
     // A path that starts with '/' is read as a host path as it stands.
-    if (found.path.empty()) found.path = found.host;
+    if (found.path.empty()) found.path = host;
   }
-  if (!found.host.empty() && IsStreamFile(found.host)) {
-    if (Status status = CopyStreamFile(found.host, argument, kStreamWait, found.copy);
-        !status.ok()) {
+  if (!host.empty() && IsStreamFile(host)) {
+    if (Status status = CopyStreamFile(host, argument, kStreamWait, found.copy); !status.ok()) {
       return status;
     }
-    found.host = found.copy->host();
-    found.path = fs.FromNativePath(found.host);
-    if (found.path.empty()) found.path = found.host;
+    host = found.copy->host();
+    found.path = fs.FromNativePath(host);
+    if (found.path.empty()) found.path = host;
   }
 #endif
-  if (!fs.FileExists(found.path) || found.host.empty()) {
+  if (!fs.FileExists(found.path) || host.empty()) {
     return Status::Failure(
         0, SystemText("設定ファイルがありません (settings file not found): ") + argument);
   }
-  if (!Readable(found.host)) {
+  if (!Readable(host)) {
     return Status::Failure(
         0, SystemText("設定ファイルを読めません (cannot read the settings file): ") + argument);
   }
   location = std::move(found);
   return Status();
-}
-
-SettingsLocation DefaultSettings(FileServices& fs) {
-  SettingsLocation location;
-  location.path = SettingsFilePath(fs);
-  location.host = fs.ToNativePath(location.path);
-  return location;
-}
-
-std::string CurrentSystemPath(const SettingsLocation& location, FileServices& fs) {
-  if (location.host.empty()) return location.path;
-  std::string path = fs.FromNativePath(location.host);
-  return path.empty() ? location.host : path;
 }
 
 }  // namespace pikorem::cli

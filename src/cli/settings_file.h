@@ -1,5 +1,5 @@
-// Which settings file the console runner loads: the one named with --ini, or
-// the window program's.
+// The settings file named with --ini. Without it the console runner loads the
+// window program's (SettingsFilePath, params.h).
 #pragma once
 
 #include <memory>
@@ -16,9 +16,8 @@ namespace pikorem::cli {
 
 struct SettingsLocation {
   std::string path;  // system path under the drive map in force when found
-  std::string host;  // the same file as a host path; empty when it has none
-  // Set when the named file was a FIFO or a pipe: the private copy that
-  // `path` and `host` then name; it lives as long as the location.
+  // Set when the named file was a FIFO or a pipe: the private copy that `path`
+  // then names; it lives as long as the location.
   std::shared_ptr<TemporaryFile> copy;
 };
 
@@ -28,14 +27,5 @@ struct SettingsLocation {
 // `location` unset, when the file does not exist or cannot be read.
 Status LocateNamedSettings(const std::string& argument, FileServices& fs,
                            SettingsLocation& location);
-
-// The settings file that the window program uses too (SettingsFilePath): it
-// need not exist.
-SettingsLocation DefaultSettings(FileServices& fs);
-
-// The system path of the settings file under the drive map in force now. The
-// file's own Drives section may have moved the letter it was found under, and
-// it must still be the same file that is loaded and saved.
-std::string CurrentSystemPath(const SettingsLocation& location, FileServices& fs);
 
 }  // namespace pikorem::cli
