@@ -2,6 +2,9 @@
 // every file named in a list (one host path a line) once with one fstatat
 // call after another, as the workers do, and once as io_uring statx requests
 // submitted in batches. Prints wall and processor time of each way, twice.
+// The engine calls the file services directly because of what this shows
+// (bench/README.md); run it again on another kernel or before the way the
+// workers query files changes.
 //
 // Not part of the build (it needs liburing-dev):
 //   g++ -O2 -std=c++20 bench/uring_probe.cc -luring -o /tmp/uring_probe

@@ -267,7 +267,8 @@ TEST_P(CliRefusals, ExitTwoWithMessageBeforeAnything) {
   const auto& [refusal, dry_run] = GetParam();
   for (const auto& [section, key, value] : refusal.settings) Set(section, key, value);
   box_.WriteFile("E:\\Backup.txt", "a file where a folder is named");
-  // The working folder is where an empty destination used to lead.
+  // Making an empty destination current would leave the run in the working
+  // folder: nothing may be copied there either.
   const std::string work = box_.root() + "/work";
   std::filesystem::create_directories(work);
   CliOptions options;
