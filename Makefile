@@ -1,3 +1,5 @@
+# make check   - after a change: build what changed in build/ and run its tests
+#                (no Clang, ThreadSanitizer, Windows or package builds)
 # make run     - set up this machine for the window program, build it and start it
 #                (needs a display)
 # make test    - set up this machine, build and run every test: the Windows builds
@@ -32,7 +34,7 @@ PACKAGES := $(RUN_PACKAGES) python3 libgtest-dev googletest xvfb xauth rsync tim
 # Locales the tests need (windows.mk).
 LOCALES :=
 
-.PHONY: all deps deps-run configure build test run asan tsan clang-test bench package \
+.PHONY: all deps deps-run configure build check test run asan tsan clang-test bench package \
         package-test setup-test clean
 
 all: build
@@ -53,8 +55,10 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+check: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+test: check
 	$(MAKE) --no-print-directory clang-test
 	$(MAKE) --no-print-directory tsan
 	$(MAKE) --no-print-directory windows-test
