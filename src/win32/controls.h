@@ -93,7 +93,7 @@ class Window {
 // closed (0 then).
 class Form : public Window {
  public:
-  int ShowModal();
+  virtual int ShowModal();
   void EndModal(int result);
   bool IsModal() const { return modal_; }
   // Centres the form on `over` (the desktop's work area when null).

@@ -7,21 +7,34 @@
 #include "params/params.h"
 #include "support/file_services.h"
 #include "win32/UnitMain.h"
+#include "win32/UnitPara.h"
+#include "win32/UnitSource.h"
+#include "win32/UnitVersion.h"
 
 namespace pikorem::win32 {
 
 Program::Program(FileServices& fs, const std::string& settings_file) {
+  // The documented order: main window, parameters, version, source list.
   main_ = std::make_unique<TFormMain>(fs);
-  params_ = std::make_unique<ParamModel>(fs);
-  params_->set_settings_file(settings_file);
-  ParamModel* params = params_.get();
-  main_->SetForms({params, [params] { params->LoadParams(); }, nullptr, nullptr});
+  para_ = std::make_unique<TFormPara>(fs, main_->hwnd());
+  version_ = std::make_unique<TFormVersion>(main_->hwnd());
+  source_ = std::make_unique<TFormSource>(main_->hwnd());
+  para_->SetSourceForm(source_.get());
+  para_->Model().set_settings_file(settings_file);
+  TFormPara* para = para_.get();
+  main_->SetForms({&para->Model(), [para] { para->LoadParams(); }, para, version_.get()});
 }
 
 Program::~Program() {
+  // The main window keeps its geometry in the settings file as it goes: the
+  // parameters outlive it. Its dialogs go with it (they are owned windows).
   main_.reset();
-  params_.reset();
+  source_.reset();
+  version_.reset();
+  para_.reset();
 }
+
+ParamModel& Program::Params() { return para_->Model(); }
 
 void InitControls() {
   INITCOMMONCONTROLSEX classes{};

@@ -10,6 +10,9 @@ namespace pikorem {
 class FileServices;
 class ParamModel;
 class TFormMain;
+class TFormPara;
+class TFormSource;
+class TFormVersion;
 
 namespace win32 {
 
@@ -21,11 +24,16 @@ class Program {
   ~Program();
 
   TFormMain& FormMain() { return *main_; }
-  ParamModel& Params() { return *params_; }
+  TFormPara& FormPara() { return *para_; }
+  TFormSource& FormSource() { return *source_; }
+  TFormVersion& FormVersion() { return *version_; }
+  ParamModel& Params();
 
  private:
-  std::unique_ptr<ParamModel> params_;
   std::unique_ptr<TFormMain> main_;
+  std::unique_ptr<TFormPara> para_;
+  std::unique_ptr<TFormVersion> version_;
+  std::unique_ptr<TFormSource> source_;
 };
 
 // Registers the common controls the windows use; once per process.

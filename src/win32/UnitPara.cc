@@ -1,0 +1,243 @@
+#include "win32/UnitPara.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "support/error.h"
+#include "support/file_services.h"
+#include "support/system_text.h"
+#include "support/text.h"
+#include "win32/UnitSource.h"
+#include "win32/resource.h"
+
+namespace pikorem {
+
+using win32::Text;
+
+namespace {
+
+// The folder picker's flags: file-system folders only, files shown too.
+constexpr UINT kPickerFlags = BIF_RETURNONLYFSDIRS | BIF_BROWSEINCLUDEFILES;
+static_assert(kPickerFlags == 0x4001);
+
+std::string ShellFolderPicker(const BROWSEINFOA& request) {
+  BROWSEINFOA info = request;
+  // The shell's picker wants COM on this thread; it may be there already.
+  const HRESULT com = CoInitialize(nullptr);
+  std::string path;
+  if (PIDLIST_ABSOLUTE picked = SHBrowseForFolderA(&info)) {
+    if (SHGetPathFromIDListA(picked, info.pszDisplayName)) path = info.pszDisplayName;
+    CoTaskMemFree(picked);
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
+  return path;
+}
+
+void CreateEdit(win32::Edit& edit, HWND parent, int id, const Place& place) {
+  edit.Create(parent, id, "", place.left, place.top, place.width, place.height);
+}
+
+}  // namespace
+
+TFormPara::FolderPickerFn TFormPara::FolderPicker = ShellFolderPicker;
+
+TFormPara::TFormPara(FileServices& fs, HWND owner)
+    : win32::DialogForm(Placement::kOverAnchor),
+      TipDriveBox(fs),
+      TipDirectoryBox(fs),
+      model_(fs),
+      check_boxes_{&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4, &CheckBox5,
+                   &CheckBox6, &CheckBox7, &CheckBox8, &CheckBox99},
+      ext_edits_{&ImageEdit,      &AnimationEdit, &MusicEdit,   &ExcelEdit, &WordEdit,
+                 &PowerPointEdit, &AccessEdit,    &AcrobatEdit, &OtherEdit},
+      folder_names_{&FolderName1, &FolderName2, &FolderName3, &FolderName4, &FolderName5,
+                    &FolderName6, &FolderName7, &FolderName8, &FolderName9},
+      folder_labels_{&Label3, &Label4, &Label5,  &Label6, &Label7,
+                     &Label8, &Label9, &Label10, &Label11} {
+  set_anchor(owner);
+  // A sizeable frame whose only title-bar button is the close box; the
+  // controls keep their places when it is resized.
+  CreateFrame(owner, "パラメータの設定", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+              WS_EX_DLGMODALFRAME, 804, 489, false);
+  // Made in the tab order: the group boxes, then the two buttons.
+  BuildFileGroup();
+  BuildFolderGroup();
+  BuildSourceGroup();
+  BuildDestGroup();
+  BuildButtons();
+  // The layout's texts: the type-folder edits show their own names until loaded.
+  for (int i = 0; i < kCategoryCount; ++i) model_.folder[i] = kCategories[i].folder_edit;
+  RefreshControls();
+}
+
+void TFormPara::BuildFileGroup() {
+  GroupBox1.Create(hwnd(), kGroupBox1, Text("バックアップするファイルの指定"), 12, 16, 259, 433);
+  for (int i = 0; i < kCategoryCount; ++i) {
+    const Category& c = kCategories[i];
+    const Place& box = c.check_place;
+    win32::CheckBox& check = CheckBoxOf(i);
+    check.Create(GroupBox1.hwnd(), kCheckBox + i, Text(c.caption), box.left, box.top, box.width,
+                 box.height);
+    check.on_click = [this, i] {
+      if (!refreshing_) model_.enabled[i] = CheckBoxOf(i).Checked();
+    };
+    if (i == kCategoryCount - 1) {
+      Label1.Create(GroupBox1.hwnd(), kLabel1, Text("他ファイルの拡張子の設定"), 14, 366);
+      Label2.Create(GroupBox1.hwnd(), kLabel2,
+                    Text("（拡張子はカンマで区切って複数指定できます。）"), 6, 382);
+    }
+    win32::Edit& edit = ExtEditOf(i);
+    CreateEdit(edit, GroupBox1.hwnd(), kExtEdit + i, c.ext_place);
+    edit.on_change = [this, i] {
+      if (!refreshing_) model_.ext_edit[i] = ExtEditOf(i).GetText();
+    };
+  }
+}
+
+void TFormPara::BuildFolderGroup() {
+  GroupBox3.Create(hwnd(), kGroupBox3, Text("バックアップ先のフォルダ名"), 276, 14, 233, 245);
+  for (int i = 0; i < kCategoryCount; ++i) {
+    const Category& c = kCategories[i];
+    // The key, ending near x 64, level with its edit.
+    win32::Label& label = FolderLabelOf(i);
+    label.Create(GroupBox3.hwnd(), kFolderLabel + i, c.key, 2, c.folder_place.top, 62,
+                 c.folder_place.height, win32::Label::Align::kRight);
+    SetWindowLongPtrA(label.hwnd(), GWL_STYLE,
+                      GetWindowLongPtrA(label.hwnd(), GWL_STYLE) | SS_CENTERIMAGE);
+    win32::Edit& edit = FolderNameOf(i);
+    CreateEdit(edit, GroupBox3.hwnd(), kFolderName + i, c.folder_place);
+    edit.on_change = [this, i] {
+      if (!refreshing_) model_.folder[i] = FolderNameOf(i).GetText();
+    };
+  }
+}
+
+void TFormPara::BuildSourceGroup() {
+  GroupBox4.Create(hwnd(), kGroupBox4, Text(kSourceDirSetting.caption), 516, 16, 259, 83);
+  CreateEdit(SourceDir, GroupBox4.hwnd(), kSourceDir, kSourceDirSetting.place);
+  SourceDir.on_change = [this] {
+    if (!refreshing_) model_.source_dir = SourceDir.GetText();
+  };
+  DirBtn.Create(GroupBox4.hwnd(), kDirBtn, Text("参照"), 8, 46, 75, 25, IDI_FOLDER);
+  DirBtn.on_click = [this] { DirBtnClick(); };
+  ConfBtn.Create(GroupBox4.hwnd(), kConfBtn, Text("確認"), 90, 46, 75, 25, IDI_LIST);
+  ConfBtn.on_click = [this] { ConfBtnClick(); };
+}
+
+void TFormPara::BuildDestGroup() {
+  GroupBox2.Create(hwnd(), kGroupBox2, Text(kDestDirSetting.caption), 516, 106, 259, 289);
+  // Tab order: the radio group, the directory list, the drive selector (the
+  // reverse of their order on screen).
+  const Place& same = kDestSameSetting.place;
+  SameFile.Create(GroupBox2.hwnd(), kSameFile, Text(kDestSameSetting.caption), same.left, same.top,
+                  same.width, same.height);
+  // The items share the room below the group's caption evenly, as a radio
+  // group lays them out.
+  const int caption = win32::LineHeight(win32::DialogFont()) + 1;
+  const int step = (same.height - caption - 5) / 4;
+  for (int i = 0; i < 4; ++i) {
+    win32::RadioButton& item = SameFileItems[static_cast<std::size_t>(i)];
+    item.Create(SameFile.hwnd(), kSameFileItem + i, Text(kPolicies[i].caption), 8,
+                caption + i * step, same.width - 12, std::min(17, step), i == 0);
+    item.on_click = [this, i, &item] {
+      if (!refreshing_ && item.Checked()) model_.policy = i;
+    };
+  }
+  const Place& list = kDestDirSetting.place;
+  TipDirectoryBox.Create(GroupBox2.hwnd(), kTipDirectoryBox, list.left, list.top, list.width,
+                         list.height, 16);
+  TipDirectoryBox.on_open = [this](const std::string& path) { OpenDestination(path); };
+  TipDriveBox.Create(GroupBox2.hwnd(), kTipDriveBox, 10, 18, 241, 18);
+  TipDriveBox.on_drive_chosen = [this](const std::string& drive) {
+    // The drive of the destination already: nothing to change.
+    if (drive == AsciiUpper(DriveOf(model_.destination()))) return;
+    OpenDestination(drive + "\\");
+  };
+}
+
+void TFormPara::BuildButtons() {
+  // Neither is a default button: Enter presses one only while it has the focus.
+  SaveBtn.Create(hwnd(), kSaveBtn, Text("登録(&E)"), 516, 418, 75, 27, IDI_SAVE);
+  SaveBtn.on_click = [this] { SaveBtnClick(); };
+  CloseBtn.Create(hwnd(), kCloseBtn, Text("閉じる(&C)"), 604, 418, 75, 27, IDI_CLOSE);
+  CloseBtn.on_click = [this] { Close(kResultNone); };
+}
+
+void TFormPara::RefreshControls() {
+  refreshing_ = true;
+  for (int i = 0; i < kCategoryCount; ++i) {
+    CheckBoxOf(i).SetChecked(model_.enabled[i]);
+    ExtEditOf(i).SetText(model_.ext_edit[i]);
+    FolderNameOf(i).SetText(model_.folder[i]);
+  }
+  SourceDir.SetText(model_.source_dir);
+  for (int i = 0; i < 4; ++i)
+    SameFileItems[static_cast<std::size_t>(i)].SetChecked(model_.policy == i);
+  if (model_.policy < 0 || model_.policy > 3) {
+    // Checking moves the group's tab stop to the checked item; with none
+    // checked the first one keeps it.
+    HWND first = SameFileItems[0].hwnd();
+    SetWindowLongPtrA(first, GWL_STYLE, GetWindowLongPtrA(first, GWL_STYLE) | WS_TABSTOP);
+  }
+  refreshing_ = false;
+  RefreshDestination();
+}
+
+void TFormPara::RefreshDestination() {
+  TipDirectoryBox.SetDirectory(model_.destination());
+  TipDriveBox.SetDrive(DriveOf(model_.destination()));
+}
+
+void TFormPara::OpenDestination(const std::string& path) {
+  if (!model_.SetDestination(path)) {
+    RefreshDestination();
+    throw Error(path + SystemText(" を開けません"));
+  }
+  RefreshDestination();
+}
+
+void TFormPara::OnShow() {
+  // Folders made since the last showing (a run makes its type folders) and
+  // drives added meanwhile appear.
+  TipDriveBox.Reload();
+  RefreshDestination();
+}
+
+bool TFormPara::OnEnter(HWND focus) {
+  // Enter in the directory list opens the selected folder.
+  if (focus != TipDirectoryBox.hwnd()) return false;
+  TipDirectoryBox.OpenSelected();
+  return true;
+}
+
+void TFormPara::LoadParams() {
+  struct Refresh {
+    TFormPara* form;
+    ~Refresh() { form->RefreshControls(); }
+  } refresh{this};
+  model_.LoadParams();
+}
+
+void TFormPara::SaveBtnClick() { model_.SaveParams(); }
+
+void TFormPara::DirBtnClick() {
+  std::vector<char> buffer(65535, '\0');
+  BROWSEINFOA request{};
+  request.hwndOwner = hwnd();
+  request.pidlRoot = nullptr;  // the desktop
+  request.pszDisplayName = buffer.data();
+  request.lpszTitle = Text("フォルダを選択して下さい。").c_str();
+  request.ulFlags = kPickerFlags;
+  const std::string path = FolderPicker ? FolderPicker(request) : std::string();
+  if (path.empty()) return;  // cancelled, or nothing with a path
+  const std::string text = SourceDir.GetText();
+  SourceDir.SetText(text.empty() ? path : text + "," + path);
+}
+
+void TFormPara::ConfBtnClick() {
+  if (!source_) return;
+  source_->SetParams(&model_);
+  source_->ShowModal();
+}
+
+}  // namespace pikorem

@@ -1,0 +1,48 @@
+#include "win32/UnitSource.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "params/params.h"
+#include "support/text.h"
+#include "win32/resource.h"
+
+namespace pikorem {
+
+TFormSource::TFormSource(HWND owner) : win32::DialogForm(Placement::kOverAnchor) {
+  set_anchor(owner);
+  CreateFrame(owner, "検索元フォルダの一覧", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+              WS_EX_DLGMODALFRAME, 542, 462, false);
+  // The OK button comes first in the tab order; it is the default button.
+  BitBtn1.Create(hwnd(), kBitBtn1, "OK", 24, 400, 75, 25, IDI_OK, true);
+  BitBtn1.on_click = [this] { BitBtn1Click(); };
+  ListBox1.Create(hwnd(), kListBox1, 22, 16, 491, 373, WS_HSCROLL);
+  // Rows 12 pixels high, or as tall as the font where that is taller.
+  SendMessageA(ListBox1.hwnd(), LB_SETITEMHEIGHT, 0,
+               std::max(12, win32::LineHeight(win32::DialogFont())));
+}
+
+void TFormSource::FormShow() {
+  ListBox1.Clear();
+  std::vector<std::string> folders;
+  CommaToList(params_ ? params_->source_dir : std::string(), folders);
+  // As wide as the widest folder: a long one scrolls sideways instead of
+  // being cut.
+  HDC dc = GetDC(ListBox1.hwnd());
+  HGDIOBJ old = SelectObject(dc, win32::DialogFont());
+  LONG widest = 0;
+  for (const std::string& folder : folders) {
+    ListBox1.Add(folder);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, folder.data(), static_cast<int>(folder.size()), &size);
+    widest = std::max(widest, size.cx);
+  }
+  SelectObject(dc, old);
+  ReleaseDC(ListBox1.hwnd(), dc);
+  SendMessageA(ListBox1.hwnd(), LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 8), 0);
+}
+
+void TFormSource::BitBtn1Click() { Close(kResultOk); }
+
+}  // namespace pikorem
