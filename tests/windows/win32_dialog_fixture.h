@@ -52,19 +52,8 @@ class DialogTest : public Win32WindowTest {
   }
   // The control `id` anywhere in `window`.
   static HWND Find(HWND window, int id) {
-    struct Search {
-      int id;
-      HWND found;
-    } search{id, nullptr};
-    EnumChildWindows(
-        window,
-        [](HWND child, LPARAM data) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(data);
-          if (GetDlgCtrlID(child) != s->id) return TRUE;
-          s->found = child;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    Search search{id, nullptr};
+    EnumChildWindows(window, FindChild, reinterpret_cast<LPARAM>(&search));
     return search.found;
   }
   static RECT PlaceIn(HWND control) { return win32::PlaceOf(control); }
@@ -79,6 +68,16 @@ class DialogTest : public Win32WindowTest {
   }
 
  private:
+  struct Search {
+    int id;
+    HWND found;
+  };
+  static BOOL CALLBACK FindChild(HWND child, LPARAM data) {
+    auto* search = reinterpret_cast<Search*>(data);
+    if (GetDlgCtrlID(child) != search->id) return TRUE;
+    search->found = child;
+    return FALSE;
+  }
   static std::deque<std::function<void()>>& Steps() {
     static std::deque<std::function<void()>> steps;
     return steps;
