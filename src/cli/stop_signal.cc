@@ -1,5 +1,7 @@
 #include "cli/stop_signal.h"
 
+#include <cerrno>
+
 namespace pikorem::cli {
 
 volatile std::sig_atomic_t g_stop_requested = 0;
@@ -7,17 +9,20 @@ volatile std::sig_atomic_t g_stop_requested = 0;
 namespace {
 
 void OnStopSignal(int sig) {
+  // The interrupted code may be about to read errno.
+  const int saved_errno = errno;
   if (g_stop_requested != 0) {
     // Second request: fall back to the default action (terminate).
     std::signal(sig, SIG_DFL);
     std::raise(sig);
-    return;
-  }
-  g_stop_requested = 1;
+  } else {
+    g_stop_requested = 1;
 #if defined(_WIN32)
-  // The C runtime resets the handler before calling it; keep listening.
-  std::signal(sig, OnStopSignal);
+    // The C runtime resets the handler before calling it; keep listening.
+    std::signal(sig, OnStopSignal);
 #endif
+  }
+  errno = saved_errno;
 }
 
 }  // namespace

@@ -74,14 +74,22 @@ void BackupEngine::CopyFiles() {
         *workers, FilesInFlight(workers->size()),
         [this](CopyPipeline::Job& job) { CopyEntry(job.order, job.outcome); },
         [this](CopyPipeline::Job& job) { Report(job.order, job.outcome); },
-        [this] { monitor_.PumpMessages(); });
+        [this] {
+          monitor_.PumpMessages();
+          return monitor_.StopFlag();
+        });
   }
   try {
     const std::string of_count = "/" + std::to_string(count) + "  ";
     std::string status;
     for (std::size_t k = 0; k < count; ++k) {
       if (pipeline) pipeline->ReportFinished(false);
-      if (monitor_.StopFlag()) break;
+      if (monitor_.StopFlag()) {
+        // What no worker has begun yet is not begun (but the entry announced
+        // last, as the loop without workers handles it).
+        if (pipeline) pipeline->Stop();
+        break;
+      }
       // The entry's bytes as found, never trimmed: on POSIX a name may end in
       // blanks ('README ' beside 'README'), and Windows drops such blanks by
       // itself, so trimming could only ever copy one file in another's place.
@@ -117,7 +125,7 @@ void BackupEngine::CopyFiles() {
       }
       pipeline->Hand(std::move(job));
     }
-    // No entry starts after a stop; the ones started finish and are reported.
+    // No entry starts after a stop; the ones begun finish and are reported.
     if (pipeline) pipeline->ReportFinished(true);
   } catch (...) {
     // The copies already made are still reported, before the cleanup.
@@ -141,7 +149,8 @@ std::size_t BackupEngine::FilesInFlight(int workers) {
   // behind a file that another copy must finish first, or wait for a
   // processor behind the workers): measured, four times the former 16 per
   // worker took a tenth off a full backup and an unchanged rerun on two
-  // processors. Not more: whatever is in flight at a stop is still copied.
+  // processors. A stop drops the ones not begun, so a stop costs no more
+  // than the copies in progress.
   return static_cast<std::size_t>(std::max(64, 64 * workers));
 }
 

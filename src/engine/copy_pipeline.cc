@@ -17,7 +17,7 @@ constexpr std::chrono::milliseconds kKeepAliveEvery{20};
 }  // namespace
 
 CopyPipeline::CopyPipeline(WorkerPool& workers, std::size_t limit, std::function<void(Job&)> work,
-                           std::function<void(Job&)> report, std::function<void()> keep_alive)
+                           std::function<void(Job&)> report, std::function<bool()> keep_alive)
     : workers_(workers),
       limit_(limit < 1 ? 1 : limit),
       batch_size_(std::clamp<std::size_t>(
@@ -38,6 +38,8 @@ std::unique_ptr<CopyPipeline::Job> CopyPipeline::NewJob() {
 
 void CopyPipeline::Hand(std::unique_ptr<Job> job) {
   const bool has_work = !job->done.load(std::memory_order_relaxed);
+  // Numbered before any wait: a stop seen while it waits for room spares it.
+  job->sequence = handed_++;
   if (line_.size() >= limit_) {
     // Room for several at once: the run's thread wakes once for half the line,
     // not once per file.
@@ -61,10 +63,14 @@ void CopyPipeline::Flush() {
   if (batch_.empty()) return;
   workers_.Submit([this, progress = progress_, batch = std::move(batch_)] {
     for (Job* job : batch) {
-      try {
-        work_(*job);
-      } catch (...) {
-        job->error = std::current_exception();
+      if (progress->stopped.load() && job->sequence != progress->spared.load()) {
+        job->dropped = true;
+      } else {
+        try {
+          work_(*job);
+        } catch (...) {
+          job->error = std::current_exception();
+        }
       }
       // From here on the job, and once the last is told the pipeline, may be
       // gone: only the shared block is touched after.
@@ -108,23 +114,36 @@ void CopyPipeline::ReportHead(std::size_t want) {
       });
       progress.want.store(kNobodyWaits);
     }
+    if (!ready) {
+      if (keep_alive_()) Stop();
+      // Done and only waiting for company: the log is not held back behind
+      // a long copy (the waits above are the most it is late).
+      ready = head.done.load();
+    }
     if (ready) {
       progress.done.fetch_sub(1);
       break;
     }
-    keep_alive_();
   }
   std::unique_ptr<Job> job = std::move(line_.front());
   line_.pop_front();
   claims_.Remove(job->claim);  // none for a job without file work
   if (job->error) std::rethrow_exception(job->error);
-  report_(*job);
+  if (!job->dropped) report_(*job);
   // Kept for a later entry; the order is filled anew, the rest cleared here.
   job->claim.Clear();
   job->outcome.lines.clear();
   job->outcome.wrote = false;
+  job->dropped = false;
   job->done.store(false, std::memory_order_relaxed);
   if (spare_.size() < limit_) spare_.push_back(std::move(job));
+}
+
+void CopyPipeline::Stop() {
+  Progress& progress = *progress_;
+  if (progress.stopped.load(std::memory_order_relaxed)) return;
+  progress.spared.store(handed_ > 0 ? handed_ - 1 : kNoJob);
+  progress.stopped.store(true);
 }
 
 void CopyPipeline::WaitAll() {

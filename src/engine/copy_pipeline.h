@@ -3,7 +3,11 @@
 // outcomes are reported back on the run's thread in the same order. An entry
 // waits to be handed out while a copy in flight could change its outcome (the
 // names it touches, TargetClaims) or while as many copies as allowed are in
-// flight.
+// flight. A job's outcome is reported within a keep-alive interval of its
+// being done and every job before it too, whatever is still copied behind
+// it. Once the run stops, no job begins but the one handed out last (the
+// announced entry, which the sequential loop still handles); the ones begun
+// finish and are reported, the others are dropped unreported.
 #pragma once
 
 #include <atomic>
@@ -30,6 +34,10 @@ class CopyPipeline {
     TargetClaims::Claim claim;
     CopyOutcome outcome;
     std::exception_ptr error;  // what the file work threw, thrown again when reported
+    // Its place among the jobs handed out (set by Hand).
+    std::size_t sequence = 0;
+    // Not begun: the run stopped first (set by the worker before `done`).
+    bool dropped = false;
     // Set by the worker when it is through with the job (what it wrote is
     // seen by whoever sees this set).
     std::atomic<bool> done{false};
@@ -37,9 +45,10 @@ class CopyPipeline {
 
   // `work` runs on the workers; `report` on the run's thread, one job at a
   // time, in order; `keep_alive` while the run's thread waits (the window's
-  // message pump, so that a slow file does not stop the window).
+  // message pump, so that a slow file does not stop the window), and tells
+  // whether the run is to stop (the stop flag after the pump).
   CopyPipeline(WorkerPool& workers, std::size_t limit, std::function<void(Job&)> work,
-               std::function<void(Job&)> report, std::function<void()> keep_alive);
+               std::function<void(Job&)> report, std::function<bool()> keep_alive);
   // Waits for every job handed out (without reporting it).
   ~CopyPipeline();
   CopyPipeline(const CopyPipeline&) = delete;
@@ -61,6 +70,10 @@ class CopyPipeline {
   // Waits for every job handed out, reporting none (an error is on its way).
   void WaitAll();
 
+  // The run stops: of the jobs handed out, only those begun and the last one
+  // handed out (or being handed out) are done; the others are dropped.
+  void Stop();
+
  private:
   // Gives the jobs handed out since the last batch to a worker, which does
   // them one after another: one wake of a worker for several small files.
@@ -71,6 +84,7 @@ class CopyPipeline {
   void ReportHead(std::size_t want);
 
   static constexpr std::size_t kNobodyWaits = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kNoJob = static_cast<std::size_t>(-1);
 
   // What the workers tell the run's thread. Workers count their jobs without
   // a lock and take the lock only to wake a waiting run's thread; the block is
@@ -84,6 +98,10 @@ class CopyPipeline {
     // How many done jobs the run's thread waits for (kNobodyWaits: it does not
     // wait); set under the lock.
     std::atomic<std::size_t> want{kNobodyWaits};
+    // Set once the run stops; `spared` (written first) is the sequence of the
+    // job that still runs then if it has not begun.
+    std::atomic<bool> stopped{false};
+    std::atomic<std::size_t> spared{0};
   };
 
   WorkerPool& workers_;
@@ -95,7 +113,8 @@ class CopyPipeline {
   const std::size_t batch_size_;
   std::function<void(Job&)> work_;
   std::function<void(Job&)> report_;
-  std::function<void()> keep_alive_;
+  std::function<bool()> keep_alive_;
+  std::size_t handed_ = 0;  // jobs handed out so far, the one being handed out included
   // The jobs handed out and not reported yet, in order (the run's thread only).
   std::deque<std::unique_ptr<Job>> line_;
   std::vector<std::unique_ptr<Job>> spare_;  // reported, for NewJob (the run's thread only)

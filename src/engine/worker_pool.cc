@@ -2,8 +2,9 @@
 
 #include <utility>
 
-#ifdef __linux__
+#if !defined(_WIN32)
 #include <pthread.h>
+#include <signal.h>
 #endif
 
 namespace pikorem {
@@ -11,10 +12,30 @@ namespace pikorem {
 WorkerPool::WorkerPool(int threads) {
   if (threads < 1) threads = 1;
   threads_.reserve(static_cast<std::size_t>(threads));
+#if defined(_WIN32)
   for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
+#else
+  // Signals belong to the run's thread, whose handler sets the stop flag that
+  // thread reads: a thread starts with its creator's mask, so the workers are
+  // started with every signal blocked and a handler never runs on one.
+  sigset_t all;
+  sigset_t previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &previous);
+  try {
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
+  } catch (...) {
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    Close();
+    throw;
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+#endif
 }
 
-WorkerPool::~WorkerPool() {
+WorkerPool::~WorkerPool() { Close(); }
+
+void WorkerPool::Close() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     closing_ = true;

@@ -15,7 +15,8 @@ namespace pikorem {
 
 class WorkerPool {
  public:
-  // Starts `threads` threads (at least one).
+  // Starts `threads` threads (at least one), with every signal blocked in them:
+  // a signal sent to the process is handled by another thread.
   explicit WorkerPool(int threads);
   // Runs what is queued still, then joins the threads.
   ~WorkerPool();
@@ -30,6 +31,8 @@ class WorkerPool {
 
  private:
   void Work();
+  // Lets the threads started so far end once the queue is empty, and joins them.
+  void Close();
 
   std::mutex mutex_;
   std::condition_variable wake_;

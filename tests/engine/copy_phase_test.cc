@@ -226,10 +226,24 @@ TEST_P(CopyPhaseTest, StopHandlesTheAnnouncedEntryOnly) {
     if (pump == 5) monitor.SetStopFlag(true);
   };
   Copy(found);
-  EXPECT_EQ(monitor.log.size(), 5u);
+  // Without workers the entries before were handled before the stop; with
+  // them, an entry handed out but not begun at the stop is dropped.
+  if (GetParam() == 1) {
+    EXPECT_EQ(monitor.log.size(), 5u);
+  } else {
+    EXPECT_GE(monitor.log.size(), 1u);
+    EXPECT_LE(monitor.log.size(), 5u);
+  }
+  for (int i = 1; i <= 10; ++i) {
+    const std::string line = Target(std::to_string(i) + ".jpg") + kOk;
+    const bool logged =
+        std::find(monitor.log.begin(), monitor.log.end(), line) != monitor.log.end();
+    EXPECT_EQ(box.Exists(Target(std::to_string(i) + ".jpg")), logged) << i;
+  }
+  EXPECT_TRUE(std::is_sorted(monitor.log.begin(), monitor.log.end()));  // 1.jpg .. 5.jpg
   EXPECT_EQ(monitor.log.back(), Target("5.jpg") + kOk);
   EXPECT_FALSE(box.Exists(Target("6.jpg")));
-  EXPECT_EQ(monitor.progress_position, 5);
+  EXPECT_EQ(monitor.progress_position, static_cast<int>(monitor.log.size()));
   EXPECT_EQ(monitor.status, Sys("中止しました!!"));
 }
 

@@ -6,20 +6,31 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#if !defined(_WIN32)
+#include <pthread.h>
+#include <signal.h>
+#endif
 
 #include "common/sandbox.h"
 #include "engine/backup_engine.h"
 #include "engine/recording_monitor.h"
 #include "params/params.h"
+#include "support/forwarding_file_services.h"
 #include "support/system_text.h"
 
 namespace pikorem::testing {
@@ -112,7 +123,45 @@ RunResult RunIn(World& world) {
 struct RunCase {
   const char* name;
   std::function<void(World&)> set_up;
+  // The run stops: an entry handed to a worker and not begun at the stop is
+  // dropped, so workers may copy fewer entries than the sequential engine.
+  bool stops = false;
 };
+
+// The results of each entry: its lines, failures and progress step.
+std::vector<Lines> PerEntry(const Lines& results) {
+  std::vector<Lines> entries(1);
+  for (const std::string& call : results) {
+    entries.back().push_back(call);
+    if (call == "StepProgress") entries.emplace_back();
+  }
+  entries.pop_back();
+  return entries;
+}
+
+// A stopped run with workers gives the reference's results of some entries,
+// in order, always the announced one (the last) among them, and copied
+// nothing else.
+void ExpectStoppedAmong(const RunResult& result, const RunResult& reference, int jobs) {
+  const std::vector<Lines> mine = PerEntry(result.results);
+  const std::vector<Lines> theirs = PerEntry(reference.results);
+  ASSERT_FALSE(mine.empty()) << jobs << " jobs";
+  EXPECT_EQ(mine.back(), theirs.back()) << jobs << " jobs";
+  std::size_t next = 0;
+  for (const Lines& entry : mine) {
+    while (next < theirs.size() && theirs[next] != entry) ++next;
+    EXPECT_LT(next, theirs.size()) << jobs << " jobs: not in order or not the reference's";
+    ++next;
+  }
+  EXPECT_TRUE(std::includes(reference.files.begin(), reference.files.end(), result.files.begin(),
+                            result.files.end()))
+      << jobs << " jobs";
+  EXPECT_EQ(result.failed, std::count_if(result.results.begin(), result.results.end(),
+                                         [](const std::string& call) {
+                                           return call.rfind("ReportFailure:copy|", 0) == 0;
+                                         }))
+      << jobs << " jobs";
+}
 
 void PrintTo(const RunCase& run_case, std::ostream* os) { *os << run_case.name; }
 
@@ -131,8 +180,12 @@ TEST_P(ParallelRunTest, WorkersGiveWhatTheSequentialEngineGives) {
   for (int jobs : {2, 8}) {
     const RunResult result = SetUpAndRun(jobs, GetParam().set_up);
     EXPECT_EQ(result.found, reference.found) << jobs << " jobs";
-    EXPECT_EQ(result.results, reference.results) << jobs << " jobs";
     EXPECT_EQ(result.frame, reference.frame) << jobs << " jobs";
+    if (GetParam().stops) {
+      ExpectStoppedAmong(result, reference, jobs);
+      continue;
+    }
+    EXPECT_EQ(result.results, reference.results) << jobs << " jobs";
     EXPECT_EQ(result.files, reference.files) << jobs << " jobs";
     EXPECT_EQ(result.failed, reference.failed) << jobs << " jobs";
   }
@@ -201,19 +254,22 @@ INSTANTIATE_TEST_SUITE_P(
                                 Pictures(w);
                                 w.params.policy = 3;
                                 w.AtEntry(1, [&w] { w.monitor.SetStopFlag(true); });
-                              }},
+                              },
+                              true},
                       RunCase{"StopHalfWay",
                               [](World& w) {
                                 Pictures(w);
                                 w.params.policy = 2;
                                 w.AtEntry(7, [&w] { w.monitor.SetStopFlag(true); });
-                              }},
+                              },
+                              true},
                       RunCase{"StopAtTheLastEntry",
                               [](World& w) {
                                 Pictures(w);
                                 w.params.policy = 2;
                                 w.AtEntry(18, [&w] { w.monitor.SetStopFlag(true); });
-                              }},
+                              },
+                              true},
                       RunCase{"ParametersChangedInThePump",
                               [](World& w) {
                                 Pictures(w);
@@ -300,6 +356,250 @@ TEST(ParallelStressTest, NumberedNamesAndNewerFilesWithManyWorkers) {
                           [](const std::string& line) { return line.find("f3.jpg") != line.npos; }),
             (kFolders + 2) / 3);
 }
+
+// A monitor for stops from outside the run's thread, as a signal gives them:
+// `requested` may be set on any thread; `seen_and_pumped` tells that the run's
+// thread has seen the stop and pumped after it (so it acted on it).
+class OutsideStopMonitor : public RecordingMonitor {
+ public:
+  std::atomic<bool> requested{false};
+  std::atomic<bool> seen_and_pumped{false};
+  std::atomic<std::size_t> lines{0};
+
+  bool StopFlag() const override {
+    const bool stop = RecordingMonitor::StopFlag() || requested.load();
+    if (stop) seen_.store(true);
+    return stop;
+  }
+  void PumpMessages() override {
+    if (seen_.load()) seen_and_pumped.store(true);
+    RecordingMonitor::PumpMessages();
+  }
+  void AddLog(const std::string& line) override {
+    RecordingMonitor::AddLog(line);
+    lines.fetch_add(1);
+  }
+
+ private:
+  mutable std::atomic<bool> seen_{false};
+};
+
+// File services whose copies wait at a gate: `hold` is asked for each copy on
+// its thread (true: the run's thread) and may wait.
+class CopyGate : public ForwardingFileServices {
+ public:
+  CopyGate(FileServices& real, std::function<void(const std::string& source, bool run_thread)> hold)
+      : ForwardingFileServices(real),
+        hold_(std::move(hold)),
+        run_thread_(std::this_thread::get_id()) {}
+
+  Status CopyFile(const std::string& source, const std::string& target) override {
+    hold_(source, std::this_thread::get_id() == run_thread_);
+    return inner().CopyFile(source, target);
+  }
+
+ private:
+  std::function<void(const std::string&, bool)> hold_;
+  const std::thread::id run_thread_;
+};
+
+// Waits until `done` holds, or a long while (a fault shows as a failed
+// expectation then, not as a hung test); true when it held.
+bool WaitFor(const std::function<bool()>& done) {
+  for (int i = 0; i < 20000; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return done();
+}
+
+// One folder of `count` small pictures, found in the folder's order, copied
+// with policy 2 by `jobs` threads over `gate`.
+struct GatedWorld {
+  GatedWorld(int jobs, int count, std::function<void(GatedWorld&, const std::string&, bool)> hold)
+      : gate(box.fs(), [this, hold](const std::string& source, bool run_thread) {
+          hold(*this, source, run_thread);
+        }) {
+    for (int f = 0; f < count; ++f) {
+      box.WriteFile("C:\\Src\\f" + std::to_string(f) + ".jpg", "data " + std::to_string(f));
+    }
+    params.set_settings_file(box.SettingsFile());
+    params.LoadParams();
+    box.MakeDir("E:\\Backup");
+    EXPECT_TRUE(params.SetDestination("E:\\Backup"));
+    params.enabled.fill(false);
+    params.enabled[0] = true;
+    params.source_dir = "C:\\Src";
+    params.policy = 2;
+    engine.set_jobs(jobs);
+  }
+
+  // The log's targets must be the destination's files, each with its source's
+  // data, in the found list's order.
+  void ExpectLogIsWhatWasCopied() {
+    const std::string ok = SystemText(" :コピーOK");
+    std::vector<std::size_t> order;
+    for (const std::string& line : monitor.log) {
+      ASSERT_TRUE(line.ends_with(ok)) << line;
+      const std::string target = line.substr(0, line.size() - ok.size());
+      const std::string name = target.substr(target.rfind('\\') + 1);
+      const std::string source = "C:\\Src\\" + name;
+      EXPECT_EQ(box.ReadFile(target), box.ReadFile(source));
+      order.push_back(static_cast<std::size_t>(
+          std::find(monitor.found.begin(), monitor.found.end(), source) - monitor.found.begin()));
+    }
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    EXPECT_EQ(std::adjacent_find(order.begin(), order.end()), order.end());
+    std::size_t files = 0;
+    for (const auto& entry :
+         stdfs::recursive_directory_iterator(box.Host("E:\\Backup\\ImageDir"))) {
+      files += entry.is_regular_file();
+    }
+    EXPECT_EQ(files, monitor.log.size());
+  }
+
+  Sandbox box;
+  CopyGate gate;
+  ParamModel params{box.fs()};
+  OutsideStopMonitor monitor;
+  BackupEngine engine{params, gate, monitor};
+};
+
+class ParallelStopTest : public ::testing::TestWithParam<int> {};
+
+// A stop from outside (Ctrl+C, SIGTERM) while the first copy is in progress:
+// every copy in progress finishes, the entry announced last is still handled,
+// and nothing else begins, however many entries were handed to the workers.
+TEST_P(ParallelStopTest, NoCopyBeginsAfterTheStop) {
+  const int jobs = GetParam();
+  std::mutex mutex;
+  std::vector<std::string> begun;
+  GatedWorld world(jobs, 300, [&](GatedWorld& w, const std::string& source, bool run_thread) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      begun.push_back(source);
+    }
+    w.monitor.requested.store(true);
+    // A worker's copy lasts until the run's thread has acted on the stop; the
+    // run's thread cannot wait for itself.
+    if (!run_thread) {
+      EXPECT_TRUE(WaitFor([&w] { return w.monitor.seen_and_pumped.load(); }));
+    }
+  });
+  EXPECT_TRUE(world.engine.Run());
+  EXPECT_EQ(world.monitor.status, SystemText("中止しました!!"));
+  ASSERT_EQ(world.monitor.found.size(), 300u);
+  EXPECT_GE(world.monitor.log.size(), 1u);
+  // The copies in progress (at most one per worker) and the announced entry.
+  EXPECT_LE(world.monitor.log.size(), static_cast<std::size_t>(jobs) + 1);
+  EXPECT_EQ(begun.size(), world.monitor.log.size());
+  world.ExpectLogIsWhatWasCopied();
+}
+
+// A file's line is logged once it and every file before it are done, while a
+// long copy behind them goes on: the copy of the sixth entry lasts until the
+// five before it are in the log.
+TEST_P(ParallelStopTest, TheLogDoesNotWaitForALongCopyBehindIt) {
+  bool logged_first = false;
+  GatedWorld world(GetParam(), 9, [&](GatedWorld& w, const std::string& source, bool) {
+    if (source != w.monitor.found.at(5)) return;
+    logged_first = WaitFor([&w] { return w.monitor.lines.load() >= 5; });
+  });
+  EXPECT_TRUE(world.engine.Run());
+  EXPECT_TRUE(logged_first);
+  EXPECT_EQ(world.monitor.log.size(), 9u);
+  world.ExpectLogIsWhatWasCopied();
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, ParallelStopTest, ::testing::Values(1, 2, 8),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::to_string(info.param) + "Jobs";
+                         });
+
+#if !defined(_WIN32)
+// File services that note, for every folder read, attribute query and copy
+// made on a thread other than the run's, whether the stop signals are blocked
+// there.
+class SignalMaskProbe : public ForwardingFileServices {
+ public:
+  explicit SignalMaskProbe(FileServices& real)
+      : ForwardingFileServices(real), run_thread_(pthread_self()) {}
+
+  std::unique_ptr<DirSearch> Search(const std::string& dir) override {
+    Note("Search " + dir);
+    return inner().Search(dir);
+  }
+  void FolderBits(const std::string& dir, std::span<const std::string_view> names,
+                  std::span<std::uint8_t> bits) override {
+    Note("FolderBits " + dir);
+    inner().FolderBits(dir, names, bits);
+  }
+  Status CopyFile(const std::string& source, const std::string& target) override {
+    Note("CopyFile " + source);
+    return inner().CopyFile(source, target);
+  }
+
+  int calls_elsewhere() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return calls_elsewhere_;
+  }
+  Lines unblocked() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return unblocked_;
+  }
+
+ private:
+  void Note(const std::string& call) {
+    if (pthread_equal(pthread_self(), run_thread_)) return;
+    sigset_t mask;
+    pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++calls_elsewhere_;
+    if (sigismember(&mask, SIGINT) != 1 || sigismember(&mask, SIGTERM) != 1) {
+      unblocked_.push_back(call);
+    }
+  }
+
+  const pthread_t run_thread_;
+  std::mutex mutex_;
+  int calls_elsewhere_ = 0;
+  Lines unblocked_;
+};
+
+// Ctrl+C and SIGTERM go to a thread that does not block them: the handler's
+// stop flag is the run's thread's, so no worker may take one, whatever it does
+// (reading folders, asking attributes, copying).
+TEST(ParallelSignalsTest, WorkersBlockTheStopSignals) {
+  sigset_t open_mask;
+  sigemptyset(&open_mask);
+  sigset_t before;
+  ASSERT_EQ(pthread_sigmask(SIG_SETMASK, &open_mask, &before), 0);
+  Sandbox box;
+  for (int d = 0; d < 4; ++d) {
+    for (int f = 0; f < 20; ++f) {
+      box.WriteFile("C:\\Src\\d" + std::to_string(d) + "\\f" + std::to_string(f) + ".jpg", "x");
+    }
+  }
+  SignalMaskProbe probe(box.fs());
+  ParamModel params(box.fs());
+  params.set_settings_file(box.SettingsFile());
+  params.LoadParams();
+  box.MakeDir("E:\\Backup");
+  ASSERT_TRUE(params.SetDestination("E:\\Backup"));
+  params.enabled.fill(false);
+  params.enabled[0] = true;
+  params.source_dir = "C:\\Src";
+  params.policy = 2;
+  RecordingMonitor monitor;
+  BackupEngine engine(params, probe, monitor);
+  engine.set_jobs(8);
+  EXPECT_TRUE(engine.Run());
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  EXPECT_EQ(monitor.log.size(), 80u);
+  EXPECT_GT(probe.calls_elsewhere(), 0);
+  EXPECT_EQ(probe.unblocked(), Lines{});
+}
+#endif
 
 }  // namespace
 }  // namespace pikorem::testing
