@@ -3,10 +3,13 @@
 // display), timed, and pictures of the main window taken from the screen.
 //
 //   pikorem-win32-bench.exe SETTINGS [--during N SHOT.bmp] [--after SHOT.bmp]
+//                           [--para SHOT.bmp] [--version SHOT.bmp]
 //
 // SETTINGS is the settings file (a drive path). --during takes the picture once
-// the result log holds N lines, --after once the run is over. Prints the run's
-// wall time and the longest time between two rounds of message handling.
+// the result log holds N lines, --after once the run is over; --para and
+// --version open the parameters and version dialogs after the run and take
+// their pictures. Prints the run's wall time and the longest time between two
+// rounds of message handling.
 #include <windows.h>
 
 #include <chrono>
@@ -18,6 +21,8 @@
 #include "params/params.h"
 #include "support/file_services.h"
 #include "win32/UnitMain.h"
+#include "win32/UnitPara.h"
+#include "win32/UnitVersion.h"
 #include "win32/controls.h"
 #include "win32/program.h"
 
@@ -94,15 +99,39 @@ class Watcher : public pikorem::win32::Window {
   std::string shot_;
 };
 
+// The dialog being photographed by ShootDialog, and where to.
+pikorem::win32::DialogForm* shot_dialog = nullptr;
+std::string shot_file;
+bool shot_written = false;
+
+void CALLBACK ShootShownDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  shot_written = Shoot(shot_dialog->hwnd(), shot_file);
+  shot_dialog->Close(pikorem::win32::DialogForm::kResultNone);
+}
+
+// Shows `dialog` modally, as the menu does, and photographs it once it is drawn.
+bool ShootDialog(pikorem::win32::DialogForm& dialog, const std::string& file) {
+  shot_dialog = &dialog;
+  shot_file = file;
+  shot_written = false;
+  SetTimer(nullptr, 0, 300, ShootShownDialog);
+  dialog.ShowModal();
+  return shot_written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    fprintf(stderr, "usage: %s SETTINGS [--during N SHOT.bmp] [--after SHOT.bmp]\n", argv[0]);
+    fprintf(stderr,
+            "usage: %s SETTINGS [--during N SHOT.bmp] [--after SHOT.bmp] [--para SHOT.bmp] "
+            "[--version SHOT.bmp]\n",
+            argv[0]);
     return 2;
   }
   std::size_t during_lines = 0;
-  std::string during_shot, after_shot;
+  std::string during_shot, after_shot, para_shot, version_shot;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--during" && i + 2 < argc) {
@@ -111,6 +140,10 @@ int main(int argc, char** argv) {
       i += 2;
     } else if (arg == "--after" && i + 1 < argc) {
       after_shot = argv[++i];
+    } else if (arg == "--para" && i + 1 < argc) {
+      para_shot = argv[++i];
+    } else if (arg == "--version" && i + 1 < argc) {
+      version_shot = argv[++i];
     } else {
       fprintf(stderr, "unknown argument %s\n", arg.c_str());
       return 2;
@@ -133,6 +166,14 @@ int main(int argc, char** argv) {
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
   if (!after_shot.empty() && !Shoot(form.hwnd(), after_shot)) {
     fprintf(stderr, "cannot write %s\n", after_shot.c_str());
+    return 1;
+  }
+  if (!para_shot.empty() && !ShootDialog(program.FormPara(), para_shot)) {
+    fprintf(stderr, "cannot write %s\n", para_shot.c_str());
+    return 1;
+  }
+  if (!version_shot.empty() && !ShootDialog(program.FormVersion(), version_shot)) {
+    fprintf(stderr, "cannot write %s\n", version_shot.c_str());
     return 1;
   }
   printf("found %zu, logged %zu, run %.0f ms, longest pause %.1f ms\n",

@@ -5,6 +5,8 @@
 # they should go) in the program's windows and saves, in docs/:
 #   windows-main-window.png           the main window in the middle of the run
 #   windows-main-window-failures.png  the main window after the run
+#   windows-para-dialog.png           the parameters dialog after the run
+#   windows-version-dialog.png        the version dialog
 # Environment: WIN_BUILD (the 64-bit Windows build, default build-win64), WORK
 # (scratch folder, default /tmp/pikorem-windows-demo, emptied first).
 set -eu
@@ -28,14 +30,16 @@ printf '[Source]\r\nImage=On\r\nMusic=On\r\nWord=On\r\nAcrobat=On\r\nDir=C:\\\\M
 EOF
 xvfb-run -a -s "-screen 0 1024x768x24" "$REPO/tests/windows/run_under_wine.sh" --display \
   --lang ja_JP.UTF-8 --setup ". '$WORK/setup.sh'" "$WORK/wine" "$HARNESS" 'C:\Pikorem.Ini' \
-  --during 700 'C:\shots\during.bmp' --after 'C:\shots\after.bmp'
+  --during 700 'C:\shots\during.bmp' --after 'C:\shots\after.bmp' \
+  --para 'C:\shots\para.bmp' --version 'C:\shots\version.bmp'
 
 mkdir -p "$REPO/docs"
 python3 - "$WORK/wine/sandbox/c/shots" "$REPO/docs" <<'EOF'
 # The harness writes BMP files; the README shows PNG.
 import struct, sys, zlib
 shots, docs = sys.argv[1:]
-for bmp, png in (("during", "windows-main-window"), ("after", "windows-main-window-failures")):
+for bmp, png in (("during", "windows-main-window"), ("after", "windows-main-window-failures"),
+                 ("para", "windows-para-dialog"), ("version", "windows-version-dialog")):
     data = open("%s/%s.bmp" % (shots, bmp), "rb").read()
     offset, = struct.unpack_from("<I", data, 10)
     width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
@@ -50,4 +54,5 @@ for bmp, png in (("during", "windows-main-window"), ("after", "windows-main-wind
     out += chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b"")
     open("%s/%s.png" % (docs, png), "wb").write(out)
 EOF
-echo "saved docs/windows-main-window.png and docs/windows-main-window-failures.png"
+echo "saved docs/windows-main-window.png, docs/windows-main-window-failures.png," \
+  "docs/windows-para-dialog.png and docs/windows-version-dialog.png"

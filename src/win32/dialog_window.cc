@@ -23,6 +23,16 @@ LRESULT CALLBACK GroupProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORSTATIC:
       return SendMessageA(GetAncestor(hwnd, GA_ROOT), message, wparam, lparam);
+    case WM_ERASEBKGND:
+    case WM_PRINTCLIENT: {
+      // A group box leaves its inside to what lies below; its own controls
+      // (themed ones draw their parent's background) find the dialog's colour.
+      RECT inside{};
+      GetClientRect(hwnd, &inside);
+      FillRect(reinterpret_cast<HDC>(wparam), &inside, GetSysColorBrush(COLOR_BTNFACE));
+      if (message == WM_ERASEBKGND) return 1;
+      return DefSubclassProc(hwnd, message, wparam, lparam);
+    }
     case WM_NCHITTEST:
       // A group box lets the mouse through to what lies below it; this one
       // holds its controls itself.
@@ -63,8 +73,8 @@ void DialogForm::CreateFrame(HWND owner, const char* caption, DWORD style, DWORD
     width = rect.right - rect.left;
     height = rect.bottom - rect.top;
   }
-  CreateWindowOfClass("PikoremDialog", Text(caption), style | WS_CLIPCHILDREN, ex_style,
-                      CW_USEDEFAULT, CW_USEDEFAULT, width, height, owner, nullptr);
+  CreateWindowOfClass("PikoremDialog", Text(caption), style, ex_style, CW_USEDEFAULT, CW_USEDEFAULT,
+                      width, height, owner, nullptr);
 }
 
 LRESULT DialogForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -72,6 +82,11 @@ LRESULT DialogForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_GETFONT:
       // The controls made on the dialog take its font.
       return reinterpret_cast<LRESULT>(DialogFont());
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      // Labels and buttons take the dialog's colour.
+      SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     case WM_COMMAND:
       // What the dialog manager sends for Enter (IDOK) and Escape (IDCANCEL,
       // which does nothing).
@@ -180,6 +195,7 @@ void DialogForm::Close(int result) {
 void ControlGroup::Create(HWND parent, int id, const std::string& text, int x, int y, int width,
                           int height) {
   GroupBox::Create(parent, id, text, x, y, width, height);
+  SetWindowLongPtrA(hwnd(), GWL_STYLE, GetWindowLongPtrA(hwnd(), GWL_STYLE) | WS_CLIPCHILDREN);
   SetWindowLongPtrA(hwnd(), GWL_EXSTYLE,
                     GetWindowLongPtrA(hwnd(), GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
   SetWindowSubclass(hwnd(), GroupProc, 1, 0);
