@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backup_engine.h"
 #include "support/system_text.h"
 #include "win32_dialog_fixture.h"
 
@@ -503,6 +504,32 @@ TEST_F(ParaDialog, TheCloseBoxClosesItKeepingTheLiveValues) {
   EXPECT_TRUE(IsWindow(Para().hwnd()));
   EXPECT_TRUE(Para().Model().enabled[4]);
   EXPECT_EQ(ReadSetting("Source", "Word"), "<missing>");
+}
+
+TEST_F(ParaDialog, OpensInsideARunsMessagePumpAndTheRunGoesOnAfter) {
+  box_.WriteFile("C:\\Data\\a.jpg", "a");
+  StartWith("[Source]\r\nImage=On\r\nDir=C:\\Data\r\n[Dest]\r\nDir=E:\\\r\n");
+  bool running = false, shown = false, main_disabled = false;
+  DuringRun([&] {
+    running = Main().Engine().Running();
+    InLoop([&] {
+      shown = Para().Showing() && IsWindowVisible(Para().hwnd());
+      main_disabled = !IsWindowEnabled(Form());
+      Press(Para().CheckBox3.hwnd());
+      Para().Close(TFormPara::kResultNone);
+    });
+    Menu(TFormMain::kN1);  // the menu stays usable during a run
+  });
+  Menu(TFormMain::kR2);
+  Pump();
+  EXPECT_TRUE(running);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(main_disabled);
+  EXPECT_TRUE(IsWindowEnabled(Form()));
+  EXPECT_TRUE(box_.Exists("E:\\ImageDir\\CDrive\\Data\\a.jpg"));
+  EXPECT_EQ(Panel(0), T("コピー終了!!"));
+  EXPECT_TRUE(Para().Model().enabled[2]);
+  EXPECT_TRUE(errors_.empty());
 }
 
 }  // namespace
