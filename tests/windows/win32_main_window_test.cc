@@ -307,6 +307,38 @@ TEST_F(Win32MainWindow, TheLogIsSavedAndCopiedInTheSystemsCodePage) {
   EXPECT_EQ(Main().ListBox2.SelectedText(), rows[0] + "\r\n" + rows[1] + "\r\n");
 }
 
+TEST_F(Win32MainWindow, LongRowsScrollSidewaysAndTheLogFollowsItsNewestLine) {
+  // More lines than the log shows at once, in a folder with a long name.
+  const std::string folder = "C:\\Data\\" + std::string(120, 'x');
+  for (int i = 0; i < 60; ++i) box_.WriteFile(folder + "\\" + std::to_string(i) + ".jpg", "x");
+  box_.MakeDir("E:\\Out");
+  StartWith("[Source]\r\nImage=On\r\nDir=C:\\Data\r\n[Dest]\r\nDir=E:\\Out\r\nSame=3\r\n");
+  Menu(Id::kR2);
+  Pump();
+  for (int id : {Id::kListBox1, Id::kListBox2}) {
+    SCOPED_TRACE(id);
+    HWND list = Item(id);
+    ASSERT_EQ(ListView_GetItemCount(list), 60);
+    // The column takes the whole row: the list scrolls sideways to its end.
+    RECT client{};
+    GetClientRect(list, &client);
+    EXPECT_GT(ListView_GetColumnWidth(list, 0), client.right);
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_RANGE | SIF_PAGE;
+    ASSERT_TRUE(GetScrollInfo(list, SB_HORZ, &bar));
+    EXPECT_GT(bar.nMax - bar.nMin + 1, static_cast<int>(bar.nPage));
+  }
+  // The found list stays at its top; the log shows its newest line.
+  EXPECT_EQ(ListView_GetTopIndex(Item(Id::kListBox1)), 0);
+  HWND log = Item(Id::kListBox2);
+  EXPECT_GE(ListView_GetTopIndex(log) + ListView_GetCountPerPage(log), 60);
+  EXPECT_GT(ListView_GetTopIndex(log), 0);
+  // Every row's tooltip is its whole text.
+  const std::vector<std::string> rows = Rows(Id::kListBox2);
+  EXPECT_EQ(Main().ListBox2.TipOf(59), rows[59]);
+}
+
 TEST_F(Win32MainWindow, AShiftJisNameTravelsUnchangedToTheListAndTheCopy) {
   if (GetACP() != 932) GTEST_SKIP() << "a Japanese (CP932) system only";
   // '表' ends in the byte of '\'.
