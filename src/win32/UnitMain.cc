@@ -109,8 +109,7 @@ void TFormMain::BuildLayout() {
     Layout();
   };
 
-  StatusBar1.Create(hwnd(), kStatusBar1);
-  SendMessageA(StatusBar1.hwnd(), SB_SETMINHEIGHT, 15, 0);
+  StatusBar1.Create(hwnd(), kStatusBar1, 19);
   StatusBar1.SetPanels({-1});
   StatusBar1.on_click = [this](int panel) {
     if (panel == 1) FailuresClick();

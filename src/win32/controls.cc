@@ -580,8 +580,12 @@ int ProgressBar::Position() const {
 // ---------------------------------------------------------------------------
 // Status bar
 
-void StatusBar::Create(HWND parent, int id) {
-  CreateControl(STATUSCLASSNAMEA, "", SBARS_SIZEGRIP, 0, 0, 0, 0, 0, parent, id);
+void StatusBar::Create(HWND parent, int id, int height) {
+  height_ = height;
+  // A bar of a given height is placed by Resized, not by the bar itself.
+  CreateControl(STATUSCLASSNAMEA, "",
+                SBARS_SIZEGRIP | (height > 0 ? CCS_NORESIZE | CCS_NOPARENTALIGN : 0), 0, 0, 0, 0, 0,
+                parent, id);
   tip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd(),
                          nullptr, GetModuleHandleA(nullptr), nullptr);
@@ -636,7 +640,13 @@ int StatusBar::Height() const {
 }
 
 void StatusBar::Resized() {
-  SendMessageA(hwnd(), WM_SIZE, 0, 0);
+  if (height_ > 0) {
+    RECT form{};
+    GetClientRect(GetParent(hwnd()), &form);
+    MoveWindow(hwnd(), 0, form.bottom - height_, form.right, height_, TRUE);
+  } else {
+    SendMessageA(hwnd(), WM_SIZE, 0, 0);
+  }
   PlaceSecondPanel();
 }
 

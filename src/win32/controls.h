@@ -277,7 +277,8 @@ class ProgressBar : public Control {
 // panels' tooltips come from a tooltip of its own.
 class StatusBar : public Control {
  public:
-  void Create(HWND parent, int id);
+  // `height`: pixels, or 0 for the height the bar takes from its font.
+  void Create(HWND parent, int id, int height = 0);
   // The panels' right edges; -1 extends the last one to the end of the bar.
   void SetPanels(const std::vector<int>& right_edges);
   int PanelCount() const;
@@ -299,6 +300,7 @@ class StatusBar : public Control {
 
  private:
   HWND tip_ = nullptr;
+  int height_ = 0;
   std::vector<std::string> tips_;
   std::string second_text_;
   HICON second_icon_ = nullptr;

@@ -74,6 +74,9 @@ TEST_F(Win32MainWindow, StartsEmptyAndIdleWithItsDocumentedLayout) {
   EXPECT_EQ(r.bottom - r.top, 19);
   GetWindowRect(Item(Id::kListBox1), &r);
   EXPECT_EQ(r.bottom - r.top, 173);
+  GetWindowRect(Item(Id::kStatusBar1), &r);
+  EXPECT_EQ(r.bottom - r.top, 19);
+  EXPECT_TRUE(GetWindowLongA(Item(Id::kStatusBar1), GWL_STYLE) & SBARS_SIZEGRIP);
 
   // The menu with its entries.
   HMENU menu = GetMenu(Form());
