@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "build_config.h"
 #include "engine/backup_engine.h"
+#include "win32/resource.h"
 #include "win32_window_fixture.h"
 
 namespace pikorem::testing {
@@ -355,6 +357,34 @@ TEST_F(Win32MainWindow, AShiftJisNameTravelsUnchangedToTheListAndTheCopy) {
   const std::string target = "E:\\Out\\ImageDir\\CDrive\\Data\\" + T("表") + "\\" + T("写真.jpg");
   EXPECT_EQ(Rows(Id::kListBox2), (std::vector<std::string>{target + T(" :コピーOK")}));
   EXPECT_EQ(box_.ReadFile(target), "photo");
+}
+
+TEST(Win32Resources, TheProgramCarriesItsIconManifestAndVersion) {
+  // The window tests' executable carries the program's resource script.
+  const HMODULE self = GetModuleHandleA(nullptr);
+  for (int picture : {IDI_PIKOREM, IDI_START, IDI_PARAMS, IDI_STOP}) {
+    EXPECT_NE(LoadImageA(self, MAKEINTRESOURCEA(picture), IMAGE_ICON, 16, 16, 0), nullptr)
+        << picture;
+  }
+  // The manifest: common controls 6 and per-monitor DPI awareness.
+  HRSRC found = FindResourceA(self, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+  ASSERT_NE(found, nullptr);
+  const std::string manifest(static_cast<const char*>(LockResource(LoadResource(self, found))),
+                             SizeofResource(self, found));
+  EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""),
+            std::string::npos);
+  EXPECT_NE(manifest.find("PerMonitorV2"), std::string::npos);
+  // The version resource has the project's version.
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(self, path, sizeof path);
+  std::string block(GetFileVersionInfoSizeA(path, nullptr), '\0');
+  ASSERT_FALSE(block.empty());
+  ASSERT_TRUE(GetFileVersionInfoA(path, 0, static_cast<DWORD>(block.size()), block.data()));
+  char* text = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueA(block.data(), "\\StringFileInfo\\041104b0\\ProductVersion",
+                             reinterpret_cast<void**>(&text), &length));
+  EXPECT_STREQ(text, PIKOREM_VERSION);
 }
 
 }  // namespace
