@@ -926,12 +926,12 @@ void VirtualList::ContextMenu(POINT screen) {
   }
   HMENU menu = CreatePopupMenu();
   const UINT has_selection = SelectedRows().empty() ? MF_GRAYED : MF_ENABLED;
-  AppendMenuA(menu, MF_STRING | has_selection, kCopyCommand, Text("コピー(&C)\tCtrl+C").c_str());
+  AppendMenuA(menu, MF_STRING | has_selection, kCopyCommand, Text("コピー\tCtrl+C").c_str());
   AppendMenuA(menu, MF_STRING | (shown_ > 0 ? MF_ENABLED : MF_GRAYED), kSelectAllCommand,
-              Text("すべて選択(&A)\tCtrl+A").c_str());
+              Text("すべて選択\tCtrl+A").c_str());
   if (on_save) {
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(menu, MF_STRING, kSaveCommand, Text("ログを保存(&S)…").c_str());
+    AppendMenuA(menu, MF_STRING, kSaveCommand, Text("ログを保存…").c_str());
   }
   const int chosen =
       TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, hwnd(), nullptr);
