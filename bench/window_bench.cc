@@ -27,6 +27,7 @@
 #include <string>
 
 #include "engine/backup_engine.h"
+#include "front/run_binding.h"
 #include "support/file_services.h"
 #include "ui/UnitMain.h"
 #include "ui/UnitPara.h"
@@ -35,7 +36,6 @@
 #include "ui/elided_label.h"
 #include "ui/program.h"
 #include "ui/string_list.h"
-#include "ui/window_monitor.h"
 #include "ui/window_support.h"
 
 namespace {
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
       ++log_samples;
       if (!ListTop(main.ListBox2).isEmpty()) ++log_drawn;
     }
-    if (during_png && static_cast<long>(main.ListBox2->items().size()) >= during_lines) {
+    if (during_png && static_cast<long>(main.Monitor().Log().size()) >= during_lines) {
       main.Monitor().Flush();
       QApplication::processEvents();
       Save(&main, during_png);
@@ -190,14 +190,14 @@ int main(int argc, char** argv) {
   std::printf("  it ended at %lld ms, status then: %s\n", static_cast<long long>(largest_gap_end),
               status_after_gap.toUtf8().constData());
   std::printf("found: %zu  log lines: %zu  failures: %zu  status: %s\n",
-              main.ListBox1->items().size(), main.ListBox2->items().size(),
-              main.Monitor().FailureCount(), main.StatusPanel->text().toUtf8().constData());
+              main.Engine().Found().size(), main.Monitor().Log().size(),
+              main.Monitor().Log().FailureCount(), main.StatusPanel->text().toUtf8().constData());
   std::printf("rows drawn while listed: found list %ld of %ld samples, log %ld of %ld\n",
               found_drawn, found_samples, log_drawn, log_samples);
 
   if (after_png) {
     // A run with failures is pictured with its first failed line in view.
-    const auto& failed = main.ListBox2->items().failed_rows();
+    const auto& failed = main.Monitor().Log().failed_rows();
     if (!failed.empty()) {
       main.ListBox2->scrollTo(main.ListBox2->model()->index(static_cast<int>(failed.front()), 0),
                               QAbstractItemView::PositionAtCenter);

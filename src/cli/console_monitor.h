@@ -28,10 +28,8 @@ class ConsoleMonitor : public RunMonitor {
   bool StopFlag() const override;
   void SetStopFlag(bool value) override { stop_ = value; }
 
-  void ClearFound() override { found_.Clear(); }
-  void AddFound(const std::string& path) override { found_.Add(path); }
-  std::size_t FoundCount() const override { return found_.Count(); }
-  std::string FoundAt(std::size_t index) const override { return found_.At(index); }
+  void FoundCleared() override { found_.Clear(); }
+  void FoundAdded(const std::string& path) override { found_.Add(path); }
 
   void ClearLog() override {}
   void AddLog(const std::string& line) override;

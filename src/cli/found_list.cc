@@ -1,15 +1,8 @@
 #include "cli/found_list.h"
 
-#include <stdexcept>
-
 #include "cli/escape.h"
 
 namespace pikorem::cli {
-
-std::string StoredFoundList::At(std::size_t index) const {
-  if (index >= paths_.size()) throw std::out_of_range("found list index");
-  return std::string(paths_[index]);
-}
 
 PrintedFoundList::PrintedFoundList(std::FILE* out, Destination destination,
                                    std::function<void()> before_write,
@@ -33,10 +26,6 @@ void PrintedFoundList::Add(std::string_view path) {
   if (before_write_) before_write_();
   std::fwrite(line_.data(), 1, line_.size(), out_);
   if (after_write_) after_write_();
-}
-
-std::string PrintedFoundList::At(std::size_t) const {
-  throw std::logic_error("a dry run keeps no found entries to read back");
 }
 
 }  // namespace pikorem::cli

@@ -1,8 +1,6 @@
-// The console runner's found list. A copying run keeps every entry packed in
-// large blocks (PathList), so a million paths cost their bytes plus a small
-// record each, and growing the list never copies what it holds. A dry
-// run prints each entry as it is found and keeps only the count: nothing reads
-// the list back without a copy phase.
+// What the console runner does with the run's found list, which the engine
+// keeps (BackupEngine::Found()): a copying run only counts the entries (for
+// the progress line); a dry run prints each entry as it is found.
 #pragma once
 
 #include <cstddef>
@@ -10,9 +8,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include "engine/path_list.h"
 
 namespace pikorem::cli {
 
@@ -22,19 +17,17 @@ class FoundList {
   virtual void Clear() = 0;
   virtual void Add(std::string_view path) = 0;
   virtual std::size_t Count() const = 0;
-  virtual std::string At(std::size_t index) const = 0;
 };
 
-// Keeps the entries.
-class StoredFoundList : public FoundList {
+// Counts the entries.
+class CountedFoundList : public FoundList {
  public:
-  void Clear() override { paths_.Clear(); }
-  void Add(std::string_view path) override { paths_.Add(path); }
-  std::size_t Count() const override { return paths_.size(); }
-  std::string At(std::size_t index) const override;
+  void Clear() override { count_ = 0; }
+  void Add(std::string_view) override { ++count_; }
+  std::size_t Count() const override { return count_; }
 
  private:
-  PathList paths_;
+  std::size_t count_ = 0;
 };
 
 // Prints "<entry>\t<destination>\n" for each entry, control characters in both
@@ -51,8 +44,6 @@ class PrintedFoundList : public FoundList {
   void Clear() override { count_ = 0; }
   void Add(std::string_view path) override;
   std::size_t Count() const override { return count_; }
-  // Entries are not kept; reading one back is a fault of the caller.
-  std::string At(std::size_t index) const override;
 
  private:
   std::FILE* out_;

@@ -98,7 +98,7 @@ int RunBackup(const Options& options) {
         },
         [&monitor] { monitor->BeforeOutput(); }, [&monitor] { monitor->AfterOutput(); });
   } else {
-    found = std::make_unique<StoredFoundList>();
+    found = std::make_unique<CountedFoundList>();
   }
   ConsoleMonitor console(*found, stdout, stderr, show_progress);
   monitor = &console;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/file_tree.h"
+#include "engine/path_list.h"
 #include "support/file_services.h"
 
 namespace pikorem {
@@ -52,7 +53,16 @@ class BackupEngine {
 
   bool Running() const { return running_; }
 
-  // The copy phase over the monitor's found list. Before its final status it
+  // The found list: the entries the last search phase kept, in their order,
+  // each with the age the search saw (PathList::kNoAge: ask the file) and a
+  // mark when its name cannot be written in a path. The copy phase walks it;
+  // a window shows it by index. Emptied when the next search phase starts.
+  const PathList& Found() const { return found_; }
+  // Replaces the found list with `paths` (ages unknown, no marks): a copy
+  // phase run by itself over given entries. The monitor is not told.
+  void SetFound(const std::vector<std::string>& paths);
+
+  // The copy phase over the found list. Before its final status it
   // makes every destination it wrote to durable; a destination that cannot be
   // made durable is logged as "<destination> :コピー失敗!!" and counted as a
   // failed copy. Every failed line is followed by the monitor's ReportFailure
@@ -87,10 +97,8 @@ class BackupEngine {
   // How many copies may be in flight with `workers` workers.
   static std::size_t FilesInFlight(int workers);
   // Entry `k` of the found list, `source`, as the parameters settle it now
-  // (right after its pump), into `order` (reusing its room). `next_unwritable`
-  // walks unwritable_found_.
-  void OrderFor(std::size_t k, const std::string& source, std::size_t& next_unwritable,
-                CopyOrder& order);
+  // (right after its pump), into `order` (reusing its room).
+  void OrderFor(std::size_t k, const std::string& source, CopyOrder& order);
   // MakeDestPath into `dest`.
   void MakeDestPathInto(const std::string& source, std::string& dest) const;
   // The file work of one entry; on any thread (no monitor call).
@@ -163,14 +171,9 @@ class BackupEngine {
   // Forgets the folders' facts and sets folder_phase_ to a new number, so
   // that what any thread remembers is void too.
   void NewFolderPhase();
-  // Found entries (their index in the found list and text) whose names cannot
-  // be written in a path.
-  std::vector<std::pair<std::size_t, std::string>> unwritable_found_;
-  // The age the search found for each found entry (-1: none, ask the file),
-  // so that "overwrite when newer" asks the file system about the target
-  // alone; its size is the number of entries found so far. Used only while
-  // the found list is the one this search made.
-  std::vector<std::int32_t> found_ages_;
+  // The found list (Found()). The ages let "overwrite when newer" ask the
+  // file system about the target alone.
+  PathList found_;
 };
 
 }  // namespace pikorem

@@ -82,6 +82,11 @@ bool BackupEngine::Run() {
   return true;
 }
 
+void BackupEngine::SetFound(const std::vector<std::string>& paths) {
+  found_.Clear();
+  for (const std::string& path : paths) found_.Add(path);
+}
+
 bool BackupEngine::Search() {
   if (running_) return false;
   RunningScope scope(running_, workers_, jobs_);
@@ -119,14 +124,13 @@ void BackupEngine::SearchPhase() {
   monitor_.SetCommandState(false, false, true);
   monitor_.SetStopFlag(false);
   unreadable_folders_ = 0;
-  unwritable_found_.clear();
-  found_ages_.clear();
   {
     PathList entries;
     std::vector<std::string> sources;
     std::vector<std::string> filter;
     try {
-      monitor_.ClearFound();
+      found_.Clear();
+      monitor_.FoundCleared();
       monitor_.ClearLog();
       monitor_.SetProgressPosition(0);
       CommaToList(params_.source_dir, sources);
@@ -166,17 +170,16 @@ void BackupEngine::FilterEntries(const PathList& entries, const std::vector<std:
   items.reserve(filter.size());
   for (const std::string& item : filter) items.push_back(TrimBlanks(AsciiUpper(item)));
   std::string ext;
-  std::string found;
+  std::string path;
   const std::size_t count = entries.size();
   for (std::size_t i = 0; i < count; ++i) {
     const std::string_view entry = entries[i];
     UpperExtOf(entry, ext);
     for (const std::string& item : items) {
       if (ext == item) {
-        found.assign(entry);
-        if (entries.Marked(i)) unwritable_found_.emplace_back(found_ages_.size(), found);
-        monitor_.AddFound(found);
-        found_ages_.push_back(entries.Age(i));
+        found_.Add(entry, {}, entries.Marked(i), entries.Age(i));
+        path.assign(entry);
+        monitor_.FoundAdded(path);
       }
       monitor_.PumpMessages();
     }

@@ -52,11 +52,7 @@ void BackupEngine::CopyFiles() {
   failed_copies_ = 0;
   written_destinations_.clear();
   NewFolderPhase();
-  std::size_t next_unwritable = 0;
-  const std::size_t count = monitor_.FoundCount();
-  // The ages stand for the found list this run's search made, not for one
-  // filled otherwise.
-  const bool ages_known = found_ages_.size() == count;
+  const std::size_t count = found_.size();
   monitor_.SetProgressMax(static_cast<int>(count));
   monitor_.SetProgressMin(0);
   monitor_.SetProgressPosition(0);
@@ -93,7 +89,7 @@ void BackupEngine::CopyFiles() {
       // The entry's bytes as found, never trimmed: on POSIX a name may end in
       // blanks ('README ' beside 'README'), and Windows drops such blanks by
       // itself, so trimming could only ever copy one file in another's place.
-      const std::string source = monitor_.FoundAt(k);
+      const std::string source(found_[k]);
       status.assign(std::to_string(k + 1)).append(of_count).append(source);
       status.append(SystemText(engine_texts::kCopying));
       monitor_.ShowStatus(status);
@@ -103,8 +99,7 @@ void BackupEngine::CopyFiles() {
       std::unique_ptr<CopyPipeline::Job> job = pipeline ? pipeline->NewJob() : nullptr;
       CopyOrder own_order;
       CopyOrder& order = job ? job->order : own_order;
-      OrderFor(k, source, next_unwritable, order);
-      if (ages_known) order.source_age = found_ages_[k];
+      OrderFor(k, source, order);
       if (!job) {
         CopyOutcome outcome;
         CopyEntry(order, outcome);
@@ -154,8 +149,7 @@ std::size_t BackupEngine::FilesInFlight(int workers) {
   return static_cast<std::size_t>(std::max(64, 64 * workers));
 }
 
-void BackupEngine::OrderFor(std::size_t k, const std::string& source, std::size_t& next_unwritable,
-                            CopyOrder& order) {
+void BackupEngine::OrderFor(std::size_t k, const std::string& source, CopyOrder& order) {
   order.source.assign(source);
   order.source_path.assign(source);
   // A source on the current drive ('\Work\a.jpg') is read on the drive current
@@ -165,19 +159,12 @@ void BackupEngine::OrderFor(std::size_t k, const std::string& source, std::size_
     if (current.size() >= 2 && current[1] == ':') order.source_path = current.substr(0, 2) + source;
   }
   NormalDestPathInto(source, order.dest);
-  while (next_unwritable < unwritable_found_.size() &&
-         unwritable_found_[next_unwritable].first < k) {
-    ++next_unwritable;
-  }
-  const bool unwritable = next_unwritable < unwritable_found_.size() &&
-                          unwritable_found_[next_unwritable].first == k &&
-                          unwritable_found_[next_unwritable].second == source;
   // Its path would name another file (or a drive's colon, nothing at all): it
   // is neither read nor written, under every copying policy.
-  order.refused = unwritable || HasColonAfterDrive(order.dest);
+  order.refused = found_.Marked(k) || HasColonAfterDrive(order.dest);
   order.policy = params_.policy;
   order.destination.assign(params_.destination());
-  order.source_age = -1;
+  order.source_age = found_.Age(k);
 }
 
 void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {

@@ -22,11 +22,11 @@ class RunMonitor {
   virtual bool StopFlag() const = 0;
   virtual void SetStopFlag(bool value) = 0;
 
-  // The found list.
-  virtual void ClearFound() = 0;
-  virtual void AddFound(const std::string& path) = 0;
-  virtual std::size_t FoundCount() const = 0;
-  virtual std::string FoundAt(std::size_t index) const = 0;
+  // The found list is the run's own (BackupEngine::Found()); the monitor is
+  // told when it was emptied and when `path` was added at its end, to show,
+  // count or print it. Nothing is read back from the monitor.
+  virtual void FoundCleared() = 0;
+  virtual void FoundAdded(const std::string& path) = 0;
 
   // The result log.
   virtual void ClearLog() = 0;

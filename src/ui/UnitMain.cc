@@ -16,18 +16,19 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <optional>
+#include <string>
 
 #include "engine/backup_engine.h"
-#include "engine/engine_settings.h"
-#include "support/error.h"
+#include "front/log_text.h"
+#include "front/run_control.h"
+#include "front/window_geometry.h"
 #include "support/file_services.h"
-#include "support/system_text.h"
 #include "ui/UnitPara.h"
 #include "ui/UnitVersion.h"
 #include "ui/elided_label.h"
 #include "ui/icons.h"
-#include "ui/log_file.h"
-#include "ui/pumping_file_services.h"
+#include "ui/main_view.h"
 #include "ui/string_list.h"
 #include "ui/window_support.h"
 
@@ -78,9 +79,10 @@ TFormMain::TFormMain(FileServices& fs, QWidget* parent) : QMainWindow(parent), f
   setFont(ui::MainFont());
   BuildLayout();
   BuildMenu();
-  monitor_ = std::make_unique<ui::WindowMonitor>(
-      ui::MonitorControls{StatusPanel, StatusPanel2, ListBox1, ListBox2, ProgBar, DisplayLabel,
-                          SpeedButton1, SpeedButton2, SpeedButton3});
+  view_ = std::make_unique<ui::MainView>(
+      ui::MainControls{StatusPanel, StatusPanel2, ListBox1, ListBox2, ProgBar, DisplayLabel,
+                       SpeedButton1, SpeedButton2, SpeedButton3},
+      [this] { close(); });
   ui::SetOuterSize(this, 598, 513);
   Guard([this] { FormCreate(); });
 }
@@ -195,9 +197,16 @@ void TFormMain::BuildMenu() {
 void TFormMain::SetForms(TFormPara* para, TFormVersion* version) {
   para_ = para;
   version_ = version;
-  engine_fs_ = std::make_unique<ui::PumpingFileServices>(fs_, *monitor_);
-  engine_ = std::make_unique<BackupEngine>(para->Model(), *engine_fs_, *monitor_);
+  control_ = std::make_unique<front::RunControl>(para->Model(), fs_, *view_);
+  ListBox1->items().set_rows(&control_->Binding().FoundRows());
+  ListBox2->items().set_rows(&control_->Binding().Log());
 }
+
+front::RunBinding& TFormMain::Monitor() { return control_->Binding(); }
+
+BackupEngine& TFormMain::Engine() { return control_->Engine(); }
+
+bool TFormMain::CloseRequested() const { return control_ && control_->CloseRequested(); }
 
 void TFormMain::FormCreate() {
   // The found list keeps its height; the result log takes what is left.
@@ -208,35 +217,22 @@ void TFormMain::FormCreate() {
 
 void TFormMain::FormShow() {
   para_->LoadParams();
-  DisplayLabel->setText(QString());
-  monitor_->SetCommandState(true, true, false);
-  monitor_->SetStopFlag(false);
+  control_->Shown();
 }
 
 void TFormMain::FormDestroy() {
-  engine_.reset();
-  engine_fs_.reset();
+  ListBox1->items().set_rows(nullptr);
+  ListBox2->items().set_rows(nullptr);
+  control_.reset();
 }
 
 void TFormMain::R2Click() {
-  if (!engine_) return;
-  struct AfterRun {
-    TFormMain* form;
-    bool started;
-    ~AfterRun() {
-      if (!started) return;
-      form->monitor_->Flush();
-      // A close asked for during the run ends the program now.
-      if (form->close_requested_) form->close();
-    }
-  };
-  const bool refused = engine_->Running();
-  AfterRun after{this, !refused};
-  if (!refused) engine_->set_jobs(ReadJobs(fs_, para_->Model().settings_file()));
-  engine_->Run();
+  if (control_) control_->Start();
 }
 
-void TFormMain::N2Click() { monitor_->SetStopFlag(true); }
+void TFormMain::N2Click() {
+  if (control_) control_->Stop();
+}
 
 void TFormMain::N1Click() { ShowModal(para_); }
 
@@ -247,11 +243,12 @@ void TFormMain::Exit1Click() { close(); }
 void TFormMain::SaveLogClick() {
   const QString path = SaveFilePicker ? SaveFilePicker(this) : QString();
   if (path.isEmpty()) return;  // cancelled
-  ui::SaveRows(ListBox2->items(), path, fs_);
+  front::SaveLog(control_->Binding().Log(), ui::ToSystem(path), fs_);
 }
 
 void TFormMain::FailuresClick() {
-  if (ListBox2->ShowNextFailure()) {
+  if (const auto row = control_->Binding().NextFailure(ListBox2->CurrentRow())) {
+    ListBox2->SelectRow(*row);
     ListBox2->setFocus();
     return;
   }
@@ -260,27 +257,67 @@ void TFormMain::FailuresClick() {
                      StatusPanel2);
 }
 
+namespace {
+
+front::Rect RectOf(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+// The available area of the screen a frame at `frame` opens on.
+front::Rect ScreenFor(const front::Rect& frame, QWidget* window) {
+  QScreen* screen =
+      QGuiApplication::screenAt(QPoint(frame.left + frame.width / 2, frame.top + frame.height / 2));
+  if (!screen) screen = window->screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  return screen ? RectOf(screen->availableGeometry()) : front::Rect{};
+}
+
+}  // namespace
+
 bool TFormMain::RestoreGeometry() {
   if (!para_) return false;
-  const std::string kept =
-      fs_.ReadProfileString(para_->Model().settings_file(), kWindowSection, kGeometryKey, "");
+  const std::string kept = front::ReadGeometryText(fs_, para_->Model().settings_file());
   if (kept.empty()) return false;
-  return restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(kept)));
+  const std::optional<front::WindowGeometry> geometry = front::ParseGeometry(kept);
+  if (!geometry) return RestoreQtGeometry(kept);
+  const front::Rect frame = front::FitToScreen(geometry->frame, ScreenFor(geometry->frame, this));
+  // The frame is known only once the window manager has framed the window.
+  ui::SetOuterSize(this, frame.width, frame.height);
+  ui::FitOuterSize(this);
+  move(frame.left, frame.top);
+  ui::PlaceAgainWithFrame(this, [this, frame] { move(frame.left, frame.top); });
+  if (geometry->maximized) setWindowState(windowState() | Qt::WindowMaximized);
+  return true;
+}
+
+bool TFormMain::RestoreQtGeometry(const std::string& kept) {
+  if (!restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(kept)))) return false;
+  ui::ForgetOuterSize(this);
+  const front::Rect frame = RectOf(frameGeometry());
+  const front::Rect fitted = front::FitToScreen(frame, ScreenFor(frame, this));
+  if (fitted != frame) {
+    const QRect inner = geometry();
+    resize(inner.width() - (frame.width - fitted.width),
+           inner.height() - (frame.height - fitted.height));
+    move(fitted.left, fitted.top);
+  }
+  return true;
 }
 
 void TFormMain::SaveGeometry() {
   if (!para_) return;
-  const std::string& file = para_->Model().settings_file();
-  if (!fs_.WriteProfileString(file, kWindowSection, kGeometryKey,
-                              saveGeometry().toBase64().toStdString())
-           .ok()) {
-    throw Error(file + SystemText(" に書き込めません"));
-  }
+  // A maximised window keeps the place it goes back to.
+  const QRect frame = frameGeometry();
+  const QRect inner = geometry();
+  const QRect normal = isMaximized() ? normalGeometry() : inner;
+  const QRect outer(normal.x() - (inner.x() - frame.x()), normal.y() - (inner.y() - frame.y()),
+                    normal.width() + frame.width() - inner.width(),
+                    normal.height() + frame.height() - inner.height());
+  front::WriteGeometryText(fs_, para_->Model().settings_file(),
+                           front::FormatGeometry({RectOf(outer), isMaximized()}));
 }
 
 void TFormMain::ShowModal(QDialog* dialog) {
-  if (!dialog || close_requested_) return;
-  monitor_->Flush();  // a run waits behind the dialog: show where it stands
+  // Once the program is ending, a dialog would close again at once.
+  if (!dialog || !control_ || !control_->MayOpenDialog()) return;
   dialog->exec();
 }
 
@@ -310,10 +347,8 @@ void TFormMain::showEvent(QShowEvent* event) {
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
-  if (engine_ && engine_->Running()) {
-    // The run goes on to its end with the window shown; R2Click closes it then.
-    close_requested_ = true;
-    monitor_->ShowClosing();
+  if (control_ && !control_->RequestClose()) {
+    // The run goes on to its end with the window shown; it closes the window then.
     event->ignore();
     return;
   }

@@ -1,14 +1,14 @@
 // TFormMain: the main window. It shows the toolbar, the progress bar, the found
-// list and the result log, carries the menu, provides the run monitor and
-// forwards the run to the backup engine.
+// list and the result log and carries the menu; what its commands do and what
+// a run shows is the window's logic (front::RunControl), which it draws
+// (ui::MainView) and forwards its events to.
 #pragma once
 
 #include <QMainWindow>
 #include <QString>
 #include <functional>
 #include <memory>
-
-#include "ui/window_monitor.h"
+#include <string>
 
 class QAction;
 class QDialog;
@@ -27,9 +27,14 @@ class FileServices;
 class TFormPara;
 class TFormVersion;
 
+namespace front {
+class RunBinding;
+class RunControl;
+}  // namespace front
+
 namespace ui {
 class ElidedLabel;
-class PumpingFileServices;
+class MainView;
 class StringListBox;
 }  // namespace ui
 
@@ -39,11 +44,6 @@ class TFormMain : public QMainWindow {
   // user cancels. Tests replace it.
   using SaveFilePickerFn = std::function<QString(QWidget* owner)>;
   static SaveFilePickerFn SaveFilePicker;
-
-  // Where the window keeps its place and size in the settings file: a section
-  // of its own, which the documented settings never use.
-  static constexpr const char* kWindowSection = "Window";
-  static constexpr const char* kGeometryKey = "MainGeometry";
 
   explicit TFormMain(FileServices& fs, QWidget* parent = nullptr);
   ~TFormMain() override;
@@ -68,10 +68,11 @@ class TFormMain : public QMainWindow {
   // The second status panel: the result log's next failed line.
   void FailuresClick();
 
-  ui::WindowMonitor& Monitor() { return *monitor_; }
-  BackupEngine& Engine() { return *engine_; }
+  // The run monitor the engine reports to, and the engine.
+  front::RunBinding& Monitor();
+  BackupEngine& Engine();
   // True once the window was asked to close while a run was in progress.
-  bool CloseRequested() const { return close_requested_; }
+  bool CloseRequested() const;
 
   // Controls, named as they are documented.
   QFrame* Panel1 = nullptr;
@@ -104,17 +105,19 @@ class TFormMain : public QMainWindow {
   void BuildMenu();
   // Shows a dialog modally, unless the program is ending: then it closes at once.
   void ShowModal(QDialog* dialog);
-  // The window's place and size from the settings file; false when none is kept.
+  // The window's place and size from the settings file (brought onto the
+  // screen); false when none is kept.
   bool RestoreGeometry();
   void SaveGeometry();
+  // The place and size kept in the form Qt itself writes, as earlier
+  // versions of this window kept it.
+  bool RestoreQtGeometry(const std::string& kept);
 
   FileServices& fs_;
   TFormPara* para_ = nullptr;
   TFormVersion* version_ = nullptr;
-  std::unique_ptr<ui::WindowMonitor> monitor_;
-  std::unique_ptr<ui::PumpingFileServices> engine_fs_;
-  std::unique_ptr<BackupEngine> engine_;
-  bool close_requested_ = false;
+  std::unique_ptr<ui::MainView> view_;
+  std::unique_ptr<front::RunControl> control_;
   bool shown_before_ = false;
 };
 

@@ -11,8 +11,7 @@
 #include <QShowEvent>
 #include <algorithm>
 
-#include "support/error.h"
-#include "support/file_services.h"
+#include "front/front_texts.h"
 #include "support/system_text.h"
 #include "support/text.h"
 #include "ui/UnitSource.h"
@@ -71,7 +70,7 @@ QString DefaultPicker(QWidget* owner, const QString& title) {
 TFormPara::FolderPickerFn TFormPara::FolderPicker = DefaultPicker;
 
 TFormPara::TFormPara(FileServices& fs, QWidget* parent)
-    : ui::DialogBase(parent, ui::DialogBase::Placement::kOverParent), model_(fs) {
+    : ui::DialogBase(parent, ui::DialogBase::Placement::kOverParent), editor_(fs) {
   setObjectName("FormPara");
   setWindowTitle(QString::fromUtf8("パラメータの設定"));
   // Customised hints: the close box is the only title-bar button under any
@@ -86,8 +85,6 @@ TFormPara::TFormPara(FileServices& fs, QWidget* parent)
   BuildDestGroup();
   BuildButtons();
   SetTabOrder();
-  // The layout's texts: the type-folder edits show their own names until loaded.
-  for (int i = 0; i < kCategoryCount; ++i) model_.folder[i] = "FolderName" + std::to_string(i + 1);
   RefreshControls();
 }
 
@@ -101,12 +98,12 @@ void TFormPara::BuildFileGroup() {
     box->setGeometry(RectOf(c.check_place));
     CheckBoxes[i] = box;
     connect(box, &QCheckBox::toggled, this, [this, i](bool on) {
-      if (!refreshing_) model_.enabled[i] = on;
+      if (!refreshing_) editor_.SetEnabled(i, on);
     });
     auto* edit = NewEdit(c.ext_edit, RectOf(c.ext_place), GroupBox1);
     ExtEdits[i] = edit;
     connect(edit, &QLineEdit::textChanged, this, [this, i](const QString& text) {
-      if (!refreshing_) model_.ext_edit[i] = ToSystem(text);
+      if (!refreshing_) editor_.SetExtEdit(i, ToSystem(text));
     });
   }
   Label1 = NewLabel("Label1", "他ファイルの拡張子の設定", QPoint(14, 366), GroupBox1);
@@ -129,7 +126,7 @@ void TFormPara::BuildFolderGroup() {
     auto* edit = NewEdit(c.folder_edit, RectOf(c.folder_place), GroupBox3);
     FolderNames[i] = edit;
     connect(edit, &QLineEdit::textChanged, this, [this, i](const QString& text) {
-      if (!refreshing_) model_.folder[i] = ToSystem(text);
+      if (!refreshing_) editor_.SetFolder(i, ToSystem(text));
     });
   }
 }
@@ -138,7 +135,7 @@ void TFormPara::BuildSourceGroup() {
   GroupBox4 = NewGroup("GroupBox4", kSourceDirSetting.caption, QRect(516, 16, 259, 83), this);
   SourceDir = NewEdit(kSourceDirSetting.control, RectOf(kSourceDirSetting.place), GroupBox4);
   connect(SourceDir, &QLineEdit::textChanged, this, [this](const QString& text) {
-    if (!refreshing_) model_.source_dir = ToSystem(text);
+    if (!refreshing_) editor_.SetSourceDir(ToSystem(text));
   });
   DirBtn = NewButton("DirBtn", "参照", ui::FolderIcon(), QRect(8, 46, 75, 25), GroupBox4);
   connect(DirBtn, &QPushButton::clicked, this, [this] { Guard([this] { DirBtnClick(); }); });
@@ -148,10 +145,10 @@ void TFormPara::BuildSourceGroup() {
 
 void TFormPara::BuildDestGroup() {
   GroupBox2 = NewGroup("GroupBox2", kDestDirSetting.caption, QRect(516, 106, 259, 289), this);
-  TipDriveBox = new ui::DriveComboBox(model_.fs(), GroupBox2);
+  TipDriveBox = new ui::DriveComboBox(editor_.fs(), GroupBox2);
   TipDriveBox->setObjectName("TipDriveBox");
   TipDriveBox->setGeometry(10, 18, 241, 18);
-  TipDirectoryBox = new ui::DirectoryListBox(model_.fs(), GroupBox2);
+  TipDirectoryBox = new ui::DirectoryListBox(editor_.fs(), GroupBox2);
   TipDirectoryBox->setObjectName(kDestDirSetting.control);
   TipDirectoryBox->setGeometry(RectOf(kDestDirSetting.place));
   TipDriveBox->on_drive_chosen = [this](const std::string& drive) {
@@ -174,7 +171,7 @@ void TFormPara::BuildDestGroup() {
     SameFileItems[i] = item;
   }
   connect(same_file_group_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
-    if (on && !refreshing_) model_.policy = id;
+    if (on && !refreshing_) editor_.SetPolicy(id);
   });
 }
 
@@ -201,30 +198,30 @@ void TFormPara::SetTabOrder() {
 void TFormPara::RefreshControls() {
   refreshing_ = true;
   for (int i = 0; i < kCategoryCount; ++i) {
-    CheckBoxes[i]->setChecked(model_.enabled[i]);
-    ExtEdits[i]->setText(FromSystem(model_.ext_edit[i]));
-    FolderNames[i]->setText(FromSystem(model_.folder[i]));
+    CheckBoxes[i]->setChecked(Model().enabled[i]);
+    ExtEdits[i]->setText(FromSystem(Model().ext_edit[i]));
+    FolderNames[i]->setText(FromSystem(Model().folder[i]));
   }
-  SourceDir->setText(FromSystem(model_.source_dir));
+  SourceDir->setText(FromSystem(Model().source_dir));
   // A radio group can show no selection only while it is not exclusive.
   same_file_group_->setExclusive(false);
-  for (int i = 0; i < 4; ++i) SameFileItems[i]->setChecked(model_.policy == i);
+  for (int i = 0; i < 4; ++i) SameFileItems[i]->setChecked(Model().policy == i);
   same_file_group_->setExclusive(true);
   refreshing_ = false;
   RefreshDestination();
 }
 
 void TFormPara::RefreshDestination() {
-  TipDirectoryBox->SetDirectory(model_.destination());
-  TipDriveBox->SetDrive(DriveOf(model_.destination()));
+  TipDirectoryBox->SetDirectory(Model().destination());
+  TipDriveBox->SetDrive(DriveOf(Model().destination()));
 }
 
 void TFormPara::OpenDestination(const std::string& path) {
-  if (!model_.SetDestination(path)) {
-    RefreshDestination();
-    throw Error(path + SystemText(" を開けません"));
-  }
-  RefreshDestination();
+  struct Refresh {
+    TFormPara* form;
+    ~Refresh() { form->RefreshDestination(); }
+  } refresh{this};
+  editor_.OpenDestination(path);
 }
 
 void TFormPara::showEvent(QShowEvent* event) {
@@ -243,25 +240,22 @@ void TFormPara::LoadParams() {
     TFormPara* form;
     ~Refresh() { form->RefreshControls(); }
   } refresh{this};
-  model_.LoadParams();
+  editor_.Load();
 }
 
-void TFormPara::SaveBtnClick() { model_.SaveParams(); }
+void TFormPara::SaveBtnClick() { editor_.Save(); }
 
 void TFormPara::DirBtnClick() {
-  const QString picked = FolderPicker
-                             ? FolderPicker(this, QString::fromUtf8("フォルダを選択して下さい。"))
-                             : QString();
+  const QString picked =
+      FolderPicker ? FolderPicker(this, FromSystem(SystemText(front_texts::kPickFolderTitle)))
+                   : QString();
   if (picked.isEmpty()) return;  // cancelled
-  const std::string path = model_.fs().FromNativePath(ToSystem(picked));
-  if (path.empty()) throw Error(ToSystem(picked) + SystemText(" はドライブのパスで表せません"));
-  const QString text = SourceDir->text();
-  SourceDir->setText(text.isEmpty() ? FromSystem(path) : text + ',' + FromSystem(path));
+  SourceDir->setText(FromSystem(editor_.AddSourceFolder(ToSystem(picked))));
 }
 
 void TFormPara::ConfBtnClick() {
   if (!source_) return;
-  source_->SetParams(&model_);
+  source_->SetEditor(&editor_);
   source_->exec();
 }
 

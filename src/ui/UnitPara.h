@@ -1,12 +1,13 @@
-// TFormPara: the parameters dialog. Its controls show and edit the live values
-// of the parameter model it owns, so a change is seen by the engine at once;
-// loading and saving go through the model and the settings file.
+// TFormPara: the parameters dialog. Its controls show the live values of the
+// parameters and forward every edit to the dialog's logic (front::ParamEditor),
+// so a change is seen by the engine at once; loading and saving go through it.
 #pragma once
 
 #include <QString>
 #include <array>
 #include <functional>
 
+#include "front/param_editor.h"
 #include "params/params.h"
 #include "ui/dialog_base.h"
 
@@ -38,7 +39,8 @@ class TFormPara : public ui::DialogBase {
   TFormPara(FileServices& fs, QWidget* parent = nullptr);
 
   void SetSourceForm(TFormSource* source) { source_ = source; }
-  ParamModel& Model() { return model_; }
+  ParamModel& Model() { return editor_.Model(); }
+  const front::ParamEditor& Editor() const { return editor_; }
 
   // Loads the settings file into the live values and shows them, also when
   // loading stops with an error (which is passed on).
@@ -87,7 +89,7 @@ class TFormPara : public ui::DialogBase {
   // Makes `path` the destination; an Error when it cannot be opened.
   void OpenDestination(const std::string& path);
 
-  ParamModel model_;
+  front::ParamEditor editor_;
   TFormSource* source_ = nullptr;
   QButtonGroup* same_file_group_ = nullptr;
   bool refreshing_ = false;  // controls are being set from the model

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "params/params.h"
-#include "support/text.h"
+#include "front/param_editor.h"
 #include "ui/icons.h"
 #include "ui/window_support.h"
 
@@ -46,8 +45,8 @@ void TFormSource::showEvent(QShowEvent* event) {
 
 void TFormSource::FormShow() {
   ListBox1->clear();
-  std::vector<std::string> folders;
-  CommaToList(params_ ? params_->source_dir : std::string(), folders);
+  const std::vector<std::string> folders =
+      editor_ ? editor_->SourceList() : std::vector<std::string>{std::string()};
   for (const std::string& folder : folders) {
     auto* item = new QListWidgetItem(ui::FromSystem(folder), ListBox1);
     // As wide as its text: a long folder scrolls sideways instead of being cut.

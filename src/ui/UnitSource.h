@@ -9,14 +9,16 @@ class QPushButton;
 
 namespace pikorem {
 
-class ParamModel;
+namespace front {
+class ParamEditor;
+}  // namespace front
 
 class TFormSource : public ui::DialogBase {
  public:
   explicit TFormSource(QWidget* parent = nullptr);
 
-  // The parameters whose source folder text the list shows.
-  void SetParams(const ParamModel* params) { params_ = params; }
+  // The parameters dialog whose live source folder text the list shows.
+  void SetEditor(const front::ParamEditor* editor) { editor_ = editor; }
 
   void FormShow();
   void BitBtn1Click();
@@ -28,7 +30,7 @@ class TFormSource : public ui::DialogBase {
   void showEvent(QShowEvent* event) override;
 
  private:
-  const ParamModel* params_ = nullptr;
+  const front::ParamEditor* editor_ = nullptr;
 };
 
 }  // namespace pikorem

@@ -1,9 +1,6 @@
 #include "ui/drive_widgets.h"
 
-#include <algorithm>
-#include <vector>
-
-#include "support/file_services.h"
+#include "front/destination_list.h"
 #include "support/text.h"
 #include "ui/icons.h"
 #include "ui/window_support.h"
@@ -16,21 +13,6 @@ constexpr int kPathRole = Qt::UserRole;
 
 QByteArray Bytes(const std::string& s) {
   return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-// The parent folder of a drive path ('C:\a\b' -> 'C:\a', 'C:\a' -> 'C:\'), or
-// empty at the drive root.
-std::string ParentOf(const std::string& path) {
-  const std::size_t slash = LastDelimiter("\\", path);
-  if (slash == 0 || slash == path.size()) return {};
-  if (slash == 3 && path.size() > 3 && path[1] == ':') return path.substr(0, 3);
-  return path.substr(0, slash - 1);
-}
-
-std::string NameOf(const std::string& path) {
-  const std::size_t slash = LastDelimiter("\\", path);
-  if (slash == path.size()) return path;  // 'C:\'
-  return path.substr(slash);
 }
 
 }  // namespace
@@ -48,11 +30,8 @@ DriveComboBox::DriveComboBox(FileServices& fs, QWidget* parent) : QComboBox(pare
 void DriveComboBox::Reload() {
   const std::string current = Drive();
   clear();
-  for (const std::string& drive : fs_.Drives()) {
-    QString text = FromSystem(drive).toLower();
-    const std::string host = fs_.ToNativePath(drive + "\\");
-    if (!host.empty() && host != drive + "\\") text += " [" + FromSystem(host) + "]";
-    addItem(FolderIcon(), text, FromSystem(drive));
+  for (const front::DriveItem& item : front::DriveItems(fs_)) {
+    addItem(FolderIcon(), FromSystem(item.text), FromSystem(item.drive));
   }
   SetDrive(current);
 }
@@ -87,41 +66,22 @@ std::string DirectoryListBox::PathAt(int row) const {
 void DirectoryListBox::SetDirectory(const std::string& directory) {
   directory_ = directory;
   clear();
-  // The open folders from the drive root down to the current one ...
-  std::vector<std::string> chain;
-  for (std::string p = directory; !p.empty(); p = ParentOf(p)) chain.push_back(p);
-  std::reverse(chain.begin(), chain.end());
-  int indent = 0;
-  auto add = [this](const std::string& path, int depth) {
-    auto* it = new QListWidgetItem(FolderIcon(),
-                                   QString(depth * 2, u' ') + FromSystem(NameOf(path)), this);
-    it->setData(kPathRole, Bytes(path));
-    it->setSizeHint(QSize(1, LineHeight(font(), 16)));
-    return it;
-  };
   QListWidgetItem* current = nullptr;
-  for (const std::string& p : chain) current = add(p, indent++);
+  for (const front::FolderRow& row : front::DirectoryRows(fs_, directory)) {
+    auto* it = new QListWidgetItem(FolderIcon(),
+                                   QString(row.depth * 2, u' ') + FromSystem(row.name), this);
+    it->setData(kPathRole, Bytes(row.path));
+    it->setSizeHint(QSize(1, LineHeight(font(), 16)));
+    if (row.current) current = it;
+  }
   // The current folder keeps its own mark whatever the selection shows.
   if (current) {
     current->setIcon(OpenFolderIcon());
     QFont bold = font();
     bold.setBold(true);
     current->setFont(bold);
+    setCurrentItem(current);
   }
-  // ... then the current folder's own subfolders, by name.
-  std::vector<std::string> names;
-  auto search = fs_.Search(directory);
-  DirEntry entry;
-  while (search->Next(entry)) {
-    if (!(entry.attr & kAttrDirectory) || (entry.attr & kAttrHidden)) continue;
-    if (entry.name == "." || entry.name == "..") continue;
-    names.push_back(entry.name);
-  }
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return AsciiUpper(a) < AsciiUpper(b);
-  });
-  for (const std::string& name : names) add(WithBackslash(directory) + name, indent);
-  if (current) setCurrentItem(current);
 }
 
 int DirectoryListBox::DirectoryRow() const {

@@ -21,7 +21,7 @@ Program::Program(FileServices& fs, const std::string& settings_file)
   // main window.
   source_ = std::make_unique<TFormSource>(para_.get());
   source_->set_anchor(main_.get());
-  source_->SetParams(&para_->Model());
+  source_->SetEditor(&para_->Editor());
   para_->SetSourceForm(source_.get());
   main_->SetForms(para_.get(), version_.get());
 }

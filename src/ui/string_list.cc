@@ -10,7 +10,10 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
+#include "front/log_text.h"
 #include "ui/window_support.h"
 
 namespace pikorem::ui {
@@ -21,7 +24,7 @@ namespace {
 // character takes two. In the Windows code pages that is one per byte; the
 // POSIX system strings are UTF-8, where a character of three or four bytes is
 // a wide one.
-std::size_t DisplayColumns(const std::string& text) {
+std::size_t DisplayColumns(std::string_view text) {
 #ifdef _WIN32
   return text.size();
 #else
@@ -44,57 +47,45 @@ const QColor kFailedText(0xC0, 0x00, 0x00);
 
 }  // namespace
 
-void StringListModel::Clear() {
-  beginResetModel();
-  rows_.clear();
-  rows_.shrink_to_fit();
-  shown_ = 0;
-  failed_.clear();
-  reasons_.clear();
-  widest_row_ = -1;
-  widest_columns_ = 0;
-  widest_changed_ = true;
-  endResetModel();
-}
-
-bool StringListModel::MarkLastFailed(std::string reason) {
-  if (rows_.empty()) return false;
-  const std::size_t row = rows_.size() - 1;
-  if (failed_.empty() || failed_.back() != row) {
-    failed_.push_back(row);
-    reasons_.emplace_back();
-  }
-  reasons_.back() = std::move(reason);
-  return true;
-}
-
-bool StringListModel::IsFailed(std::size_t row) const {
-  return std::binary_search(failed_.begin(), failed_.end(), row);
-}
-
-std::string StringListModel::ReasonOf(std::size_t row) const {
-  const auto it = std::lower_bound(failed_.begin(), failed_.end(), row);
-  if (it == failed_.end() || *it != row) return {};
-  return reasons_[static_cast<std::size_t>(it - failed_.begin())];
+void StringListModel::set_rows(const front::ListRows* rows) {
+  ShowRows(0);
+  rows_ = rows;
 }
 
 void StringListModel::set_failure_icon(const QIcon& icon) { failure_icon_ = icon; }
 
-bool StringListModel::Flush() {
-  if (shown_ == rows_.size()) return false;
+QString StringListModel::RowText(std::size_t row) const {
+  const std::string_view text = rows_->Row(row);
+  return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool StringListModel::ShowRows(std::size_t count) {
+  if (!rows_) count = 0;
+  if (count < shown_) {
+    beginResetModel();
+    shown_ = 0;
+    any_failed_ = false;
+    widest_row_ = -1;
+    widest_columns_ = 0;
+    widest_changed_ = true;
+    endResetModel();
+  }
+  if (count == shown_) return false;
   // A row cannot take more columns than it has bytes, so most rows are passed
   // over without counting.
-  for (std::size_t i = shown_; i < rows_.size(); ++i) {
-    if (rows_[i].size() <= widest_columns_ && widest_row_ >= 0) continue;
-    const std::size_t columns = DisplayColumns(rows_[i]);
+  for (std::size_t i = shown_; i < count; ++i) {
+    const std::string_view row = rows_->Row(i);
+    if (!any_failed_ && rows_->Failed(i)) any_failed_ = true;
+    if (row.size() <= widest_columns_ && widest_row_ >= 0) continue;
+    const std::size_t columns = DisplayColumns(row);
     if (columns > widest_columns_ || widest_row_ < 0) {
       widest_columns_ = columns;
       widest_row_ = static_cast<int>(i);
       widest_changed_ = true;
     }
   }
-  beginInsertRows(QModelIndex(), static_cast<int>(shown_), static_cast<int>(rows_.size() - 1));
-  shown_ = rows_.size();
+  beginInsertRows(QModelIndex(), static_cast<int>(shown_), static_cast<int>(count - 1));
+  shown_ = count;
   endInsertRows();
   return true;
 }
@@ -108,12 +99,15 @@ QVariant StringListModel::data(const QModelIndex& index, int role) const {
   const auto row = static_cast<std::size_t>(index.row());
   switch (role) {
     case Qt::DisplayRole:
-      return FromSystem(rows_[row]);
+      return RowText(row);
     case Qt::ToolTipRole: {
-      QString tip = FromSystem(rows_[row]);
+      QString tip = RowText(row);
       if (IsFailed(row)) {
-        const std::string reason = ReasonOf(row);
-        if (!reason.empty()) tip += u'\n' + FromSystem(reason);
+        const std::string_view reason = rows_->Reason(row);
+        if (!reason.empty()) {
+          tip +=
+              u'\n' + QString::fromLocal8Bit(reason.data(), static_cast<qsizetype>(reason.size()));
+        }
       }
       return tip;
     }
@@ -151,59 +145,55 @@ void StringListBox::UpdateRowSize(bool remeasure) {
   setIconSize(QSize(height - 1, height - 1));
   if (model_.TakeWidestChanged() || remeasure) {
     const int widest = model_.widest_row();
-    text_width_ =
-        widest < 0
-            ? 0
-            : metrics.horizontalAdvance(FromSystem(model_.at(static_cast<std::size_t>(widest))));
+    text_width_ = widest < 0
+                      ? 0
+                      : metrics.horizontalAdvance(model_.RowText(static_cast<std::size_t>(widest)));
   }
   // The text, the item's margins and, in a list with failures, their mark.
   int width =
       text_width_ + 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-  if (!model_.failed_rows().empty()) width += iconSize().width() + 4;
+  if (model_.any_failed()) width += iconSize().width() + 4;
   const QSize size(std::max(1, width), height);
   if (size == model_.row_size()) return;
   model_.set_row_size(size);
   scheduleDelayedItemsLayout();
 }
 
-void StringListBox::Flush() {
+void StringListBox::ShowRows(std::size_t count) {
   const QScrollBar* bar = verticalScrollBar();
   const bool at_end = bar->value() >= bar->maximum();
-  if (!model_.Flush()) return;
+  const bool emptied = count < model_.shown();
+  if (!model_.ShowRows(count)) {
+    if (emptied) UpdateRowSize();
+    return;
+  }
   UpdateRowSize();
   if (follows_end_ && at_end) scrollToBottom();
 }
 
-bool StringListBox::ShowNextFailure() {
-  const auto& failed = model_.failed_rows();
-  const auto shown = static_cast<std::size_t>(model_.rowCount());
-  if (failed.empty() || failed.front() >= shown) return false;
+std::optional<std::size_t> StringListBox::CurrentRow() const {
   const QModelIndex current = currentIndex();
-  std::size_t row = failed.front();
-  if (current.isValid()) {
-    const auto next =
-        std::upper_bound(failed.begin(), failed.end(), static_cast<std::size_t>(current.row()));
-    if (next != failed.end() && *next < shown) row = *next;
-  }
+  if (!current.isValid()) return std::nullopt;
+  return static_cast<std::size_t>(current.row());
+}
+
+void StringListBox::SelectRow(std::size_t row) {
   const QModelIndex index = model_.index(static_cast<int>(row));
   selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
   scrollTo(index, QAbstractItemView::PositionAtCenter);
-  return true;
 }
 
 QString StringListBox::SelectedText() const {
-  std::vector<int> rows;
+  if (!model_.rows()) return {};
+  std::vector<std::size_t> rows;
   for (const QItemSelectionRange& range : selectionModel()->selection()) {
-    for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(row);
+    for (int row = range.top(); row <= range.bottom(); ++row) {
+      rows.push_back(static_cast<std::size_t>(row));
+    }
   }
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-  QString text;
-  for (const int row : rows) {
-    text += FromSystem(model_.at(static_cast<std::size_t>(row)));
-    text += u'\n';
-  }
-  return text;
+  return FromSystem(front::RowsText(*model_.rows(), rows, "\n"));
 }
 
 void StringListBox::CopySelection() const {

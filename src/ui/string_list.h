@@ -1,6 +1,7 @@
-// The found list and the result log: list views over a model that keeps the
-// system's byte strings and shows new rows in batches, so that a list of a
-// million paths stays fast and small while a run keeps adding to it. Rows are
+// The found list and the result log: list views over the rows the window's
+// logic keeps (front::ListRows, the system's byte strings), shown by index and
+// in batches, so that a list of a million paths stays fast and small while a
+// run keeps adding to it. Rows are
 // never elided: a list as wide as its widest row scrolls sideways, and every
 // row carries its whole text (and, for a failed one, the reason) as a tooltip.
 #pragma once
@@ -9,10 +10,13 @@
 #include <QIcon>
 #include <QListView>
 #include <QSize>
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
-#include <vector>
+
+#include "front/list_rows.h"
 
 namespace pikorem::ui {
 
@@ -20,28 +24,24 @@ class StringListModel : public QAbstractListModel {
  public:
   using QAbstractListModel::QAbstractListModel;
 
-  // Every row added so far, shown or not yet shown.
-  std::size_t size() const { return rows_.size(); }
-  const std::string& at(std::size_t index) const { return rows_.at(index); }
+  // The rows shown; none until set.
+  void set_rows(const front::ListRows* rows);
+  const front::ListRows* rows() const { return rows_; }
+  // The first `count` rows of the source are shown: fewer than now (0, the
+  // source was emptied) drops every row, more adds the new ones at the end.
+  // True when rows were added.
+  bool ShowRows(std::size_t count);
+  std::size_t shown() const { return shown_; }
+  // The text of a shown row.
+  QString RowText(std::size_t row) const;
+  bool IsFailed(std::size_t row) const { return rows_ && rows_->Failed(row); }
 
-  void Clear();
-  // Adds a row at the end; it appears in the view at the next Flush.
-  void Append(std::string row) { rows_.push_back(std::move(row)); }
-  // Marks the newest row as a failure with its reason; it is drawn with the
-  // error mark. False when there is no row.
-  bool MarkLastFailed(std::string reason);
-  // The failed rows, in order, shown or not.
-  const std::vector<std::size_t>& failed_rows() const { return failed_; }
-  bool IsFailed(std::size_t row) const;
-  // The reason of a failed row; empty when none was given.
-  std::string ReasonOf(std::size_t row) const;
-
-  // Shows the rows added since the last flush; true when there were any.
-  bool Flush();
   // The shown row that takes the most room (in display columns); -1 when
   // nothing is shown. TakeWidestChanged tells once whether it changed.
   int widest_row() const { return widest_row_; }
   bool TakeWidestChanged() { return std::exchange(widest_changed_, false); }
+  // Whether a shown row failed (the rows leave room for the mark).
+  bool any_failed() const { return any_failed_; }
 
   // The size of every row (the view's uniform size): the height of a line and
   // the width of the widest row.
@@ -53,10 +53,9 @@ class StringListModel : public QAbstractListModel {
   QVariant data(const QModelIndex& index, int role) const override;
 
  private:
-  std::vector<std::string> rows_;
+  const front::ListRows* rows_ = nullptr;
   std::size_t shown_ = 0;
-  std::vector<std::size_t> failed_;   // rows, ascending
-  std::vector<std::string> reasons_;  // one per failed row
+  bool any_failed_ = false;
   int widest_row_ = -1;
   std::size_t widest_columns_ = 0;
   bool widest_changed_ = false;
@@ -74,20 +73,22 @@ class StringListBox : public QListView {
   StringListModel& items() { return model_; }
   const StringListModel& items() const { return model_; }
 
-  // Shows the rows added since the last call. A list that follows its end
-  // keeps the newest row in view unless the user has scrolled away from it.
-  void Flush();
+  // Shows the first `count` rows of its source (StringListModel::ShowRows). A
+  // list that follows its end keeps the newest row in view unless the user
+  // has scrolled away from it.
+  void ShowRows(std::size_t count);
   void set_follows_end(bool follows) { follows_end_ = follows; }
 
   // The height every row gets.
   int ItemHeight() const { return model_.row_size().height(); }
 
-  // Selects and shows the first failed row after the current one (from the
-  // top when there is none, again from the top after the last); false when no
-  // shown row failed.
-  bool ShowNextFailure();
+  // The current row, if any.
+  std::optional<std::size_t> CurrentRow() const;
+  // Makes `row` the current and only selected row and scrolls it into view.
+  void SelectRow(std::size_t row);
 
-  // The selected rows, in list order, one per line.
+  // The selected rows, in list order, one per line; a failed row's reason
+  // after a tab.
   QString SelectedText() const;
   void CopySelection() const;
 

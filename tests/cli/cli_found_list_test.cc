@@ -1,24 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <stdexcept>
 
 #include "cli/found_list.h"
 
 namespace pikorem::cli {
 namespace {
 
-TEST(CliFoundList, StoredListGivesBackEveryEntry) {
-  StoredFoundList list;
-  const std::vector<std::string> entries = {"C:\\a.jpg", "", "C:\\写真\\b.JPG", "C:\\sub <dir>"};
-  for (const std::string& e : entries) list.Add(e);
-  ASSERT_EQ(list.Count(), entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(list.At(i), entries[i]);
-  EXPECT_THROW(list.At(entries.size()), std::out_of_range);
+TEST(CliFoundList, CountedListCountsFromItsLastClear) {
+  CountedFoundList list;
+  for (const char* e : {"C:\\a.jpg", "", "C:\\sub <dir>"}) list.Add(e);
+  EXPECT_EQ(list.Count(), 3u);
   list.Clear();
   EXPECT_EQ(list.Count(), 0u);
   list.Add("x");
-  EXPECT_EQ(list.At(0), "x");
+  EXPECT_EQ(list.Count(), 1u);
 }
 
 TEST(CliFoundList, PrintedListWritesEntryTabDestination) {
@@ -38,7 +34,6 @@ TEST(CliFoundList, PrintedListWritesEntryTabDestination) {
   EXPECT_EQ(list.Count(), 2u);
   EXPECT_EQ(before, 2);
   EXPECT_EQ(asked, (std::vector<std::string>{"a.jpg", "b.jpg "}));
-  EXPECT_THROW(list.At(0), std::logic_error);
   std::rewind(out);
   char buffer[64] = {};
   const std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, out);

@@ -62,7 +62,7 @@ class PipeStream {
 
 class CliMonitor : public ::testing::Test {
  protected:
-  StoredFoundList found_;
+  CountedFoundList found_;
   PipeStream out_;
   PipeStream err_;
 };

@@ -51,9 +51,9 @@ TEST_P(BackupRunTest, TypicalRun) {
 
   // The frame of the run, in order.
   const Lines frame =
-      monitor.CallsWithout({"ShowStatus", "PumpMessages", "AddFound", "AddLog", "ShowExtensions",
+      monitor.CallsWithout({"ShowStatus", "PumpMessages", "FoundAdded", "AddLog", "ShowExtensions",
                             "StepProgress", "SetProgressMax", "SetProgressMin"});
-  EXPECT_EQ(frame, (Lines{"SetCommandState:001", "SetStopFlag:0", "ClearFound", "ClearLog",
+  EXPECT_EQ(frame, (Lines{"SetCommandState:001", "SetStopFlag:0", "FoundCleared", "ClearLog",
                           "SetProgressPosition:0", "ResetCursor", "FocusFoundList",
                           "SetProgressPosition:0", "ResetCursor", "SetCommandState:110"}));
   EXPECT_FALSE(engine.Running());
@@ -63,6 +63,23 @@ TEST_P(BackupRunTest, TypicalRun) {
   ASSERT_TRUE(engine.Run());
   EXPECT_TRUE(monitor.log.empty());
   EXPECT_EQ(monitor.found, Lines{"C:\\My Documents\\trip.JPG"});
+}
+
+// The run keeps its found list; the monitor hears of each entry as it is added
+// and of the list being emptied when the next run starts.
+TEST_P(BackupRunTest, TheFoundListIsTheRunsOwn) {
+  EnableOnly({0});
+  box.WriteFile("C:\\S1\\a.jpg", "a");
+  box.WriteFile("C:\\S2\\b.jpg", "b");
+  params.source_dir = "C:\\S1";
+  ASSERT_TRUE(engine.Run());
+  EXPECT_EQ(engine.Found().ToVector(), Lines{"C:\\S1\\a.jpg"});
+  params.source_dir = "C:\\S2,C:\\S1";
+  ASSERT_TRUE(engine.Run());
+  EXPECT_EQ(engine.Found().ToVector(), (Lines{"C:\\S2\\b.jpg", "C:\\S1\\a.jpg"}));
+  EXPECT_EQ(monitor.found, engine.Found().ToVector());
+  EXPECT_EQ(monitor.CountOf("FoundCleared"), 2u);
+  EXPECT_EQ(monitor.log.size(), 2u);
 }
 
 TEST_P(BackupRunTest, ExtensionsMatchExactlyInAnyCase) {

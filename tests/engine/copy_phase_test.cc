@@ -27,7 +27,7 @@ class CopyPhaseTest : public EngineJobsTest {
     return "E:\\Backup\\ImageDir\\CDrive\\Src\\" + name;
   }
   void Copy(std::vector<std::string> found) {
-    monitor.found = std::move(found);
+    engine.SetFound(found);
     monitor.log.clear();
     engine.CopyFiles();
   }
@@ -282,7 +282,7 @@ TEST_P(DurableCopyTest, DestinationIsSyncedBeforeTheFinalStatus) {
   params.policy = 2;
   box.WriteFile(Source("a.jpg"), "a");
   box.WriteFile(Source("b.jpg"), "b");
-  monitor.found = {Source("a.jpg"), Source("b.jpg")};
+  probed.SetFound({Source("a.jpg"), Source("b.jpg")});
   probed.CopyFiles();
   const auto& calls = monitor.calls;
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "Sync:E:\\Backup"), 1);
@@ -298,7 +298,7 @@ TEST_P(DurableCopyTest, FailedSyncIsAFailedCopy) {
   params.policy = 2;
   probe.sync_fails = true;
   box.WriteFile(Source("a.jpg"), "a");
-  monitor.found = {Source("a.jpg")};
+  probed.SetFound({Source("a.jpg")});
   probed.CopyFiles();
   EXPECT_EQ(monitor.log,
             (std::vector<std::string>{Target("a.jpg") + kOk, "E:\\Backup" + std::string(kFailed)}));
@@ -309,7 +309,7 @@ TEST_P(DurableCopyTest, NothingCopiedNothingSynced) {
   params.policy = 0;
   box.WriteFile(Source("a.jpg"), "a");
   box.WriteFile(Target("a.jpg"), "old");
-  monitor.found = {Source("a.jpg"), Source("missing.jpg")};
+  probed.SetFound({Source("a.jpg"), Source("missing.jpg")});
   probed.CopyFiles();
   EXPECT_EQ(monitor.ArgsOf("Sync"), std::vector<std::string>{});
   EXPECT_EQ(probed.FailedCopies(), 1);

@@ -37,7 +37,7 @@ class FailureReportTest : public EngineJobsTest {
     params.policy = 2;
   }
   void Copy(Lines found) {
-    monitor.found = std::move(found);
+    engine.SetFound(found);
     engine.CopyFiles();
   }
   // The reason reported for the failed copy to `target`, which must come right
@@ -111,7 +111,7 @@ TEST_P(FailureReportTest, AFailedSyncIsReportedForTheDestination) {
   probed.set_jobs(GetParam());
   probe.sync_fails = true;
   box.WriteFile("C:\\Src\\a.jpg", "a");
-  monitor.found = {"C:\\Src\\a.jpg"};
+  probed.SetFound({"C:\\Src\\a.jpg"});
   probed.CopyFiles();
   EXPECT_EQ(monitor.log,
             (Lines{kTarget + Sys(" :コピーOK"), "E:\\Backup" + Sys(" :コピー失敗!!")}));

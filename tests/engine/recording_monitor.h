@@ -1,4 +1,4 @@
-// A run monitor for tests: keeps the found list, the result log, the status,
+// A run monitor for tests: keeps what it is told of the found list, the result log, the status,
 // the progress and the command state, and records every call in order as
 // "Name" or "Name:argument". A pump hook runs inside PumpMessages, so a test can
 // stop the run or change parameters at a chosen pump.
@@ -33,7 +33,7 @@ class RecordingMonitor : public RunMonitor {
 
   // Mutable: StopFlag is a const query but is recorded too.
   mutable std::vector<std::string> calls;
-  std::vector<std::string> found;
+  std::vector<std::string> found;  // as told (the engine's own is Found())
   std::vector<std::string> log;
   std::string status;
   std::string extensions;
@@ -60,16 +60,14 @@ class RecordingMonitor : public RunMonitor {
     calls.push_back(value ? "SetStopFlag:1" : "SetStopFlag:0");
     stop = value;
   }
-  void ClearFound() override {
-    calls.push_back("ClearFound");
+  void FoundCleared() override {
+    calls.push_back("FoundCleared");
     found.clear();
   }
-  void AddFound(const std::string& path) override {
-    calls.push_back("AddFound:" + path);
+  void FoundAdded(const std::string& path) override {
+    calls.push_back("FoundAdded:" + path);
     found.push_back(path);
   }
-  std::size_t FoundCount() const override { return found.size(); }
-  std::string FoundAt(std::size_t index) const override { return found.at(index); }
   void ClearLog() override {
     calls.push_back("ClearLog");
     log.clear();

@@ -137,7 +137,7 @@ TEST_P(UnwritableNamesTest, ADriveColonInsideTheDestinationPathFails) {
   params.policy = 2;
   box.WriteFile("A:\\x.jpg", "x");
   stdfs::create_directories(box.root() + "/e/Backup/ImageDir/A:");
-  monitor.found = {"A:\\x.jpg"};
+  engine.SetFound({"A:\\x.jpg"});
   engine.CopyFiles();
   EXPECT_EQ(monitor.log, Lines{"E:\\Backup\\ImageDir\\A:\\x.jpg" + kFailed});
   ASSERT_EQ(monitor.failures.size(), 1u);

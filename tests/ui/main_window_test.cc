@@ -12,11 +12,13 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTranslator>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "engine/backup_engine.h"
+#include "front/run_binding.h"
 #include "ui/UnitVersion.h"
 #include "ui/string_list.h"
 #include "window_fixture.h"
@@ -44,7 +46,7 @@ class MainWindow : public WindowTest {
   }
   // Runs `during` once, inside the first pump of the next run.
   void DuringRun(std::function<void()> during) {
-    Main().Monitor().set_pump_interval(0);
+    Main().Monitor().set_pump_interval(std::chrono::milliseconds(0));
     QTimer::singleShot(0, &Main(), [during = std::move(during)] { during(); });
   }
   void ExpectIdleToolbar() {
@@ -171,9 +173,9 @@ TEST_F(MainWindow, ASecondStartDuringARunIsRefused) {
   std::size_t found_before = 0, found_after = 0;
   DuringRun([&] {
     running = Main().Engine().Running();
-    found_before = Main().Monitor().FoundCount();
+    found_before = Main().Engine().Found().size();
     Main().R2->trigger();  // from the menu, which stays enabled
-    found_after = Main().Monitor().FoundCount();
+    found_after = Main().Engine().Found().size();
   });
   Main().R2->trigger();
   QApplication::processEvents();

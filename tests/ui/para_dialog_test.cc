@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "engine/backup_engine.h"
 #include "ui/UnitSource.h"
 #include "ui/drive_widgets.h"
 #include "ui/icons.h"
@@ -28,8 +29,8 @@ class ParaDialog : public WindowTest {
   QStringList FoundAfterRun() {
     Main().R2->trigger();
     QStringList rows;
-    for (std::size_t i = 0; i < Main().Monitor().FoundCount(); ++i) {
-      rows << QString::fromStdString(Main().Monitor().FoundAt(i));
+    for (std::size_t i = 0; i < Main().Engine().Found().size(); ++i) {
+      rows << QString::fromStdString(std::string(Main().Engine().Found()[i]));
     }
     return rows;
   }

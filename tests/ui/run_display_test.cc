@@ -8,14 +8,16 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/backup_engine.h"
+#include "front/run_binding.h"
 #include "ui/elided_label.h"
 #include "ui/string_list.h"
-#include "ui/window_monitor.h"
 #include "window_fixture.h"
 
 namespace pikorem::testing {
@@ -37,12 +39,22 @@ class RunDisplay : public WindowTest {
     TFormMain::SaveFilePicker = saved_picker_;
     WindowTest::TearDown();
   }
-  ui::WindowMonitor& Monitor() { return Main().Monitor(); }
+  front::RunBinding& Monitor() { return Main().Monitor(); }
+  // An entry the search found: the engine keeps it (shown from the next flush).
+  void AddFound(const std::string& path) {
+    found_.push_back(path);
+    found_added_ = true;
+  }
   // Hands out what a run has reported, as a pump between two entries does.
   void Pump() {
-    Monitor().set_pump_interval(0);
-    Monitor().set_display_interval(0);
+    Monitor().set_pump_interval(std::chrono::milliseconds(0));
+    Monitor().set_display_interval(std::chrono::milliseconds(0));
+    TakeFound();
     Monitor().PumpMessages();
+  }
+  void Flush() {
+    TakeFound();
+    Monitor().Flush();
   }
   static std::string Line(int i) {
     return "E:\\Out\\ImageDir\\CDrive\\" + std::to_string(i) + ".jpg";
@@ -50,18 +62,26 @@ class RunDisplay : public WindowTest {
   QToolButton* Panel() { return Main().StatusPanel2; }
 
   TFormMain::SaveFilePickerFn saved_picker_ = TFormMain::SaveFilePicker;
+
+ private:
+  void TakeFound() {
+    if (found_added_) Main().Engine().SetFound(found_);
+    found_added_ = false;
+  }
+  std::vector<std::string> found_;
+  bool found_added_ = false;
 };
 
 TEST_F(RunDisplay, BothListsShowTheirRowsAllThroughALongRun) {
   // Rows arrive in thousands between two pumps, as in a run over a large tree;
   // after every pump the first rows are drawn, in both lists.
-  Monitor().ClearFound();
+  Monitor().FoundCleared();
   Monitor().ClearLog();
   int row = 0;
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE(round);
     for (int i = 0; i < 5000; ++i, ++row) {
-      Monitor().AddFound("C:\\Data\\" + std::to_string(row) + ".jpg");
+      AddFound("C:\\Data\\" + std::to_string(row) + ".jpg");
       Monitor().AddLog(Line(row) + " :コピーOK");
     }
     Pump();
@@ -74,8 +94,8 @@ TEST_F(RunDisplay, RowsAreAsHighAsALineOfTheirFontAndNeverElided) {
   const std::string deep = "E:\\Out\\ImageDir\\CDrive\\旅行_1\\" + std::string(150, 'x') +
                            "\\予定表_02521.pdf :コピーOK";
   Monitor().AddLog(deep);
-  Monitor().AddFound("C:\\旅行_1\\予定表_02521.pdf");
-  Monitor().Flush();
+  AddFound("C:\\旅行_1\\予定表_02521.pdf");
+  Flush();
   QApplication::processEvents();
   for (ui::StringListBox* list : {Main().ListBox1, Main().ListBox2}) {
     SCOPED_TRACE(list->objectName().toStdString());
@@ -118,7 +138,7 @@ TEST_F(RunDisplay, TheLogFollowsItsNewestLineUntilTheUserScrollsAway) {
   add(300);
   EXPECT_TRUE(newest_in_view());
   // The found list stays at its top.
-  for (int i = 0; i < 500; ++i) Monitor().AddFound("C:\\Data\\" + std::to_string(i) + ".jpg");
+  for (int i = 0; i < 500; ++i) AddFound("C:\\Data\\" + std::to_string(i) + ".jpg");
   Pump();
   EXPECT_EQ(Main().ListBox1->verticalScrollBar()->value(), 0);
 }
@@ -218,7 +238,7 @@ TEST_F(RunDisplay, AFailedCopyIsMarkedCountedAndReachedFromTheStatusBar) {
   std::filesystem::remove(box_.Host("E:\\Out\\ImageDir\\CDrive\\Data\\b.jpg"));
   Main().R2->trigger();
   EXPECT_TRUE(Panel()->isHidden());
-  EXPECT_EQ(Main().Monitor().FailureCount(), 0u);
+  EXPECT_EQ(Main().Monitor().Log().FailureCount(), 0u);
 }
 
 TEST_F(RunDisplay, FailureReasonsReachTheLineAndThePanel) {

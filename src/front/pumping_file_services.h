@@ -1,4 +1,4 @@
-// File services for the window's engine: the same services, except that making
+// File services for a window's engine: the same services, except that making
 // the destination durable, which can block for seconds after a large copy,
 // waits on a helper thread while the window goes on handling its events. The
 // engine's loop runs on the window's thread; its workers make the other calls
@@ -13,7 +13,7 @@ namespace pikorem {
 
 class RunMonitor;
 
-namespace ui {
+namespace front {
 
 class PumpingFileServices : public ForwardingFileServices {
  public:
@@ -26,5 +26,5 @@ class PumpingFileServices : public ForwardingFileServices {
   RunMonitor& monitor_;
 };
 
-}  // namespace ui
+}  // namespace front
 }  // namespace pikorem

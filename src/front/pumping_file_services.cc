@@ -1,11 +1,11 @@
-#include "ui/pumping_file_services.h"
+#include "front/pumping_file_services.h"
 
 #include <chrono>
 #include <future>
 
 #include "engine/run_monitor.h"
 
-namespace pikorem::ui {
+namespace pikorem::front {
 
 Status PumpingFileServices::Sync(const std::string& path) {
   // Only the flush runs on the helper thread; it reads the drive map, which
@@ -18,4 +18,4 @@ Status PumpingFileServices::Sync(const std::string& path) {
   return done.get();
 }
 
-}  // namespace pikorem::ui
+}  // namespace pikorem::front

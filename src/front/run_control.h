@@ -1,0 +1,67 @@
+// The control of a main window's runs: what the start, stop and close
+// commands do, and when a dialog may open. It owns the engine of the window,
+// its run monitor (RunBinding) and the file services the engine uses. The
+// engine's loop runs inside Start, on the window's thread; the window's events
+// are handled inside it (RunView::HandlePendingEvents), so every other method
+// may be called from inside a run.
+#pragma once
+
+#include <memory>
+
+#include "engine/backup_engine.h"
+#include "front/pumping_file_services.h"
+#include "front/run_binding.h"
+
+namespace pikorem {
+class FileServices;
+class ParamModel;
+}  // namespace pikorem
+
+namespace pikorem::front {
+
+class RunView;
+
+class RunControl {
+ public:
+  RunControl(ParamModel& params, FileServices& fs, RunView& view);
+  RunControl(const RunControl&) = delete;
+  RunControl& operator=(const RunControl&) = delete;
+
+  // The window was shown and the parameters loaded: an empty extension
+  // display, the idle command state, the stop flag clear.
+  void Shown();
+
+  // A whole run (R2Click), with the number of jobs read from the settings
+  // file. Refused while a run is in progress (a start from the menu inside
+  // the run): false, and nothing changes. A close asked for during the run
+  // closes the window once the run is over, however it ends.
+  bool Start();
+  // Sets the stop flag (N2Click): the run stops at its next test.
+  void Stop();
+  bool Running() const { return engine_.Running(); }
+
+  // The window is asked to close. True when it may close now; during a run
+  // false: the run goes on, the second panel says the program ends when it
+  // is over, and the window closes then.
+  bool RequestClose();
+  bool CloseRequested() const { return close_requested_; }
+  // Whether a dialog may open now: not once the program is ending (it would
+  // close again at once). The window is brought up to date first, since a
+  // run waits behind a dialog.
+  bool MayOpenDialog();
+
+  BackupEngine& Engine() { return engine_; }
+  RunBinding& Binding() { return binding_; }
+  const RunBinding& Binding() const { return binding_; }
+
+ private:
+  ParamModel& params_;
+  FileServices& fs_;
+  RunView& view_;
+  RunBinding binding_;
+  PumpingFileServices engine_fs_;
+  BackupEngine engine_;
+  bool close_requested_ = false;
+};
+
+}  // namespace pikorem::front

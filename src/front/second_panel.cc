@@ -1,0 +1,51 @@
+#include "front/second_panel.h"
+
+#include <cstddef>
+
+#include "front/front_texts.h"
+#include "front/log_text.h"
+#include "front/result_log.h"
+#include "support/system_text.h"
+
+namespace pikorem::front {
+
+namespace {
+
+// A tooltip shows this many failures without a line, then how many more.
+constexpr std::size_t kMostListed = 20;
+
+}  // namespace
+
+SecondPanel SecondPanelFor(const ResultLog& log, bool closing) {
+  SecondPanel panel;
+  if (closing) {
+    panel.kind = SecondPanel::Kind::kClosing;
+    panel.text = SystemText(front_texts::kClosing);
+    panel.tooltip = SystemText(front_texts::kClosingHint);
+    return panel;
+  }
+  const std::size_t count = log.FailureCount();
+  if (count == 0) return panel;
+  panel.kind = SecondPanel::Kind::kFailures;
+  panel.enabled = true;
+  panel.text = SystemText(front_texts::kFailuresBefore) + std::to_string(count) +
+               SystemText(front_texts::kFailuresAfter);
+  std::string& tip = panel.tooltip;
+  auto add_line = [&tip](const std::string& line) {
+    if (!tip.empty()) tip += '\n';
+    tip += line;
+  };
+  if (!log.failed_rows().empty()) add_line(SystemText(front_texts::kNextFailureHint));
+  // The reasons of failures without a line are reached here.
+  const std::size_t unlisted = log.unlisted().size();
+  for (std::size_t i = 0; i < unlisted && i < kMostListed; ++i) {
+    add_line(UnlistedLine(log, i) + ": " + log.unlisted()[i].reason);
+  }
+  if (unlisted > kMostListed) {
+    add_line(SystemText(front_texts::kMoreBefore) + std::to_string(unlisted - kMostListed) +
+             SystemText(front_texts::kMoreAfter));
+  }
+  return panel;
+}
+
+}  // namespace pikorem::front

@@ -1,0 +1,71 @@
+#include "ui/main_view.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStyle>
+#include <QToolButton>
+#include <utility>
+
+#include "front/second_panel.h"
+#include "ui/elided_label.h"
+#include "ui/string_list.h"
+#include "ui/window_support.h"
+
+namespace pikorem::ui {
+
+MainView::MainView(const MainControls& controls, std::function<void()> close)
+    : c_(controls), close_(std::move(close)) {}
+
+void MainView::ShowStatus(const std::string& text) { c_.status->setText(FromSystem(text)); }
+
+void MainView::ShowSecondPanel(const front::SecondPanel& panel) {
+  QToolButton* button = c_.second;
+  if (!panel.visible()) {
+    button->hide();
+    return;
+  }
+  button->setIcon(panel.kind == front::SecondPanel::Kind::kFailures
+                      ? button->style()->standardIcon(QStyle::SP_MessageBoxWarning)
+                      : QIcon());
+  button->setText(FromSystem(panel.text));
+  button->setToolTip(FromSystem(panel.tooltip));
+  button->setEnabled(panel.enabled);
+  button->show();
+}
+
+void MainView::ShowFoundRows(std::size_t rows) { c_.found->ShowRows(rows); }
+
+void MainView::ShowLogRows(std::size_t rows) { c_.log->ShowRows(rows); }
+
+void MainView::ShowProgress(int min, int max, int position) {
+  // An empty range would make the bar a busy indicator; a run with nothing to
+  // copy shows an empty bar instead.
+  if (max > min) {
+    c_.progress->setRange(min, max);
+    c_.progress->setValue(position);
+  } else {
+    c_.progress->setRange(min, min + 1);
+    c_.progress->setValue(min);
+  }
+}
+
+void MainView::ShowExtensions(const std::string& text) { c_.extensions->setText(FromSystem(text)); }
+
+void MainView::SetCommandState(bool start, bool parameters, bool stop) {
+  c_.start->setEnabled(start);
+  c_.parameters->setEnabled(parameters);
+  c_.stop->setEnabled(stop);
+}
+
+void MainView::ResetCursor() {
+  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+void MainView::FocusFoundList() { c_.found->setFocus(); }
+
+void MainView::HandlePendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void MainView::CloseAfterRun() { close_(); }
+
+}  // namespace pikorem::ui

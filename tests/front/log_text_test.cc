@@ -1,0 +1,86 @@
+// The result log's text for the clipboard and for "ログを保存…".
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/sandbox.h"
+#include "engine/sys_text.h"
+#include "front/log_text.h"
+#include "front/result_log.h"
+#include "support/error.h"
+
+namespace pikorem::testing {
+namespace {
+
+using Kind = front::ResultLog::Kind;
+
+// Four lines, two failed with their reasons, and a folder that could not be read.
+front::ResultLog SampleLog() {
+  front::ResultLog log;
+  log.Add("E:\\a.jpg" + Sys(" :コピーOK"));
+  log.Add("E:\\b.jpg" + Sys(" :コピー失敗!!"));
+  log.MarkLastFailed("Permission denied");
+  log.Add("E:\\c.jpg" + Sys(" :コピーしない"));
+  log.Add("E:\\d.jpg" + Sys(" :コピー失敗!!"));
+  log.MarkLastFailed("No space left on device");
+  log.AddUnlisted(Kind::kUnreadableFolder, "C:\\Locked", "Permission denied");
+  return log;
+}
+
+TEST(LogText, FailedLinesCarryTheirReasonAfterATab) {
+  const front::ResultLog log = SampleLog();
+  EXPECT_EQ(log.FailureCount(), 3u);
+  EXPECT_EQ(front::RowsText(log, {0, 1}, "\n"), "E:\\a.jpg" + Sys(" :コピーOK") + "\nE:\\b.jpg" +
+                                                    Sys(" :コピー失敗!!") +
+                                                    "\tPermission denied\n");
+  EXPECT_EQ(front::RowsText(log, {2}, "\r\n"), "E:\\c.jpg" + Sys(" :コピーしない") + "\r\n");
+  EXPECT_EQ(front::RowsText(log, {}, "\n"), "");
+}
+
+TEST(LogText, TheSavedLogEndsWithTheFoldersThatCouldNotBeRead) {
+  const front::ResultLog log = SampleLog();
+  EXPECT_EQ(front::LogFileText(log, "\n"),
+            "E:\\a.jpg" + Sys(" :コピーOK") + "\n" +                             //
+                "E:\\b.jpg" + Sys(" :コピー失敗!!") + "\tPermission denied\n" +  //
+                "E:\\c.jpg" + Sys(" :コピーしない") + "\n" +                     //
+                "E:\\d.jpg" + Sys(" :コピー失敗!!") + "\tNo space left on device\n" +
+                Sys("フォルダを読めません: ") + "C:\\Locked\tPermission denied\n");
+}
+
+TEST(LogText, SavedThroughTheFileServicesOrAnErrorNamingTheFile) {
+  Sandbox box;
+  const front::ResultLog log = SampleLog();
+  const std::string file = box.fs().ToNativePath("E:\\log.txt");
+  front::SaveLog(log, file, box.fs());
+  EXPECT_EQ(box.ReadFile("E:\\log.txt"), front::LogFileText(log));
+
+  const std::string missing = box.fs().ToNativePath("E:\\none") + "/x/log.txt";
+  try {
+    front::SaveLog(log, missing, box.fs());
+    ADD_FAILURE() << "no error";
+  } catch (const Error& error) {
+    EXPECT_TRUE(std::string(error.what()).starts_with(missing + Sys(" に書き込めません: ")))
+        << error.what();
+  }
+}
+
+TEST(ResultLogTest, NextFailureOnlyAmongTheShownLinesAndRoundAgain) {
+  const front::ResultLog log = SampleLog();
+  EXPECT_EQ(log.NextFailure(std::nullopt, 4), 1u);
+  EXPECT_EQ(log.NextFailure(0, 4), 1u);
+  EXPECT_EQ(log.NextFailure(1, 4), 3u);
+  EXPECT_EQ(log.NextFailure(3, 4), 1u);
+  EXPECT_EQ(log.NextFailure(1, 3), 1u);  // line 3 not shown yet
+  EXPECT_EQ(log.NextFailure(std::nullopt, 1), std::nullopt);
+  front::ResultLog unlisted_only;
+  unlisted_only.AddUnlisted(Kind::kUnreadableFolder, "C:\\x", "denied");
+  EXPECT_EQ(unlisted_only.FailureCount(), 1u);
+  EXPECT_EQ(unlisted_only.NextFailure(std::nullopt, 0), std::nullopt);
+  // A failure reported before any line has none to mark.
+  front::ResultLog empty;
+  EXPECT_FALSE(empty.MarkLastFailed("x"));
+}
+
+}  // namespace
+}  // namespace pikorem::testing
