@@ -111,13 +111,13 @@ void MainMonitor::Flush() {
   }
 }
 
-void MainMonitor::ClearFound() {
+void MainMonitor::FoundCleared() {
   found_.Clear();
   longest_pause_ms_ = 0;
   last_pump_ = Now();
 }
 
-void MainMonitor::AddFound(const std::string& path) { found_.Append(path); }
+void MainMonitor::FoundAdded(const std::string& path) { found_.Append(path); }
 
 void MainMonitor::ClearLog() {
   log_.Clear();

@@ -58,10 +58,8 @@ class MainMonitor : public RunMonitor {
   void PumpMessages() override;
   bool StopFlag() const override { return stop_flag_; }
   void SetStopFlag(bool value) override { stop_flag_ = value; }
-  void ClearFound() override;
-  void AddFound(const std::string& path) override;
-  std::size_t FoundCount() const override { return found_.Count(); }
-  std::string FoundAt(std::size_t index) const override { return found_.Row(index); }
+  void FoundCleared() override;
+  void FoundAdded(const std::string& path) override;
   void ClearLog() override;
   void AddLog(const std::string& line) override { log_.Append(line); }
   void ReportFailure(Failure kind, const std::string& path, const std::string& reason) override;

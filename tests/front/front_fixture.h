@@ -26,9 +26,14 @@ class FrontTest : public ::testing::Test {
   // The settings file with `lines` after its drive map, loaded as the window
   // loads it when shown.
   void LoadWith(const std::string& lines) {
-    box.WriteSettings(box.ReadFile(box.SettingsFile()) + "\n" + lines);
+    box.WriteSettings(Settings() + "\n" + lines);
     editor.Load();
     control.Shown();
+  }
+
+  // The settings file as it stands (the drive map, where there is one).
+  std::string Settings() {
+    return box.Exists(box.SettingsFile()) ? box.ReadFile(box.SettingsFile()) : std::string();
   }
 
   Sandbox box;

@@ -21,6 +21,10 @@ using Lines = std::vector<std::string>;
 class ParamEditorTest : public ::testing::Test {
  protected:
   ParamEditorTest() { editor.Model().set_settings_file(box.SettingsFile()); }
+  // The settings file as it stands (the drive map, where there is one).
+  std::string Settings() {
+    return box.Exists(box.SettingsFile()) ? box.ReadFile(box.SettingsFile()) : std::string();
+  }
   std::string Read(const char* section, const char* key) {
     return box.fs().ReadProfileString(box.SettingsFile(), section, key, "<missing>");
   }
@@ -79,8 +83,11 @@ TEST_F(ParamEditorTest, AFailedSaveNamesTheSettingsFile) {
 }
 
 TEST_F(ParamEditorTest, LoadingPassesItsErrorOn) {
+#ifdef _WIN32
+  GTEST_SKIP() << "C:\\ holds the system; it cannot be taken away";
+#endif
   // Neither the saved destination nor "C:\" can be made current.
-  box.WriteSettings(box.ReadFile(box.SettingsFile()) + "\n[Dest]\nDir=Q:\\Nowhere\n");
+  box.WriteSettings(Settings() + "\n[Dest]\nDir=Q:\\Nowhere\n");
   std::filesystem::remove_all(box.Host("C:\\"));
   EXPECT_NE(ErrorOf([&] { editor.Load(); }), "<none>");
   // Loading stopped before the type folders.

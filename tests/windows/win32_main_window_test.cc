@@ -206,9 +206,9 @@ TEST_F(Win32MainWindow, ASecondStartDuringARunIsRefused) {
   std::size_t found_before = 0, found_after = 0;
   DuringRun([&] {
     running = Main().Engine().Running();
-    found_before = Main().Monitor().FoundCount();
+    found_before = Main().Monitor().found().Count();
     Menu(Id::kR2);  // from the menu, which stays enabled
-    found_after = Main().Monitor().FoundCount();
+    found_after = Main().Monitor().found().Count();
   });
   Menu(Id::kR2);
   Pump();
