@@ -2,12 +2,14 @@
 // command, a refused second start and closing during a run.
 #include <QAction>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/backup_engine.h"
 #include "front/run_binding.h"
@@ -242,6 +245,36 @@ TEST_F(MainWindow, PlaceAndSizeAreKeptInASectionOfTheirOwn) {
   // Saving the parameters keeps the window's section.
   Para().SaveBtnClick();
   EXPECT_NE(ReadSetting("Window", "MainGeometry"), "<missing>");
+  EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(MainWindow, AKeptGeometryIsBroughtOntoTheScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  // Wider than the screen and far off to the left, as after a run on a larger display.
+  StartWith("[Window]\nMainGeometry=" + std::to_string(screen.x() - 900) + ",20," +
+            std::to_string(screen.width() + 1400) + ",400\n");
+  EXPECT_TRUE(screen.contains(Main().frameGeometry()))
+      << Main().frameGeometry().x() << "," << Main().frameGeometry().width();
+  EXPECT_EQ(Main().frameGeometry().width(), screen.width());
+  EXPECT_EQ(Main().frameGeometry().height(), 400);
+  EXPECT_TRUE(errors_.isEmpty());
+}
+
+TEST_F(MainWindow, AGeometryInQtsOwnFormIsStillReadAndKeptInTheSharedForm) {
+  StartWith("");
+  Main().setGeometry(60, 70, 650, 480);
+  QApplication::processEvents();
+  const QRect placed = Main().geometry();
+  const std::string qt_form = Main().saveGeometry().toBase64().toStdString();
+  program_.reset();
+  AddSettings("[Window]\nMainGeometry=" + qt_form + "\n");
+  Start(box_.SettingsFile());
+  EXPECT_EQ(Main().geometry(), placed);
+  Main().Exit1->trigger();
+  const QRect frame = Main().frameGeometry();
+  EXPECT_EQ(ReadSetting("Window", "MainGeometry"),
+            std::to_string(frame.x()) + "," + std::to_string(frame.y()) + "," +
+                std::to_string(frame.width()) + "," + std::to_string(frame.height()));
   EXPECT_TRUE(errors_.isEmpty());
 }
 
