@@ -20,29 +20,6 @@ namespace pikorem::ui {
 
 namespace {
 
-// How many character cells a row takes in a fixed-pitch font: a Japanese
-// character takes two. In the Windows code pages that is one per byte; the
-// POSIX system strings are UTF-8, where a character of three or four bytes is
-// a wide one.
-std::size_t DisplayColumns(std::string_view text) {
-#ifdef _WIN32
-  return text.size();
-#else
-  std::size_t columns = 0;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      ++columns;
-    } else if (byte >= 0xE0) {
-      columns += 2;
-    } else if (byte >= 0xC0) {
-      ++columns;
-    }  // continuation bytes take no room of their own
-  }
-  return columns;
-#endif
-}
-
 const QColor kFailedText(0xC0, 0x00, 0x00);
 
 }  // namespace
@@ -65,25 +42,13 @@ bool StringListModel::ShowRows(std::size_t count) {
     beginResetModel();
     shown_ = 0;
     any_failed_ = false;
-    widest_row_ = -1;
-    widest_columns_ = 0;
+    widest_.Reset();
     widest_changed_ = true;
     endResetModel();
   }
   if (count == shown_) return false;
-  // A row cannot take more columns than it has bytes, so most rows are passed
-  // over without counting.
-  for (std::size_t i = shown_; i < count; ++i) {
-    const std::string_view row = rows_->Row(i);
-    if (!any_failed_ && rows_->Failed(i)) any_failed_ = true;
-    if (row.size() <= widest_columns_ && widest_row_ >= 0) continue;
-    const std::size_t columns = DisplayColumns(row);
-    if (columns > widest_columns_ || widest_row_ < 0) {
-      widest_columns_ = columns;
-      widest_row_ = static_cast<int>(i);
-      widest_changed_ = true;
-    }
-  }
+  if (widest_.Add(*rows_, shown_, count)) widest_changed_ = true;
+  for (std::size_t i = shown_; i < count && !any_failed_; ++i) any_failed_ = rows_->Failed(i);
   beginInsertRows(QModelIndex(), static_cast<int>(shown_), static_cast<int>(count - 1));
   shown_ = count;
   endInsertRows();

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "front/list_rows.h"
+#include "front/widest_row.h"
 
 namespace pikorem::ui {
 
@@ -38,7 +39,7 @@ class StringListModel : public QAbstractListModel {
 
   // The shown row that takes the most room (in display columns); -1 when
   // nothing is shown. TakeWidestChanged tells once whether it changed.
-  int widest_row() const { return widest_row_; }
+  int widest_row() const { return static_cast<int>(widest_.row()); }
   bool TakeWidestChanged() { return std::exchange(widest_changed_, false); }
   // Whether a shown row failed (the rows leave room for the mark).
   bool any_failed() const { return any_failed_; }
@@ -56,8 +57,7 @@ class StringListModel : public QAbstractListModel {
   const front::ListRows* rows_ = nullptr;
   std::size_t shown_ = 0;
   bool any_failed_ = false;
-  int widest_row_ = -1;
-  std::size_t widest_columns_ = 0;
+  front::WidestRow widest_;
   bool widest_changed_ = false;
   QSize row_size_{1, 12};
   QVariant failure_icon_;
