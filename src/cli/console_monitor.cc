@@ -68,11 +68,15 @@ void ConsoleMonitor::ReportFailure(Failure kind, const std::string& path,
                                    const std::string& reason) {
   // The failed copy's result line, which the engine added just before, and
   // every line before it are out at once, ahead of the reason.
+  const char* what = "コピー失敗 (copy failed): ";
+  if (kind == Failure::kUnreadableFolder) {
+    what = "フォルダを読めません (cannot read the folder): ";
+  } else if (kind == Failure::kUnclearedFolder) {
+    what = "一時ファイルを片付けられません (cannot clear leftover temporary files): ";
+  }
   FlushOutput();
   ClearProgressLine();
-  line_.assign(SystemText(kind == Failure::kUnreadableFolder
-                              ? "フォルダを読めません (cannot read the folder): "
-                              : "コピー失敗 (copy failed): "));
+  line_.assign(SystemText(what));
   AppendEscaped(line_, path);
   line_ += ": ";
   // The system's message as it comes, less the line end some systems add.

@@ -129,7 +129,10 @@ int RunBackup(const Options& options) {
   if (output_failed) return kExitError;
   if (console.StoppedAtLastStatus()) return kExitStopped;
   // A folder that could not be read left its files out, in a preview too.
-  if (backup.FailedCopies() > 0 || backup.UnreadableFolders() > 0) return kExitCopyFailed;
+  if (backup.FailedCopies() > 0 || backup.UnreadableFolders() > 0 ||
+      backup.UnclearedFolders() > 0) {
+    return kExitCopyFailed;
+  }
   return kExitOk;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "support/file_services.h"
+
 namespace pikorem::cli {
 
 volatile std::sig_atomic_t g_stop_requested = 0;
@@ -12,7 +14,9 @@ void OnStopSignal(int sig) {
   // The interrupted code may be about to read errno.
   const int saved_errno = errno;
   if (g_stop_requested != 0) {
-    // Second request: fall back to the default action (terminate).
+    // Second request: the program ends at once (the default action), and the
+    // copies it is making leave nothing behind in the destination.
+    RemoveTemporariesInHand();
     std::signal(sig, SIG_DFL);
     std::raise(sig);
   } else {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -86,6 +87,9 @@ class BackupEngine {
   // Source folders and folders below them that the last search phase could
   // not read (each reported to the monitor with its reason).
   int UnreadableFolders() const { return unreadable_folders_; }
+  // Folders of the destination whose leftover temporary files the last copy
+  // phase could not clear (each reported to the monitor with its reason).
+  int UnclearedFolders() const { return uncleared_count_; }
 
   TFileInfo& FileInfo() { return file_info_; }
 
@@ -115,6 +119,12 @@ class BackupEngine {
               CopyOutcome& outcome);
   // True the first time the copy phase writes to (or makes) `folder`.
   bool FirstWriteTo(const std::string& folder);
+  // Clears the leftovers of killed runs from `folder` before the first write
+  // to it. A failure (no descriptors left, a folder that cannot be read) is
+  // kept: a later write to the folder tries again, and so does the end of the
+  // copy phase, which reports what still fails (ClearFailedFolders).
+  void ClearLeftovers(const std::string& folder);
+  void ClearFailedFolders();
   // Whether this copy phase has made `folder` or seen it exist; RememberFolder
   // tells it so (`made`: by this copy phase, which counts as its first write).
   bool KnownFolder(const std::string& folder);
@@ -144,6 +154,7 @@ class BackupEngine {
   std::unique_ptr<WorkerPool> workers_;
   int failed_copies_ = 0;
   int unreadable_folders_ = 0;
+  int uncleared_count_ = 0;
   // Destination folders written to in this copy phase (to be made durable).
   std::vector<std::string> written_destinations_;
   // The destination folders tried for their lock in this run; a null lock
@@ -163,6 +174,8 @@ class BackupEngine {
   };
   std::mutex folders_mutex_;
   std::unordered_map<std::string, PhaseFolder> phase_folders_;
+  // Folders whose leftovers could not be cleared yet.
+  std::set<std::string> uncleared_folders_;
   // Which copy phase the facts belong to: a number no other phase, of any
   // engine, has had. A thread remembers the facts of the last folder it asked
   // about for this number (they only ever turn true within a phase), so the

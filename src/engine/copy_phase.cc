@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -50,6 +51,7 @@ void Fail(CopyOutcome& outcome, const std::string& target, std::string reason) {
 
 void BackupEngine::CopyFiles() {
   failed_copies_ = 0;
+  uncleared_count_ = 0;
   written_destinations_.clear();
   NewFolderPhase();
   const std::size_t count = found_.size();
@@ -268,11 +270,7 @@ void BackupEngine::CopyTo(const CopyOrder& order, const std::string& target,
     Fail(outcome, target, SystemText(engine_texts::kDestinationBusyReason));
     return;
   }
-  if (FirstWriteTo(folder.path)) {
-    // Leftovers of killed runs go before this run writes here. A folder that
-    // cannot be read is not written either: the copy reports why.
-    fs_.ClearStaleTemporaries(folder.path);
-  }
+  if (FirstWriteTo(folder.path)) ClearLeftovers(folder.path);
   Status copied = fs_.CopyFile(order.source_path, target);
   if (!copied.ok() && folder.assumed && !fs_.FolderExists(folder.path)) {
     // Gone since this run made or saw it: made again, as for a first copy.
@@ -321,6 +319,7 @@ thread_local RememberedFolder last_folder;
 void BackupEngine::NewFolderPhase() {
   std::lock_guard<std::mutex> lock(folders_mutex_);
   phase_folders_.clear();
+  uncleared_folders_.clear();
   folder_phase_.store(folder_phases.fetch_add(1) + 1, std::memory_order_relaxed);
 }
 
@@ -353,6 +352,41 @@ void BackupEngine::RememberFolder(const std::string& folder, bool made) {
   last_folder.Set(phase, folder, true, facts.written);
 }
 
+void BackupEngine::ClearLeftovers(const std::string& folder) {
+  const Status cleared = fs_.ClearStaleTemporaries(folder);
+  std::lock_guard<std::mutex> lock(folders_mutex_);
+  if (cleared.ok()) {
+    uncleared_folders_.erase(folder);
+    return;
+  }
+  // The next write to the folder tries again (on this thread at once; a
+  // worker that remembers the folder as cleared leaves it to the end).
+  uncleared_folders_.insert(folder);
+  phase_folders_[folder].written = false;
+  last_folder.written = false;
+}
+
+void BackupEngine::ClearFailedFolders() {
+  std::set<std::string> failed;
+  {
+    std::lock_guard<std::mutex> lock(folders_mutex_);
+    failed.swap(uncleared_folders_);
+  }
+  // In the folders' order, whichever workers wrote to them first. A folder
+  // gone since holds no leftovers.
+  for (const std::string& folder : failed) {
+    const Status cleared = fs_.ClearStaleTemporaries(folder);
+    if (!cleared.ok() && fs_.FolderExists(folder)) {
+      // Named as folders are elsewhere: without a final '\' but at a drive's root.
+      const bool trimmed = folder.size() > 3 && folder.back() == '\\';
+      ++uncleared_count_;
+      monitor_.ReportFailure(RunMonitor::Failure::kUnclearedFolder,
+                             trimmed ? folder.substr(0, folder.size() - 1) : folder,
+                             cleared.message());
+    }
+  }
+}
+
 void BackupEngine::Report(const CopyOrder& order, const CopyOutcome& outcome) {
   for (const CopyOutcome::Line& line : outcome.lines) {
     if (line.failed) {
@@ -383,6 +417,7 @@ void BackupEngine::FinishCopy() {
     }
   }
   written_destinations_.clear();
+  ClearFailedFolders();
   NewFolderPhase();
   ReleaseDestinations();
   monitor_.ResetCursor();

@@ -36,8 +36,10 @@ class RunMonitor {
   // after the failed line was added to the result log; `path` is that line's
   // target (or destination, for a failed sync). kUnreadableFolder: a source
   // folder (or a folder below one) that could not be read; it has no log line.
+  // kUnclearedFolder: a folder of the destination whose leftover temporary
+  // files could not be looked at, at the end of the copy phase; no log line.
   // `reason` is the system's message in the system's code page.
-  enum class Failure { kCopy, kUnreadableFolder };
+  enum class Failure { kCopy, kUnreadableFolder, kUnclearedFolder };
   virtual void ReportFailure(Failure kind, const std::string& path, const std::string& reason) {
     (void)kind;
     (void)path;

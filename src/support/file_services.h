@@ -152,8 +152,12 @@ class FileServices {
   // untouched and no temporary file is left.
   virtual Status CopyFile(const std::string& source, const std::string& target) = 0;
 
-  // Removes from `folder` the temporary files that no process holds (left by a
-  // killed one); the ones in use stay. Fails when the folder cannot be read.
+  // Removes from `folder` the temporary files that are provably leftovers of a
+  // killed process: POSIX, the ones that carry the mark of an unfinished
+  // temporary and that no process holds. A name alone is no proof: a file
+  // merely named like a temporary (a backed-up one) stays, and so does every
+  // one on Windows. Fails when the folder cannot be read or a leftover could
+  // not be looked at (no descriptors left).
   virtual Status ClearStaleTemporaries(const std::string& folder) = 0;
 
   // Locks folder `folder` (its file kLockFileName) for the life of the returned
@@ -197,6 +201,12 @@ class FileServices {
 
 // A new instance of this platform's file services.
 std::unique_ptr<FileServices> NewFileServices();
+
+// Removes the temporary files that copies and replacements of this process have
+// in hand, and lets no new one be made: for a process that ends at once (a
+// second stop signal), which would otherwise leave them behind. Safe in a
+// signal handler; the copies in progress fail.
+void RemoveTemporariesInHand();
 
 }  // namespace pikorem
 

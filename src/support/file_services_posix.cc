@@ -453,14 +453,15 @@ class PosixFileServices final : public FileServices {
   // checks that the source is a regular file, on the file it has opened.
   static Status CopyIfReplaceable(NameAt from, NameAt to, std::string_view name) {
     struct stat st {};
-    if (::fstatat(to.dir, to.name, &st, 0) == 0) {
+    const bool replaces = ::fstatat(to.dir, to.name, &st, 0) == 0;
+    if (replaces) {
       const std::uint32_t attr = AttributesOf(st, name);
       if ((attr & kAttrDirectory) != 0) return Status::FromErrno(EISDIR);
       if ((attr & kAttrReadOnly) != 0) return Status::FromErrno(EACCES);
     } else if (errno != ENOENT) {
       return Status::FromErrno(errno);
     }
-    return CopyWholeFileAt(from, to);
+    return CopyWholeFileAt(from, to, replaces);
   }
 
   // The calling thread's buffer for the host path of a query, kept for its

@@ -8,7 +8,6 @@
 #include <memory>
 #include <mutex>
 #include <random>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,13 +28,9 @@ namespace {
 
 // Where a copy or a settings write puts its data before it replaces the target:
 // '.pikorem-<process id>-<random>.tmp' in the target's folder, made by a call
-// that fails when the name exists. The file is open while in use (by the copy,
-// then by a handle held until the rename); a file of such a name that can be
-// opened by nobody else is a leftover of a killed process and is removed.
-constexpr std::string_view kTempPrefix = ".pikorem-";
-constexpr std::string_view kTempSuffix = ".tmp";
-// What earlier versions appended to the target's name.
-constexpr std::string_view kOldTempSuffix = ".pikorem-tmp";
+// that fails when the name exists. A leftover of a killed process is never
+// removed: a name is no proof (a backed-up file may have any name), and the
+// file that CopyFileA writes can carry no mark of its own while it is written.
 
 // The DOS range, 1980-01-01 up to 2108-01-01, in FILETIME's 100 ns steps.
 constexpr std::uint64_t kDosFirst = 119600064000000000u;
@@ -96,12 +91,6 @@ std::string TempNameFor(const std::string& target) {
   return FolderOf(target) + name;
 }
 
-bool IsTemporaryName(std::string_view name) {
-  return (name.size() > kTempPrefix.size() + kTempSuffix.size() && name.starts_with(kTempPrefix) &&
-          name.ends_with(kTempSuffix)) ||
-         (name.size() > kOldTempSuffix.size() && name.ends_with(kOldTempSuffix));
-}
-
 // The failure of the last call; some calls fail without saying why.
 Status LastError() {
   const DWORD error = GetLastError();
@@ -126,16 +115,6 @@ class Handle {
  private:
   HANDLE handle_;
 };
-
-// Removes the leftover temporary file `path` unless some process has it open.
-void RemoveIfUnused(const std::string& path) {
-  {
-    Handle alone(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!alone.valid()) return;  // in use (or not ours to read): left alone
-  }
-  RemoveFile(path);
-}
 
 // Copies `source` to a new temporary file beside `target`, made by CopyFileA,
 // which fails rather than replace a file of that name. `temp` receives its name.
@@ -314,6 +293,16 @@ class WindowsFileServices : public FileServices {
     // target only when it is complete, so a failed copy leaves the old target.
     std::string temp;
     if (Status copied = CopyToTemporary(source, target, temp); !copied.ok()) return copied;
+    // The rename may reach the device before the data: the old target would
+    // then be lost to an empty or partial file. A new file has nothing to
+    // lose, and the run's sync at the end keeps it.
+    const bool replaces = existing != INVALID_FILE_ATTRIBUTES;
+    if (replaces) {
+      if (Status flushed = FlushFile(temp); !flushed.ok()) {
+        RemoveFile(temp);
+        return flushed;
+      }
+    }
     {
       // Open from the copy to the rename, so that no cleaner takes it for a
       // leftover; the rename is allowed to the holder.
@@ -325,7 +314,8 @@ class WindowsFileServices : public FileServices {
         RemoveFile(temp);
         return gone;
       }
-      if (!MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+      if (!MoveFileExA(temp.c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | (replaces ? MOVEFILE_WRITE_THROUGH : 0))) {
         Status refused = LastError();
         held.Close();
         RemoveFile(temp);
@@ -338,13 +328,12 @@ class WindowsFileServices : public FileServices {
   }
 
   Status ClearStaleTemporaries(const std::string& folder) override {
+    // Nothing can be proved a leftover here (see the temporary names above):
+    // the folder is only read, so that one that cannot be is reported.
     const std::string prefix = WithBackslash(folder);
     WindowsDirSearch search(prefix.size() > 3 ? prefix.substr(0, prefix.size() - 1) : folder);
     DirEntry entry;
     while (search.Next(entry)) {
-      if ((entry.attr & FILE_ATTRIBUTE_DIRECTORY) == 0 && IsTemporaryName(entry.name)) {
-        RemoveIfUnused(prefix + entry.name);
-      }
     }
     return search.status();
   }
@@ -444,9 +433,6 @@ class WindowsFileServices : public FileServices {
         (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
       return Status::FromWin32Error(ERROR_ACCESS_DENIED);
     }
-    // What a write cut off by a crash left in the folder goes first (once).
-    const std::string folder = FolderOf(file);
-    if (cleared_profile_folders_.insert(folder).second) ClearStaleTemporaries(folder);
     std::string temp;
     if (existing == INVALID_FILE_ATTRIBUTES) {
       temp = TempNameFor(file);
@@ -500,12 +486,14 @@ class WindowsFileServices : public FileServices {
   // several threads add to it.
   std::mutex unsynced_mutex_;
   std::string unsynced_;
-  // Folders whose leftovers a settings write has cleared.
-  std::set<std::string> cleared_profile_folders_;
 };
 
 }  // namespace
 
 std::unique_ptr<FileServices> NewFileServices() { return std::make_unique<WindowsFileServices>(); }
+
+// The temporary in hand is CopyFileA's, which keeps it open without letting it
+// be removed meanwhile: a process that ends at once leaves it behind.
+void RemoveTemporariesInHand() {}
 
 }  // namespace pikorem

@@ -10,9 +10,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <random>
 #include <utility>
@@ -105,6 +107,16 @@ bool CopyContents(int in, int out, off_t size) {
 #endif
 }
 
+// Makes the data of file `fd` durable (not its times: the data is what a
+// replaced target must not lose).
+bool FlushData(int fd) {
+#ifdef __linux__
+  return ::fdatasync(fd) == 0;
+#else
+  return ::fsync(fd) == 0;
+#endif
+}
+
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -115,31 +127,95 @@ std::string_view FolderPart(std::string_view path) {
   return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
 }
 
+// The temporaries in hand, for a process that must end at once (a second stop
+// signal): a fixed table that a signal handler can read without locks or
+// allocations. A slot is claimed and its name written before the file is
+// made; a handler that ends the process takes every filled slot and removes
+// its file, and from then on no slot is filled and no temporary made.
+constexpr int kHandSlots = 256;
+constexpr std::size_t kHandName = PATH_MAX;
+enum HandState : int { kFree, kFilling, kHeld, kTaken };
+
+struct HandSlot {
+  std::atomic<int> state{kFree};
+  int dir = AT_FDCWD;
+  char name[kHandName];
+};
+
+HandSlot hand_slots[kHandSlots];
+std::atomic<bool> hand_closing{false};
+
+// Claims a slot for temporary `name` of folder `dir`: its index; -1 when no
+// slot is free or the name does not fit (the file is then not removed by a
+// process that must end at once); -2 when such an end has begun, and no file
+// may be made any more.
+int ClaimHandSlot(int dir, const std::string& name) {
+  if (name.size() >= kHandName) return -1;
+  for (int i = 0; i < kHandSlots; ++i) {
+    int expected = kFree;
+    if (!hand_slots[i].state.compare_exchange_strong(expected, kFilling)) continue;
+    hand_slots[i].dir = dir;
+    std::memcpy(hand_slots[i].name, name.c_str(), name.size() + 1);
+    hand_slots[i].state.store(kHeld);
+    // Seen after the slot is filled: a handler that began before either sees
+    // the slot or is seen here.
+    if (hand_closing.load()) return -2;
+    return i;
+  }
+  return hand_closing.load() ? -2 : -1;
+}
+
+// Gives slot `slot` back: false when a handler took it (its file is being
+// removed and the process ends).
+bool ReleaseHandSlot(int slot) {
+  if (slot < 0) return true;
+  int expected = kHeld;
+  return hand_slots[slot].state.compare_exchange_strong(expected, kFree);
+}
+
+// What a copy or a replacement gives its temporary file from its creation until
+// just before the rename: the sticky bit. A copy sets only the permission bits
+// of a file, so no file that a copy has made or renamed over a target carries
+// it; a file named like a temporary that carries it is one of ours that was
+// never finished. (File systems without modes, such as FAT, do not keep it:
+// there a leftover cannot be told from a backed-up file and stays.)
+constexpr mode_t kTemporaryMark = S_ISVTX;
+
 // A temporary file in a target's folder, held locked while it lives and removed
 // again unless it was renamed over the target.
 class TempBeside {
  public:
   explicit TempBeside(NameAt target) : target_(target) {}
   ~TempBeside() {
-    // Removed while still held, so no cleaner takes it for a leftover first.
+    // Removed while still held, so no cleaner takes it for a leftover first;
+    // the slot goes after the file, so an end at once in between finds it.
     if (created_) ::unlinkat(target_.dir, name_.c_str(), 0);
+    ReleaseHandSlot(slot_);
   }
   TempBeside(const TempBeside&) = delete;
   TempBeside& operator=(const TempBeside&) = delete;
 
-  // Creates the file under a new name, exclusively, and locks it.
+  // Creates the file under a new name, exclusively, marked and locked.
   Status Open(mode_t mode) {
     const std::string_view folder = FolderPart(target_.name);
     for (int attempt = 0; attempt < 16; ++attempt) {
       name_.assign(folder).append(NewTemporaryName());
-      const int fd =
-          ::openat(target_.dir, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+      slot_ = ClaimHandSlot(target_.dir, name_);
+      if (slot_ == -2) return Status::FromErrno(ECANCELED);
+      const int fd = ::openat(target_.dir, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              mode | kTemporaryMark);
       if (fd < 0) {
-        if (errno == EEXIST) continue;
-        return LastError();
+        const int error = errno;
+        ReleaseHandSlot(std::exchange(slot_, -1));
+        if (error == EEXIST) continue;
+        return Status::FromErrno(error);
       }
       fd_.Reset(fd);
       created_ = true;
+      struct stat made {};
+      if (::fstat(fd, &made) != 0) return LastError();
+      made_mode_ = made.st_mode & 07777;
+      marked_ = (made_mode_ & kTemporaryMark) != 0;
       // Where the file system has no locks, the file goes unlocked: a cleaner
       // cannot lock it either, and so leaves it alone. A cleaner that locked
       // it first takes it for a leftover: another name. (One that locked and
@@ -152,16 +228,29 @@ class TempBeside {
 
   int fd() const { return fd_.get(); }
 
-  // Renames the file over the target, still locked, and closes it. ENOENT
-  // when the name was gone: removed by a cleaner in the moment between its
-  // creation and its lock (or its folder removed), and the work is lost.
-  Status Commit() {
+  // Takes the mark off, gives the file permission bits `mode` (`exact`: the
+  // ones it was made with, as the system gave them), renames it over the
+  // target, still locked, and closes it. ENOENT when the name was gone:
+  // removed by a cleaner in the moment between its creation and its lock (or
+  // its folder removed), and the work is lost. (A file system that gave the
+  // file other bits than asked, FAT, refuses a change of them: an exact file
+  // without the mark is left as made.)
+  Status Commit(mode_t mode, bool exact) {
+    if (exact) mode = made_mode_ & ~kTemporaryMark;
+    if ((marked_ || !exact) && ::fchmod(fd_.get(), mode) != 0) return LastError();
     // The close reports late write errors (network file systems) and must
     // come before the rename; a second handle keeps the lock meanwhile.
     const UniqueFd held(::dup(fd_.get()));
     if (held.get() < 0) return LastError();
     if (!fd_.Close()) return LastError();
-    if (::renameat(target_.dir, name_.c_str(), target_.dir, target_.name) != 0) return LastError();
+    // A process ending at once removes the file, and it must not reach the
+    // target then.
+    if (!ReleaseHandSlot(std::exchange(slot_, -1))) return Status::FromErrno(ECANCELED);
+    if (::renameat(target_.dir, name_.c_str(), target_.dir, target_.name) != 0) {
+      const int error = errno;
+      slot_ = ClaimHandSlot(target_.dir, name_);
+      return Status::FromErrno(error);
+    }
     created_ = false;
     return {};
   }
@@ -170,12 +259,16 @@ class TempBeside {
   void Discard() {
     fd_.Reset(-1);
     created_ = false;
+    ReleaseHandSlot(std::exchange(slot_, -1));
   }
 
   NameAt target_;
   std::string name_;
   UniqueFd fd_;
+  int slot_ = -1;
   bool created_ = false;
+  bool marked_ = false;
+  mode_t made_mode_ = 0;
 };
 
 class HeldFileLock final : public HeldLock {
@@ -186,17 +279,20 @@ class HeldFileLock final : public HeldLock {
   UniqueFd fd_;
 };
 
-// Fills a temporary file beside `target` (`fill` false: failed, errno says
-// why) and renames it over the target. Its name lost to a cleaner (the rare
-// race that Commit reports) costs one more attempt, not a failure.
+// Fills a temporary file made with `create_mode` beside `target` (`fill`
+// false: failed, errno says why), gives it permission bits `mode` (when not
+// `exact`, else keeps the ones it was made with) and renames it over the
+// target. Its name lost to a cleaner (the rare race that Commit reports) costs
+// one more attempt, not a failure.
 template <typename Fill>
-Status WriteThroughTemporary(NameAt target, mode_t mode, Fill fill) {
+Status WriteThroughTemporary(NameAt target, mode_t create_mode, mode_t mode, bool exact,
+                             Fill fill) {
   constexpr int kAttempts = 3;
   for (int attempt = 1;; ++attempt) {
     TempBeside temp(target);
-    if (Status opened = temp.Open(mode); !opened.ok()) return opened;
+    if (Status opened = temp.Open(create_mode); !opened.ok()) return opened;
     if (!fill(temp.fd())) return LastError();
-    Status committed = temp.Commit();
+    Status committed = temp.Commit(mode, exact);
     if (committed.ok() || committed.code() != ENOENT || attempt == kAttempts) return committed;
   }
 }
@@ -296,13 +392,15 @@ ReadResult ReadWholeFile(const std::string& host, std::string& data) {
 Status ReplaceWholeFile(const std::string& host, std::string_view data) {
   struct stat old {};
   const bool existed = ::stat(host.c_str(), &old) == 0;
-  return WriteThroughTemporary({AT_FDCWD, host.c_str()}, 0666, [&](int fd) {
-    if (existed && ::fchmod(fd, old.st_mode & 07777) != 0) return false;
-    return WriteAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;
-  });
+  // The file keeps its permission bits; a new one is made with 0666 less the
+  // creation mask.
+  const mode_t mode = existed ? old.st_mode & 07777 : 0666;
+  return WriteThroughTemporary(
+      {AT_FDCWD, host.c_str()}, existed ? 0600 : mode, mode, !existed,
+      [&](int fd) { return WriteAll(fd, data.data(), data.size()) && ::fsync(fd) == 0; });
 }
 
-Status CopyWholeFileAt(NameAt source, NameAt target) {
+Status CopyWholeFileAt(NameAt source, NameAt target, bool replaces) {
   UniqueFd in(::openat(source.dir, source.name, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (in.get() < 0) return LastError();
   struct stat st {};
@@ -317,13 +415,16 @@ Status CopyWholeFileAt(NameAt source, NameAt target) {
   const int mask = CreationMask();
   const bool made_exact = mask >= 0 && (mode & static_cast<mode_t>(mask)) == 0;
   bool again = false;
-  return WriteThroughTemporary(target, made_exact ? mode : 0600, [&](int fd) {
+  return WriteThroughTemporary(target, made_exact ? mode : 0600, mode, made_exact, [&](int fd) {
     // A second attempt starts from the source's beginning.
     if (std::exchange(again, true) && ::lseek(in.get(), 0, SEEK_SET) != 0) return false;
     if (!CopyContents(in.get(), fd, st.st_size)) return false;
-    if (!made_exact && ::fchmod(fd, mode) != 0) return false;
     const timespec times[2] = {AccessTimeSpec(st), ModTimeSpec(st)};
-    return ::futimens(fd, times) == 0;
+    if (::futimens(fd, times) != 0) return false;
+    // The rename may reach the device before the data (vfat, xfs): the old
+    // target would then be lost to an empty or partial file. A new file has
+    // nothing to lose, and the run's sync at the end keeps it.
+    return !replaces || FlushData(fd);
   });
 }
 
@@ -331,26 +432,47 @@ Status ClearStaleTemporaries(const std::string& host) {
   DIR* dir = ::opendir(host.c_str());
   if (dir == nullptr) return LastError();
   const int dir_fd = ::dirfd(dir);
+  int error = 0;
   for (;;) {
     errno = 0;
     const dirent* entry = ::readdir(dir);
-    if (entry == nullptr) break;
+    if (entry == nullptr) {
+      if (error == 0) error = errno;
+      break;
+    }
     if (!IsTemporaryName(entry->d_name)) continue;
     UniqueFd file(::openat(dir_fd, entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (file.get() < 0) {
+      // Gone meanwhile, or not a file: nothing to clear. Anything else (no
+      // descriptors left) leaves a leftover unexamined, and says why.
+      if (errno != ENOENT && errno != ELOOP && errno != EACCES && errno != ENXIO && error == 0) {
+        error = errno;
+      }
+      continue;
+    }
     struct stat held {};
-    if (file.get() < 0 || ::fstat(file.get(), &held) != 0 || !S_ISREG(held.st_mode)) continue;
+    if (::fstat(file.get(), &held) != 0 || !S_ISREG(held.st_mode)) continue;
+    // A name is no proof: only a file with the mark is an unfinished temporary.
+    if ((held.st_mode & kTemporaryMark) == 0) continue;
     // Held: a copy in progress. Otherwise its writer is gone; the name must
     // still lead to the file locked here (it may have been renamed meanwhile).
     if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) continue;
     struct stat named {};
     if (::fstatat(dir_fd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        SameFile(held, named)) {
+        SameFile(held, named) && (named.st_mode & kTemporaryMark) != 0) {
       ::unlinkat(dir_fd, entry->d_name, 0);
     }
   }
-  const int error = errno;
   ::closedir(dir);
   return error == 0 ? Status() : Status::FromErrno(error);
+}
+
+void RemoveTemporariesInHand() {
+  hand_closing.store(true);
+  for (HandSlot& slot : hand_slots) {
+    int expected = kHeld;
+    if (slot.state.compare_exchange_strong(expected, kTaken)) ::unlinkat(slot.dir, slot.name, 0);
+  }
 }
 
 LockAttempt LockHostFile(const std::string& host) {

@@ -4,10 +4,14 @@
 //
 // Temporary files: a copy or a replacement writes into a temporary file in the
 // target's folder, named '.pikorem-<pid>-<random>.tmp', created exclusively
-// (O_EXCL) and held under an advisory lock (flock) from its creation until it
-// has been renamed over the target or removed. A process that is killed
-// meanwhile leaves the file behind without a holder: only such a file, one that
-// can be locked, is removed as stale (ClearStaleTemporaries).
+// (O_EXCL), marked with the sticky bit and held under an advisory lock (flock)
+// from its creation until it has been renamed over the target or removed; the
+// mark comes off just before the rename. A process that is killed meanwhile
+// leaves the file behind without a holder. A name proves nothing (a source
+// file may have any name, a leftover's included): only a file of such a name
+// that carries the mark, which no copied file carries, and that can be locked
+// is removed as stale (ClearStaleTemporaries). A process that must end at once
+// removes the temporaries it has in hand first (RemoveTemporariesInHand).
 #pragma once
 
 #include <sys/stat.h>
@@ -47,8 +51,9 @@ struct NameAt {
 // Copies contents, permission bits and times of regular file `source` to
 // `target` through a temporary file beside `target` that is then renamed over
 // it. Checks nothing about `target` itself (the caller's rules). On failure
-// `target` is unchanged and no temporary file is left.
-Status CopyWholeFileAt(NameAt source, NameAt target);
+// `target` is unchanged and no temporary file is left. `replaces`: a target is
+// there, and the copy's data is made durable before it takes its place.
+Status CopyWholeFileAt(NameAt source, NameAt target, bool replaces);
 
 // A new name for a temporary file: unique to this process and call.
 std::string NewTemporaryName();
@@ -57,7 +62,9 @@ std::string NewTemporaryName();
 // '.<name>.pikorem-tmp' of earlier versions.
 bool IsTemporaryName(std::string_view name);
 
-// Removes the temporary files in host folder `host` that no one holds.
+// Removes the temporary files in host folder `host` that carry the mark and no
+// one holds. Fails when the folder cannot be read or a leftover could not be
+// looked at (no descriptors left).
 Status ClearStaleTemporaries(const std::string& host);
 
 // Locks host file `host` (made when missing) exclusively for the life of the

@@ -2,6 +2,7 @@
 // their result line, and folders of the sources that cannot be read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -10,6 +11,8 @@
 #ifndef _WIN32
 #include <sys/mount.h>
 #include <sys/stat.h>
+
+#include <pwd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -195,6 +198,66 @@ TEST_P(FailureReportTest, UnreadableFoldersAreReportedAndCounted) {
                 "\n"
                 "folder C:\\Closed: " +
                 denied + "\n" + kTarget + Sys(" :コピーOK") + "\n");
+}
+
+// A folder of the destination whose leftover temporary files cannot be looked
+// at (it may be entered and written, not read) is reported once, at the end of
+// the copy phase, with its reason, and the copies into it are made. One that
+// becomes readable during the run is tried again and cleared, unreported.
+TEST_P(FailureReportTest, FoldersWhoseLeftoversCannotBeClearedAreReported) {
+  const std::string closed = "E:\\Backup\\ImageDir\\CDrive\\Src";
+  const std::string opened = closed + "\\Open";
+  for (const char* name : {"a.jpg", "b.jpg", "Open\\a.jpg", "Open\\b.jpg", "Open\\c.jpg"}) {
+    box.WriteFile(std::string("C:\\Src\\") + name, name);
+  }
+  const std::string leftover = "\\.pikorem-9-0000000000000009.tmp";
+  for (const std::string& folder : {closed, opened}) {
+    box.WriteFile(folder + leftover, "half written");
+    ASSERT_EQ(::chmod(box.Host(folder + leftover).c_str(), 01600), 0);
+  }
+  params.source_dir = "C:\\Src";
+  EnableOnly({0});
+  OpenToEveryone(box.root());
+  const passwd* nobody = ::getpwnam("nobody");
+  for (const std::string& folder : {closed, opened}) {
+    if (nobody != nullptr) {
+      ASSERT_EQ(::chown(box.Host(folder).c_str(), nobody->pw_uid, 0), 0);
+    }
+    ASSERT_EQ(::chmod(box.Host(folder).c_str(), 0333), 0);
+  }
+  // Readable once the first file of the folder has been announced.
+  monitor.on_status = [&](const std::string& text) {
+    if (text.find("Open\\b.jpg") != std::string::npos) ::chmod(box.Host(opened).c_str(), 0755);
+  };
+  std::string why_not;
+  const auto seen = RunAsNobody(
+      [&] {
+        engine.Run();
+        std::string text;
+        for (const auto& failure : monitor.failures) {
+          text += (failure.kind == Failure::kUnclearedFolder ? "uncleared " : "other ") +
+                  failure.path + ": " + failure.reason + "\n";
+        }
+        // Sorted: the found list has the file system's order.
+        std::vector<std::string> log = monitor.log;
+        std::sort(log.begin(), log.end());
+        for (const std::string& line : log) text += line + "\n";
+        for (const std::string& folder : {closed, opened}) {
+          struct stat st {};
+          text += folder +
+                  (::stat(box.Host(folder + leftover).c_str(), &st) == 0 ? " kept" : " cleared") +
+                  "\n";
+        }
+        return text;
+      },
+      why_not);
+  if (!seen) GTEST_SKIP() << why_not;
+  std::string expected = "uncleared " + closed + ": " + Status::FromErrno(EACCES).message() + "\n";
+  for (const char* name : {"Open\\a.jpg", "Open\\b.jpg", "Open\\c.jpg", "a.jpg", "b.jpg"}) {
+    expected += closed + "\\" + name + Sys(" :コピーOK") + "\n";
+  }
+  expected += closed + " kept\n" + opened + " cleared\n";
+  EXPECT_EQ(*seen, expected);
 }
 #endif
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -207,6 +208,35 @@ void Pictures(World& w) {
 
 const std::string kTargets = "E:\\Backup\\ImageDir\\CDrive\\Src\\";
 
+// Marks `path` as a temporary file that a killed run left (POSIX: the sticky
+// bit, which only an unfinished temporary carries).
+void LeftByAKilledRun(World& w, const std::string& path) {
+  w.box.WriteFile(path, "half written");
+#ifndef _WIN32
+  stdfs::permissions(w.box.Host(path), stdfs::perms::sticky_bit, stdfs::perm_options::add);
+#endif
+}
+
+// Files named like temporaries in the sources, in a category of ".tmp"
+// files: one left by a killed run in a folder that is backed up, and, in the
+// destination, such names backed up by an earlier run beside a real leftover.
+// Every one is backed up; only the leftover in the destination goes.
+void NamesOfTemporaries(World& w) {
+  for (const char* name : {".pikorem-12-00000000000000ab.tmp", ".pikorem-1-0000000000000001.tmp",
+                           ".pikorem-.tmp", "a.tmp", ".x.pikorem-tmp.tmp"}) {
+    w.box.WriteFile(std::string("C:\\Src\\") + name, std::string("src ") + name, 1600000000);
+    w.box.WriteFile(std::string("C:\\Src\\Sub\\") + name, std::string("sub ") + name, 1600000000);
+  }
+  LeftByAKilledRun(w, "C:\\Src\\Sub\\.pikorem-7-00000000000000ef.tmp");
+  const std::string targets = "E:\\Backup\\OthersDir\\CDrive\\Src\\";
+  w.box.WriteFile(targets + ".pikorem-3-0000000000000003.tmp", "backed up before");
+  w.box.WriteFile(targets + "Sub\\.pikorem-12-00000000000000ab.tmp", "backed up before");
+  LeftByAKilledRun(w, targets + "Sub\\.pikorem-4-0000000000000004.tmp");
+  w.params.source_dir = "C:\\Src";
+  w.params.enabled[8] = true;
+  w.params.ext_edit[8] = ".tmp";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, ParallelRunTest,
     ::testing::Values(RunCase{"OverlappingSourcesNumbered",
@@ -241,6 +271,16 @@ INSTANTIATE_TEST_SUITE_P(
                                 w.box.WriteFile(kTargets + "a_1.jpg", "newer", 1700000000);
                                 w.box.WriteFile(kTargets + "Sub\\b.jpg", "same", 1600000100);
                                 w.params.policy = 1;
+                              }},
+                      RunCase{"NamesOfTemporariesOverwritten",
+                              [](World& w) {
+                                NamesOfTemporaries(w);
+                                w.params.policy = 2;
+                              }},
+                      RunCase{"NamesOfTemporariesNumbered",
+                              [](World& w) {
+                                NamesOfTemporaries(w);
+                                w.params.policy = 3;
                               }},
                       RunCase{"FailuresAmongCopies",
                               [](World& w) {
@@ -600,6 +640,65 @@ TEST(ParallelSignalsTest, WorkersBlockTheStopSignals) {
   EXPECT_EQ(probe.unblocked(), Lines{});
 }
 #endif
+// Hundreds of sources named like temporary files, with one and with many
+// workers: every file logged as copied is in the destination, the leftovers
+// of a killed run in it are gone, and a second run that writes to the same
+// folders deletes nothing.
+TEST(ParallelStressTest, FilesNamedLikeTemporariesAreAllKept) {
+  constexpr int kFolders = 3;
+  constexpr int kFiles = 100;
+  for (int jobs : {1, 8}) {
+    SCOPED_TRACE(std::to_string(jobs) + " jobs");
+    World w(jobs);
+    std::set<std::string> leftovers;
+    for (int d = 0; d < kFolders; ++d) {
+      const std::string folder = "\\d" + std::to_string(d) + "\\";
+      for (int f = 0; f < kFiles; ++f) {
+        char name[64];
+        std::snprintf(name, sizeof name, ".pikorem-%d-%016x.tmp", 10 + d, f);
+        w.box.WriteFile("C:\\S" + folder + name, name, 1600000000);
+      }
+      const std::string leftover =
+          "E:\\Backup\\OthersDir\\CDrive\\S" + folder + ".pikorem-5-00000000000000ff.tmp";
+      LeftByAKilledRun(w, leftover);
+      leftovers.insert(leftover);
+    }
+    w.params.source_dir = "C:\\S";
+    w.params.enabled[8] = true;
+    w.params.ext_edit[8] = ".tmp";
+    w.params.policy = 2;
+    const RunResult first = RunIn(w);
+    const std::string ok = SystemText(" :コピーOK");
+    ASSERT_EQ(w.monitor.log.size(), std::size_t{kFolders * kFiles});
+    for (const std::string& line : w.monitor.log) {
+      ASSERT_TRUE(line.ends_with(ok)) << line;
+      const std::string target = line.substr(0, line.size() - ok.size());
+      const std::string name = target.substr(target.rfind('\\') + 1);
+      EXPECT_EQ(w.box.ReadFile(target), name) << target;
+    }
+#ifndef _WIN32
+    for (const std::string& leftover : leftovers) {
+      EXPECT_FALSE(stdfs::exists(w.box.Host(leftover))) << leftover;
+    }
+#endif
+    // One new file in each folder, the rest unchanged: the run writes to
+    // every folder again (and clears it first), copies the new files only,
+    // and every file stays.
+    for (int d = 0; d < kFolders; ++d) {
+      w.box.WriteFile("C:\\S\\d" + std::to_string(d) + "\\new.tmp", "new", 1600000000);
+    }
+    w.params.policy = 1;
+    const RunResult again = RunIn(w);
+    EXPECT_EQ(w.monitor.log.size(), std::size_t{kFolders});
+    Lines expected = first.files;
+    for (int d = 0; d < kFolders; ++d) {
+      const stdfs::path added = "OthersDir/CDrive/S/d" + std::to_string(d) + "/new.tmp";
+      expected.push_back(added.lexically_normal().make_preferred().string() + "=new");
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(again.files, expected);
+  }
+}
 
 }  // namespace
 }  // namespace pikorem::testing

@@ -77,9 +77,10 @@ class RecordingMonitor : public RunMonitor {
     log.push_back(line);
   }
   void ReportFailure(Failure kind, const std::string& path, const std::string& reason) override {
-    calls.push_back(
-        std::string(kind == Failure::kCopy ? "ReportFailure:copy|" : "ReportFailure:folder|") +
-        path);
+    const char* what = kind == Failure::kCopy               ? "ReportFailure:copy|"
+                       : kind == Failure::kUnreadableFolder ? "ReportFailure:folder|"
+                                                            : "ReportFailure:uncleared|";
+    calls.push_back(what + path);
     failures.push_back({kind, path, reason});
   }
   void SetProgressMax(int value) override {

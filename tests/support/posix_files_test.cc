@@ -5,14 +5,19 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +63,47 @@ class FileSizeLimit {
   rlimit saved_{};
   void (*old_handler_)(int) = nullptr;
 };
+
+// Whether some page of host file `host` waits in the page cache to be written
+// (is dirty): the file is mapped, /proc/self/pagemap gives the page frames of
+// the mapping, and /proc/kpageflags their flags. Nothing where the system does
+// not tell (not root, no /proc).
+std::optional<bool> HasDirtyPages(const std::string& host) {
+  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_size == 0) return std::nullopt;
+  const std::size_t size = static_cast<std::size_t>(st.st_size);
+  const long page = ::sysconf(_SC_PAGESIZE);
+  void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+  ::close(fd);
+  if (mapped == MAP_FAILED) return std::nullopt;
+  const int pagemap = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+  const int flags = ::open("/proc/kpageflags", O_RDONLY | O_CLOEXEC);
+  std::optional<bool> dirty;
+  if (pagemap >= 0 && flags >= 0) {
+    dirty = false;
+    const auto* bytes = static_cast<const volatile char*>(mapped);
+    constexpr std::uint64_t kFrameBits = (std::uint64_t{1} << 55) - 1;
+    for (std::size_t offset = 0; offset < size && dirty; offset += static_cast<std::size_t>(page)) {
+      (void)bytes[offset];  // mapped in
+      const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(mapped) + offset;
+      std::uint64_t entry = 0;
+      std::uint64_t page_flags = 0;
+      // Not present, or frames hidden from this user: it cannot tell.
+      if (::pread(pagemap, &entry, 8, static_cast<off_t>(address / page * 8)) != 8 ||
+          (entry >> 63) == 0 || (entry & kFrameBits) == 0 ||
+          ::pread(flags, &page_flags, 8, static_cast<off_t>((entry & kFrameBits) * 8)) != 8) {
+        dirty.reset();
+        break;
+      }
+      if ((page_flags & (std::uint64_t{1} << 4)) != 0) dirty = true;  // KPF_DIRTY
+    }
+  }
+  if (pagemap >= 0) ::close(pagemap);
+  if (flags >= 0) ::close(flags);
+  ::munmap(mapped, size);
+  return dirty;
+}
 
 class PosixFilesTest : public ::testing::Test {
  protected:
@@ -137,30 +183,60 @@ TEST_F(PosixFilesTest, TemporaryNamesAreUniqueToTheProcessAndRecognised) {
 
 // A temporary file that its writer holds is in use, whoever looks at it: a
 // second run clearing the folder, or a second copy beside it. What a killed
-// writer left (nobody holds it) is stale and goes.
+// writer left (nobody holds it, and it carries the mark of an unfinished
+// temporary) is stale and goes. A name alone is no proof: files named like
+// temporaries without the mark (backed up, or left by earlier versions) stay.
 TEST_F(PosixFilesTest, OnlyStaleTemporaryFilesAreCleared) {
   const std::string live = box_.Host("E:\\t\\" + NewTemporaryName());
   const std::string stale = box_.Host("E:\\t\\" + NewTemporaryName());
+  const std::string named = NewTemporaryName();
   box_.WriteFile("E:\\t\\.a.txt.pikorem-tmp", "left by an earlier version");
+  box_.WriteFile("E:\\t\\" + named, "backed up");
   box_.WriteFile("E:\\t\\.profile", "kept");
   box_.WriteFile("E:\\t\\b.txt", "old");
   box_.WriteFile("C:\\b.txt", "new");
   std::ofstream(stale) << "half written";
   std::ofstream(live) << "being written";
+  for (const std::string& host : {stale, live}) ASSERT_EQ(::chmod(host.c_str(), 01600), 0);
   const int held = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
 
   ASSERT_TRUE(fs().ClearStaleTemporaries("E:\\t").ok());
   ASSERT_TRUE(fs().CopyFile("C:\\b.txt", "E:\\t\\b.txt").ok());
-  EXPECT_EQ(HostNames(box_.Host("E:\\t")),
-            (std::vector<std::string>{stdfs::path(live).filename().string(), ".profile", "b.txt"}));
+  std::vector<std::string> kept = {".a.txt.pikorem-tmp", named,
+                                   stdfs::path(live).filename().string(), ".profile", "b.txt"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(HostNames(box_.Host("E:\\t")), kept);
   EXPECT_EQ(box_.ReadFile("E:\\t\\b.txt"), "new");
 
   ::close(held);  // its writer gone
   ASSERT_TRUE(fs().ClearStaleTemporaries("E:\\t\\").ok());
-  EXPECT_EQ(HostNames(box_.Host("E:\\t")), (std::vector<std::string>{".profile", "b.txt"}));
+  kept.erase(std::find(kept.begin(), kept.end(), stdfs::path(live).filename().string()));
+  EXPECT_EQ(HostNames(box_.Host("E:\\t")), kept);
   EXPECT_FALSE(fs().ClearStaleTemporaries("E:\\missing").ok());
+}
+
+// A copy never carries the mark, not even from a source that does (a
+// temporary left in a folder that is backed up): the copy of a leftover is a
+// backed-up file like any other, and no later cleanup takes it.
+TEST_F(PosixFilesTest, CopiesNeverCarryTheMark) {
+  const std::string name = NewTemporaryName();
+  box_.WriteFile("C:\\" + name, "left in a backed-up folder");
+  ASSERT_EQ(::chmod(box_.Host("C:\\" + name).c_str(), 01640), 0);
+  box_.WriteFile("C:\\replaced.tmp", "new");
+  box_.WriteFile("E:\\t\\replaced.tmp", "old");
+  ASSERT_TRUE(fs().CopyFile("C:\\" + name, "E:\\t\\" + name).ok());
+  ASSERT_TRUE(fs().CopyFile("C:\\replaced.tmp", "E:\\t\\replaced.tmp").ok());
+  EXPECT_EQ(ModeOf(box_.Host("E:\\t\\" + name)), 0640u);
+  EXPECT_EQ(ModeOf(box_.Host("E:\\t\\replaced.tmp")) & S_ISVTX, 0u);
+  ASSERT_TRUE(fs().ClearStaleTemporaries("E:\\t").ok());
+  EXPECT_EQ(box_.ReadFile("E:\\t\\" + name), "left in a backed-up folder");
+  // A profile write leaves no mark either.
+  ASSERT_TRUE(fs().WriteProfileString("E:\\t\\" + name, "S", "A", "1").ok());
+  EXPECT_EQ(ModeOf(box_.Host("E:\\t\\" + name)), 0640u);
+  ASSERT_TRUE(fs().WriteProfileString("E:\\t\\new.ini", "S", "A", "1").ok());
+  EXPECT_EQ(ModeOf(box_.Host("E:\\t\\new.ini")) & S_ISVTX, 0u);
 }
 
 // Two processes copying to one target at the same time (two runs whose
@@ -201,6 +277,39 @@ TEST_F(PosixFilesTest, ACopyFailingHalfWayLeavesTheOldTarget) {
   }
   EXPECT_EQ(box_.ReadFile("E:\\big.bin"), "old");
   EXPECT_EQ(HostNames(box_.Host("E:\\")), (std::vector<std::string>{"big.bin"}));
+}
+
+// A replacement's data reaches the device before the rename that puts it in
+// the old target's place: on a file system that may write the rename first
+// (here ext4 without its own flush at a rename over a file, as vfat and xfs
+// behave), a power loss could otherwise leave an empty file where the old
+// backup was. A new file has nothing to lose and waits for the run's sync.
+TEST_F(PosixFilesTest, AReplacementIsDurableBeforeItReplaces) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a file system";
+  const std::string image = box_.Host("C:\\disk.img");
+  const std::string mounted = box_.Host("C:\\disk");
+  stdfs::create_directory(mounted);
+  const std::string make = "truncate -s 64M '" + image + "' && mkfs.ext4 -q -F '" + image +
+                           "' >/dev/null 2>&1 && mount -o loop,noauto_da_alloc '" + image + "' '" +
+                           mounted + "' 2>/dev/null";
+  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "cannot mount an ext4 image";
+  struct Unmount {
+    std::string folder;
+    ~Unmount() { std::system(("umount '" + folder + "'").c_str()); }
+  } unmount{mounted};
+  box_.WriteFile("C:\\a.bin", std::string(1 << 20, 'n'));
+  std::string target = "Z:" + mounted + "/a.bin";
+  std::replace(target.begin(), target.end(), '/', '\\');
+
+  ASSERT_TRUE(fs().CopyFile("C:\\a.bin", target).ok());
+  const std::optional<bool> new_file = HasDirtyPages(mounted + "/a.bin");
+  if (!new_file) GTEST_SKIP() << "the system does not tell which pages are dirty";
+  if (!*new_file) GTEST_SKIP() << "the new file was written back meanwhile: nothing to compare";
+
+  box_.WriteFile("C:\\a.bin", std::string(1 << 20, 'm'));
+  ASSERT_TRUE(fs().CopyFile("C:\\a.bin", target).ok());
+  EXPECT_EQ(HasDirtyPages(mounted + "/a.bin"), std::optional<bool>(false));
+  EXPECT_EQ(box_.ReadFile(target), std::string(1 << 20, 'm'));
 }
 
 TEST_F(PosixFilesTest, AProfileWriteFailingHalfWayLeavesTheOldFile) {

@@ -49,9 +49,10 @@ TEST_F(WindowsFileServicesTest, PatternCharactersNameNoFile) {
   EXPECT_TRUE(fs().FileExists("C:\\Data\\ab.jpg"));
 }
 
-// What a copy cut off by a crash leaves goes; what a copy in progress holds
-// open stays, and a second copy beside it does not disturb it.
-TEST_F(WindowsFileServicesTest, OnlyLeftoversThatNobodyHoldsAreCleared) {
+// A name proves nothing: a file named like a temporary may be a backed-up
+// one, and a leftover of a crash carries no mark of its own. None is removed,
+// held or not; the copy beside them does not disturb them.
+TEST_F(WindowsFileServicesTest, FilesNamedLikeTemporariesAreNeverRemoved) {
   box_.WriteFile("C:\\src.jpg", "new");
   box_.WriteFile("E:\\Backup\\a.jpg", "old");
   // Read-only, as the data of a read-only source would be.
@@ -63,17 +64,24 @@ TEST_F(WindowsFileServicesTest, OnlyLeftoversThatNobodyHoldsAreCleared) {
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(live, INVALID_HANDLE_VALUE);
+  const std::vector<std::string> all = {".a.jpg.pikorem-tmp", ".pikorem-77-0123abcd.tmp",
+                                        ".pikorem-78-0123abcd.tmp", "a.jpg"};
 
   ASSERT_TRUE(fs().ClearStaleTemporaries("E:\\Backup").ok());
   ASSERT_TRUE(fs().CopyFile("C:\\src.jpg", "E:\\Backup\\a.jpg").ok());
   EXPECT_EQ(box_.ReadFile("E:\\Backup\\a.jpg"), "new");
   std::vector<std::string> names = Names("E:\\Backup");
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{".pikorem-78-0123abcd.tmp", "a.jpg"}));
+  EXPECT_EQ(names, all);
 
   CloseHandle(live);
   ASSERT_TRUE(fs().ClearStaleTemporaries("E:\\Backup\\").ok());
-  EXPECT_EQ(Names("E:\\Backup"), (std::vector<std::string>{"a.jpg"}));
+  names = Names("E:\\Backup");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, all);
+  EXPECT_EQ(box_.ReadFile("E:\\Backup\\.pikorem-77-0123abcd.tmp"), "half");
+  EXPECT_FALSE(fs().ClearStaleTemporaries("E:\\Missing").ok());
+  SetFileAttributesA("E:\\Backup\\.pikorem-77-0123abcd.tmp", FILE_ATTRIBUTE_NORMAL);
 }
 
 // A source on drive A: maps below a folder 'A:', which names nothing.
@@ -117,11 +125,15 @@ TEST_F(WindowsFileServicesTest, ReadOnlyCopiesAreSyncedAndStayReadOnly) {
 TEST_F(WindowsFileServicesTest, SettingsWritesGoThroughACopy) {
   const std::string ini = "C:\\Tools\\Pikorem.Ini";
   box_.WriteFile(ini, "; kept\r\n[Dest]\r\nDir=C:\\\r\n");
+  // Named like a temporary, but no proof of one: it stays.
   box_.WriteFile(ini + ".pikorem-tmp", "[Dest]\r\nDir=half a write\r\n");
+  const std::vector<std::string> both = {"Pikorem.Ini", "Pikorem.Ini.pikorem-tmp"};
 
   ASSERT_TRUE(fs().WriteProfileString(ini, "Dest", "Dir", "E:\\Backup").ok());
   EXPECT_EQ(box_.ReadFile(ini), "; kept\r\n[Dest]\r\nDir=E:\\Backup\r\n");
-  EXPECT_EQ(Names("C:\\Tools"), (std::vector<std::string>{"Pikorem.Ini"}));
+  std::vector<std::string> names = Names("C:\\Tools");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, both);
 
   // What would not read back is refused, as on every system.
   for (const char* key : {"", "a=b", ";x", "[x"}) {
@@ -132,7 +144,9 @@ TEST_F(WindowsFileServicesTest, SettingsWritesGoThroughACopy) {
   SetReadOnly(ini);
   EXPECT_FALSE(fs().WriteProfileString(ini, "Dest", "Dir", "D:\\").ok());
   EXPECT_EQ(fs().ReadProfileString(ini, "Dest", "Dir", ""), "E:\\Backup");
-  EXPECT_EQ(Names("C:\\Tools"), (std::vector<std::string>{"Pikorem.Ini"}));
+  names = Names("C:\\Tools");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, both);
   SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
