@@ -74,6 +74,8 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
   表示します。失敗ごとに理由つきの行を書きます:
     コピー失敗 (copy failed): <コピー先のパス>: <システムのメッセージ>
     フォルダを読めません (cannot read the folder): <フォルダ>: <システムのメッセージ>
+    一時ファイルを片付けられません (cannot clear leftover temporary files):
+      <保存先のフォルダ>: <システムのメッセージ>
   最後に必ず最終状態("コピー終了!!" など)を1行書きます。
   名前の中の制御文字(改行、タブなど)は \#ooo(8 進 3 桁、rsync と同じ)と
   書くので、どの結果も1行、--dry-run の行のタブは1つだけです。
@@ -88,15 +90,19 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
 
 中止 / Stopping:
   Ctrl+C または SIGTERM で、処理中のファイルを終えてから中止します(終了コード 3)。
-  それまでの結果の行はすべて出力されます。もう一度送ると直ちに終了します。
+  それまでの結果の行はすべて出力されます。もう一度送ると、処理中の一時ファイルを
+  消して直ちに終了します。
   Ctrl+C or SIGTERM stops the run after the file in hand (exit 3); every result
-  line up to then is written. A second one ends the program at once.
+  line up to then is written. A second one ends the program at once, removing
+  the temporary files of the copies in hand.
 
 終了コード / Exit status:
   0  正常終了、失敗なし                finished, nothing failed
-  1  コピーに失敗したファイル、または読めないフォルダがある
-                                       finished, at least one copy failed or
-                                       folder could not be read
+  1  コピーに失敗したファイル、読めないフォルダ、または一時ファイルを
+     片付けられない保存先のフォルダがある
+                                       finished, at least one copy failed, a
+                                       folder could not be read, or leftovers
+                                       in the destination could not be cleared
   2  引数または設定ファイルの誤り、実行しない設定、別の実行が書き込み中の
      保存先、その他のエラー
                                        bad arguments, a settings file that is

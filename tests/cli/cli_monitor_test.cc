@@ -92,6 +92,14 @@ TEST_F(CliMonitor, FailedLineAndItsReasonAreOutAtOnce) {
             "コピー失敗 (copy failed): E:\\B\\b.jpg: No space left on device\n"
             "フォルダを読めません (cannot read the folder): C:\\Photos\\private: Permission "
             "denied\n");
+  monitor.ReportFailure(RunMonitor::Failure::kUnclearedFolder, "E:\\B\\ImageDir",
+                        "Too many open files");
+  EXPECT_EQ(err_.Arrived(),
+            "コピー失敗 (copy failed): E:\\B\\b.jpg: No space left on device\n"
+            "フォルダを読めません (cannot read the folder): C:\\Photos\\private: Permission "
+            "denied\n"
+            "一時ファイルを片付けられません (cannot clear leftover temporary files): "
+            "E:\\B\\ImageDir: Too many open files\n");
 }
 
 TEST_F(CliMonitor, ControlCharactersAreEscapedSoEachReportIsOneLine) {

@@ -390,9 +390,10 @@ TEST(CliHelp, ExplainsOptionsAndExitStatusInBothLanguages) {
   const CliResult r = RunCli(options);
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
-  for (const char* text : {"--ini", "--dry-run", "Pikorem.Ini", "終了コード", "Exit status", "中止",
-                           "stopped", "SIGTERM", "\\#ooo", "copy failed", "cannot read the folder",
-                           "destination folder does not exist", "no file category", "<(command)"}) {
+  for (const char* text :
+       {"--ini", "--dry-run", "Pikorem.Ini", "終了コード", "Exit status", "中止", "stopped",
+        "SIGTERM", "\\#ooo", "copy failed", "cannot read the folder", "cannot clear leftover",
+        "destination folder does not exist", "no file category", "<(command)"}) {
     EXPECT_NE(r.out.find(text), std::string::npos) << text;
   }
 }
