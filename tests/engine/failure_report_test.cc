@@ -233,7 +233,7 @@ TEST_P(FailureReportTest, FoldersWhoseLeftoversCannotBeClearedAreReported) {
   const auto seen = RunAsNobody(
       [&] {
         engine.Run();
-        std::string text;
+        std::string text = "counted " + std::to_string(engine.UnclearedFolders()) + "\n";
         for (const auto& failure : monitor.failures) {
           text += (failure.kind == Failure::kUnclearedFolder ? "uncleared " : "other ") +
                   failure.path + ": " + failure.reason + "\n";
@@ -252,7 +252,8 @@ TEST_P(FailureReportTest, FoldersWhoseLeftoversCannotBeClearedAreReported) {
       },
       why_not);
   if (!seen) GTEST_SKIP() << why_not;
-  std::string expected = "uncleared " + closed + ": " + Status::FromErrno(EACCES).message() + "\n";
+  std::string expected =
+      "counted 1\nuncleared " + closed + ": " + Status::FromErrno(EACCES).message() + "\n";
   for (const char* name : {"Open\\a.jpg", "Open\\b.jpg", "Open\\c.jpg", "a.jpg", "b.jpg"}) {
     expected += closed + "\\" + name + Sys(" :コピーOK") + "\n";
   }
