@@ -83,9 +83,9 @@ class Watcher : public pikorem::win32::Window {
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
-    if (message == WM_TIMER && !shot_.empty() && form_.Monitor().log().Count() >= lines_) {
+    if (message == WM_TIMER && !shot_.empty() && form_.Binding().Log().size() >= lines_) {
       KillTimer(hwnd(), 1);
-      form_.Monitor().Flush();
+      form_.Binding().Flush();
       if (!Shoot(form_.hwnd(), shot_)) fprintf(stderr, "cannot write %s\n", shot_.c_str());
       shot_.clear();
       return 0;
@@ -177,7 +177,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   printf("found %zu, logged %zu, run %.0f ms, longest pause %.1f ms\n",
-         form.Monitor().found().Count(), form.Monitor().log().Count(), ms,
-         form.Monitor().LongestPause());
+         form.Binding().FoundRows().size(), form.Binding().Log().size(), ms, form.LongestPause());
   return 0;
 }

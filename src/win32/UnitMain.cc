@@ -3,19 +3,15 @@
 #include <commdlg.h>
 #include <windowsx.h>
 
-// The file services' members, not the Win32 macros of these names.
-#undef CopyFile
-#undef WriteProfileString
-
 #include <algorithm>
 #include <cstdio>
 
 #include "engine/backup_engine.h"
-#include "engine/engine_settings.h"
+#include "front/log_text.h"
+#include "front/second_panel.h"
+#include "front/window_geometry.h"
 #include "params/params.h"
-#include "support/error.h"
 #include "support/file_services.h"
-#include "win32/pumping_file_services.h"
 #include "win32/resource.h"
 
 namespace pikorem {
@@ -69,9 +65,9 @@ TFormMain::TFormMain(FileServices& fs) : fs_(fs) {
   SendMessageA(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(win32::MainFont()), FALSE);
   BuildLayout();
   BuildMenu();
-  monitor_ = std::make_unique<win32::MainMonitor>(
-      win32::MonitorControls{&StatusBar1, &ListBox1, &ListBox2, &ProgBar, &DisplayLabel,
-                             &SpeedButton1, &SpeedButton2, &SpeedButton3});
+  LARGE_INTEGER frequency{};
+  QueryPerformanceFrequency(&frequency);
+  ticks_per_ms_ = static_cast<double>(frequency.QuadPart) / 1000.0;
   Guard([this] { FormCreate(); });
 }
 
@@ -158,14 +154,14 @@ void TFormMain::Layout() {
   MoveWindow(Splitter1.hwnd(), left, top + label + list1, inner_width, kSplitterHeight, TRUE);
   const int list2_top = top + label + list1 + kSplitterHeight;
   ListBox2.Move(left, list2_top, inner_width, std::max(0, bottom - list2_top));
-  ListBox1.Update();
-  ListBox2.Update();
 }
 
 void TFormMain::SetForms(const Forms& forms) {
   forms_ = forms;
-  engine_fs_ = std::make_unique<win32::PumpingFileServices>(fs_, *monitor_);
-  engine_ = std::make_unique<BackupEngine>(*forms.params, *engine_fs_, *monitor_);
+  control_ =
+      std::make_unique<front::RunControl>(*forms.params, fs_, static_cast<front::RunView&>(*this));
+  ListBox1.set_rows(&Binding().FoundRows());
+  ListBox2.set_rows(&Binding().Log());
 }
 
 void TFormMain::FormCreate() {
@@ -176,14 +172,13 @@ void TFormMain::FormCreate() {
 
 void TFormMain::FormShow() {
   if (forms_.load_params) forms_.load_params();
-  DisplayLabel.SetText("");
-  monitor_->SetCommandState(true, true, false);
-  monitor_->SetStopFlag(false);
+  if (control_) control_->Shown();
 }
 
 void TFormMain::FormDestroy() {
-  engine_.reset();
-  engine_fs_.reset();
+  ListBox1.set_rows(nullptr);
+  ListBox2.set_rows(nullptr);
+  control_.reset();
 }
 
 void TFormMain::Show() {
@@ -199,24 +194,19 @@ void TFormMain::Show() {
 }
 
 void TFormMain::R2Click() {
-  if (!engine_) return;
-  struct AfterRun {
-    TFormMain* form;
-    bool started;
-    ~AfterRun() {
-      if (!started) return;
-      form->monitor_->Flush();
-      // A close asked for during the run ends the program now.
-      if (form->close_requested_) PostMessageA(form->hwnd(), WM_CLOSE, 0, 0);
-    }
-  };
-  const bool refused = engine_->Running();
-  AfterRun after{this, !refused};
-  if (!refused) engine_->set_jobs(ReadJobs(fs_, forms_.params->settings_file()));
-  engine_->Run();
+  if (!control_) return;
+  if (!Engine().Running()) {
+    // The pauses of this run are measured from its start.
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    last_events_ = now.QuadPart;
+  }
+  control_->Start();
 }
 
-void TFormMain::N2Click() { monitor_->SetStopFlag(true); }
+void TFormMain::N2Click() {
+  if (control_) control_->Stop();
+}
 
 void TFormMain::N1Click() { ShowModal(forms_.para); }
 
@@ -227,43 +217,41 @@ void TFormMain::Exit1Click() { SendMessageA(hwnd(), WM_CLOSE, 0, 0); }
 void TFormMain::SaveLogClick() {
   const std::string chosen = SaveFilePicker ? SaveFilePicker(hwnd()) : std::string();
   if (chosen.empty()) return;  // cancelled
-  const win32::RowList& rows = monitor_->log();
-  std::string text;
-  for (std::size_t i = 0; i < rows.Count(); ++i) {
-    text += rows.Row(i);
-    text += "\r\n";
-  }
-  const std::string path = fs_.FromNativePath(chosen);
-  const Status written = path.empty() ? Status::Failure(0, Text("ドライブのパスで表せません"))
-                                      : fs_.WriteTextFile(path, text);
-  if (!written.ok()) throw Error(chosen + Text(" に書き込めません: ") + written.message());
+  front::SaveLog(Binding().Log(), chosen, fs_);
 }
 
 void TFormMain::FailuresClick() {
-  if (ListBox2.ShowNextFailure()) ListBox2.Focus();
+  if (Binding().second_panel().kind != front::SecondPanel::Kind::kFailures) return;
+  const int focused = ListBox2.FocusedRow();
+  const std::optional<std::size_t> next = Binding().NextFailure(
+      focused < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(focused)));
+  if (!next) return;  // failures without a line: their reasons are the tooltip
+  ListBox2.SelectOnly(*next);
+  ListBox2.Focus();
 }
 
 bool TFormMain::RestoreGeometry() {
   if (!forms_.params) return false;
-  const std::string kept =
-      fs_.ReadProfileString(forms_.params->settings_file(), kWindowSection, kGeometryKey, "");
-  int left = 0, top = 0, width = 0, height = 0, maximized = 0;
-  char end = 0;
-  if (sscanf(kept.c_str(), "%d,%d,%d,%d,%d%c", &left, &top, &width, &height, &maximized, &end) !=
-          5 ||
-      width < 100 || height < 100) {
-    return false;
-  }
-  // A place on a screen that is gone is not restored.
-  RECT place{left, top, left + width, top + height};
-  if (!MonitorFromRect(&place, MONITOR_DEFAULTTONULL)) return false;
+  const std::optional<front::WindowGeometry> kept =
+      front::ParseGeometry(front::ReadGeometryText(fs_, forms_.params->settings_file()));
+  if (!kept) return false;
+  const front::Rect& frame = kept->frame;
+  // Brought onto the screen it is nearest to (a screen may be gone).
+  RECT place{frame.left, frame.top, frame.left + frame.width, frame.top + frame.height};
+  MONITORINFO screen{};
+  screen.cbSize = sizeof screen;
+  GetMonitorInfoA(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &screen);
+  const RECT& work = screen.rcWork;
+  const front::Rect fitted = front::FitToScreen(
+      frame, {work.left, work.top, work.right - work.left, work.bottom - work.top});
   WINDOWPLACEMENT wp{};
   wp.length = sizeof wp;
   GetWindowPlacement(hwnd(), &wp);
-  wp.rcNormalPosition = place;
+  wp.rcNormalPosition = {fitted.left, fitted.top, fitted.left + fitted.width,
+                         fitted.top + fitted.height};
   wp.showCmd = SW_HIDE;
   SetWindowPlacement(hwnd(), &wp);
-  if (maximized) ShowWindow(hwnd(), SW_MAXIMIZE);
+  if (kept->maximized) ShowWindow(hwnd(), SW_MAXIMIZE);
   return true;
 }
 
@@ -273,19 +261,16 @@ void TFormMain::SaveGeometry() {
   wp.length = sizeof wp;
   if (!GetWindowPlacement(hwnd(), &wp)) return;
   const RECT& r = wp.rcNormalPosition;
-  const std::string value = std::to_string(r.left) + "," + std::to_string(r.top) + "," +
-                            std::to_string(r.right - r.left) + "," +
-                            std::to_string(r.bottom - r.top) + "," +
-                            (wp.showCmd == SW_SHOWMAXIMIZED ? "1" : "0");
-  const std::string& file = forms_.params->settings_file();
-  if (!fs_.WriteProfileString(file, kWindowSection, kGeometryKey, value).ok()) {
-    throw Error(file + Text(" に書き込めません"));
-  }
+  front::WindowGeometry geometry;
+  geometry.frame = {r.left, r.top, r.right - r.left, r.bottom - r.top};
+  geometry.maximized = wp.showCmd == SW_SHOWMAXIMIZED;
+  front::WriteGeometryText(fs_, forms_.params->settings_file(), front::FormatGeometry(geometry));
 }
 
 void TFormMain::ShowModal(Form* dialog) {
-  if (!dialog || close_requested_) return;
-  monitor_->Flush();  // a run waits behind the dialog: show where it stands
+  // Not once the program is ending; the window shows where a run stands, as
+  // the run waits behind the dialog.
+  if (!dialog || !control_ || !control_->MayOpenDialog()) return;
   dialog->ShowModal();
 }
 
@@ -337,12 +322,9 @@ LRESULT TFormMain::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     }
     case WM_CLOSE:
-      if (engine_ && engine_->Running()) {
-        // The run goes on to its end with the window shown; R2Click closes it then.
-        close_requested_ = true;
-        monitor_->ShowClosing();
-        return 0;
-      }
+      // During a run the run goes on to its end with the window shown; the
+      // window closes then (CloseAfterRun).
+      if (control_ && !control_->RequestClose()) return 0;
       Guard([this] { SaveGeometry(); });
       ShowWindow(hwnd(), SW_HIDE);
       DestroyWindow(hwnd());
@@ -355,5 +337,79 @@ LRESULT TFormMain::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   }
   return Form::HandleMessage(message, wparam, lparam);
 }
+
+// ---------------------------------------------------------------------------
+// What the run control shows
+
+void TFormMain::ShowStatus(const std::string& text) { StatusBar1.SetPanelText(0, text); }
+
+void TFormMain::ShowSecondPanel(const front::SecondPanel& panel) {
+  if (!panel.visible()) {
+    StatusBar1.SetSecondPanel("", nullptr, "");
+    return;
+  }
+  // Tooltips break their lines at CR LF.
+  std::string tip;
+  for (char c : panel.tooltip) {
+    if (c == '\n') tip += '\r';
+    tip += c;
+  }
+  HICON icon =
+      panel.kind == front::SecondPanel::Kind::kFailures
+          ? static_cast<HICON>(LoadImageA(nullptr, IDI_WARNING, IMAGE_ICON, 16, 16, LR_SHARED))
+          : nullptr;
+  StatusBar1.SetSecondPanel(panel.text, icon, tip);
+}
+
+void TFormMain::ShowFoundRows(std::size_t rows) { ListBox1.Update(rows); }
+
+void TFormMain::ShowLogRows(std::size_t rows) { ListBox2.Update(rows); }
+
+void TFormMain::ShowProgress(int min, int max, int position) {
+  // An empty range would leave the bar full: a run with nothing to copy shows
+  // an empty bar instead.
+  if (max > min) {
+    ProgBar.SetRange(min, max);
+    ProgBar.SetPosition(position);
+  } else {
+    ProgBar.SetRange(min, min + 1);
+    ProgBar.SetPosition(min);
+  }
+}
+
+void TFormMain::ShowExtensions(const std::string& text) { DisplayLabel.SetText(text); }
+
+void TFormMain::SetCommandState(bool start, bool parameters, bool stop) {
+  SpeedButton1.Enable(start);
+  SpeedButton2.Enable(parameters);
+  SpeedButton3.Enable(stop);
+}
+
+void TFormMain::ResetCursor() { SetCursor(LoadCursor(nullptr, IDC_ARROW)); }
+
+void TFormMain::FocusFoundList() { ListBox1.Focus(); }
+
+void TFormMain::HandlePendingEvents() {
+  LARGE_INTEGER now{};
+  QueryPerformanceCounter(&now);
+  if (last_events_ != 0 && Engine().Running()) {
+    longest_pause_ms_ = std::max(longest_pause_ms_,
+                                 static_cast<double>(now.QuadPart - last_events_) / ticks_per_ms_);
+  }
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      // For the loop that waits beyond the run.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  QueryPerformanceCounter(&now);
+  last_events_ = now.QuadPart;
+}
+
+void TFormMain::CloseAfterRun() { PostMessageA(hwnd(), WM_CLOSE, 0, 0); }
 
 }  // namespace pikorem

@@ -9,8 +9,11 @@
 #include <memory>
 #include <string>
 
+// First: it keeps the macros of <windows.h> away from the file services.
 #include "win32/controls.h"
-#include "win32/main_monitor.h"
+
+#include "front/run_control.h"
+#include "front/run_view.h"
 
 namespace pikorem {
 
@@ -18,11 +21,9 @@ class BackupEngine;
 class FileServices;
 class ParamModel;
 
-namespace win32 {
-class PumpingFileServices;
-}  // namespace win32
-
-class TFormMain : public win32::Form {
+// The window draws what the front-end layer's run control tells it
+// (front::RunView) and forwards its commands to it.
+class TFormMain : public win32::Form, private front::RunView {
  public:
   // Control and menu identifiers (GetDlgItem on the control's parent; the menu
   // entries' WM_COMMAND).
@@ -50,11 +51,6 @@ class TFormMain : public win32::Form {
   // empty text when the user cancels. Tests replace it.
   using SaveFilePickerFn = std::function<std::string(HWND owner)>;
   static SaveFilePickerFn SaveFilePicker;
-
-  // Where the window keeps its place and size in the settings file: a section
-  // of its own, which the documented settings never use.
-  static constexpr const char* kWindowSection = "Window";
-  static constexpr const char* kGeometryKey = "MainGeometry";
 
   explicit TFormMain(FileServices& fs);
   ~TFormMain() override;
@@ -93,10 +89,14 @@ class TFormMain : public win32::Form {
   // The second status panel: the result log's next failed line.
   void FailuresClick();
 
-  win32::MainMonitor& Monitor() { return *monitor_; }
-  BackupEngine& Engine() { return *engine_; }
+  front::RunControl& Control() { return *control_; }
+  front::RunBinding& Binding() { return control_->Binding(); }
+  BackupEngine& Engine() { return control_->Engine(); }
   // True once the window was asked to close while a run was in progress.
-  bool CloseRequested() const { return close_requested_; }
+  bool CloseRequested() const { return control_ && control_->CloseRequested(); }
+  // The longest time between two rounds of message handling during the runs
+  // so far, in milliseconds (the benchmark's figure of responsiveness).
+  double LongestPause() const { return longest_pause_ms_; }
 
   // Controls, named as they are documented.
   win32::Panel Panel1;
@@ -127,13 +127,26 @@ class TFormMain : public win32::Form {
   void SaveGeometry();
   void Command(int id);
 
+  // front::RunView
+  void ShowStatus(const std::string& text) override;
+  void ShowSecondPanel(const front::SecondPanel& panel) override;
+  void ShowFoundRows(std::size_t rows) override;
+  void ShowLogRows(std::size_t rows) override;
+  void ShowProgress(int min, int max, int position) override;
+  void ShowExtensions(const std::string& text) override;
+  void SetCommandState(bool start, bool parameters, bool stop) override;
+  void ResetCursor() override;
+  void FocusFoundList() override;
+  void HandlePendingEvents() override;
+  void CloseAfterRun() override;
+
   FileServices& fs_;
   Forms forms_;
-  std::unique_ptr<win32::MainMonitor> monitor_;
-  std::unique_ptr<win32::PumpingFileServices> engine_fs_;
-  std::unique_ptr<BackupEngine> engine_;
-  bool close_requested_ = false;
+  std::unique_ptr<front::RunControl> control_;
   bool shown_before_ = false;
+  double ticks_per_ms_ = 1;
+  long long last_events_ = 0;  // when messages were last handled (ticks)
+  double longest_pause_ms_ = 0;
   bool quit_on_destroy_ = false;
   int list1_height_ = 173;  // ListBox1's height, which the splitter changes
 };

@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 
+#include "front/log_text.h"
 #include "support/system_text.h"
 
 namespace pikorem::win32 {
@@ -795,8 +796,8 @@ void VirtualList::Create(HWND parent, int id, int x, int y, int width, int heigh
   if (HWND tips = ListView_GetToolTips(hwnd())) SendMessageA(tips, TTM_SETMAXTIPWIDTH, 0, 800);
 }
 
-void VirtualList::Update() {
-  const std::size_t count = source_ ? source_->Count() : 0;
+void VirtualList::Update(std::size_t count) {
+  if (!rows_) count = 0;
   if (count == shown_) return;
   bool at_end = true;
   if (follows_end_ && shown_ > 0 && count > shown_) {
@@ -804,7 +805,17 @@ void VirtualList::Update() {
     const int page = ListView_GetCountPerPage(hwnd());
     at_end = static_cast<std::size_t>(top + page) >= shown_;
   }
-  if (count < shown_) widest_ = -1;  // cleared
+  if (count < shown_) {
+    // Emptied: no row of before is asked for again.
+    shown_ = 0;
+    widest_ = -1;
+  }
+  for (std::size_t row = shown_; row < count; ++row) {
+    if (widest_ < 0 ||
+        rows_->Row(row).size() > rows_->Row(static_cast<std::size_t>(widest_)).size()) {
+      widest_ = static_cast<long long>(row);
+    }
+  }
   // Keeps the scroll position and the selection while rows are added.
   ListView_SetItemCountEx(hwnd(), static_cast<int>(count),
                           LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
@@ -817,12 +828,11 @@ void VirtualList::Update() {
 }
 
 void VirtualList::Measure() {
-  const long long widest = source_ && shown_ > 0 ? source_->WidestRow() : -1;
-  if (widest == widest_ && column_width_ > 0) return;
-  widest_ = widest;
+  if (widest_ == measured_ && column_width_ > 0) return;
+  measured_ = widest_;
   int text_width = 0;
-  if (widest >= 0 && static_cast<std::size_t>(widest) < shown_) {
-    const std::string& row = source_->Row(static_cast<std::size_t>(widest));
+  if (widest_ >= 0) {
+    const std::string_view row = rows_->Row(static_cast<std::size_t>(widest_));
     HDC dc = GetDC(hwnd());
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(hwnd(), WM_GETFONT, 0, 0)));
     SIZE extent{};
@@ -840,10 +850,6 @@ void VirtualList::Measure() {
   if (width == column_width_) return;
   column_width_ = width;
   ListView_SetColumnWidth(hwnd(), 0, width);
-}
-
-std::size_t VirtualList::Count() const {
-  return static_cast<std::size_t>(ListView_GetItemCount(hwnd()));
 }
 
 int VirtualList::ItemHeight() const {
@@ -867,15 +873,21 @@ std::vector<std::size_t> VirtualList::SelectedRows() const {
   return rows;
 }
 
+int VirtualList::FocusedRow() const { return ListView_GetNextItem(hwnd(), -1, LVNI_FOCUSED); }
+
+void VirtualList::SelectOnly(std::size_t row) {
+  const int index = static_cast<int>(row);
+  ListView_SetItemState(hwnd(), -1, 0, LVIS_SELECTED);
+  ListView_SetItemState(hwnd(), index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  ListView_SetSelectionMark(hwnd(), index);
+  ListView_EnsureVisible(hwnd(), index, FALSE);
+}
+
 std::string VirtualList::SelectedText() const {
-  std::string text;
-  if (!source_) return text;
-  for (std::size_t row : SelectedRows()) {
-    if (row >= source_->Count()) break;
-    text += source_->Row(row);
-    text += "\r\n";
-  }
-  return text;
+  if (!rows_) return {};
+  std::vector<std::size_t> rows = SelectedRows();
+  while (!rows.empty() && rows.back() >= shown_) rows.pop_back();
+  return front::RowsText(*rows_, rows, "\r\n");
 }
 
 void VirtualList::CopySelection() const {
@@ -885,33 +897,15 @@ void VirtualList::CopySelection() const {
 
 void VirtualList::SelectAll() { ListView_SetItemState(hwnd(), -1, LVIS_SELECTED, LVIS_SELECTED); }
 
-bool VirtualList::ShowNextFailure() {
-  if (!source_) return false;
-  const int focused = ListView_GetNextItem(hwnd(), -1, LVNI_FOCUSED);
-  auto next = [&](std::size_t from, std::size_t to) -> long long {
-    for (std::size_t row = from; row < to; ++row) {
-      if (source_->IsFailed(row)) return static_cast<long long>(row);
-    }
-    return -1;
-  };
-  const std::size_t after = focused < 0 ? 0 : static_cast<std::size_t>(focused) + 1;
-  long long found = next(std::min(after, shown_), shown_);
-  if (found < 0) found = next(0, std::min(after, shown_));
-  if (found < 0) return false;
-  const int row = static_cast<int>(found);
-  ListView_SetItemState(hwnd(), -1, 0, LVIS_SELECTED);
-  ListView_SetItemState(hwnd(), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-  ListView_SetSelectionMark(hwnd(), row);
-  ListView_EnsureVisible(hwnd(), row, FALSE);
-  return true;
-}
-
 std::string VirtualList::TipOf(std::size_t index) const {
-  if (!source_ || index >= source_->Count()) return {};
-  std::string tip = source_->Row(index);
-  if (source_->IsFailed(index)) {
-    const std::string reason = source_->ReasonOf(index);
-    if (!reason.empty()) tip += "\r\n" + reason;
+  if (!rows_ || index >= shown_) return {};
+  std::string tip(rows_->Row(index));
+  if (rows_->Failed(index)) {
+    const std::string_view reason = rows_->Reason(index);
+    if (!reason.empty()) {
+      tip += "\r\n";
+      tip += reason;
+    }
   }
   return tip;
 }
@@ -955,12 +949,11 @@ bool VirtualList::Reflect(UINT message, WPARAM, LPARAM lparam, LRESULT& result) 
     case LVN_GETDISPINFOA: {
       auto* info = reinterpret_cast<NMLVDISPINFOA*>(lparam);
       LVITEMA& item = info->item;
-      const bool known =
-          source_ && item.iItem >= 0 && static_cast<std::size_t>(item.iItem) < source_->Count();
+      const bool known = rows_ && item.iItem >= 0 && static_cast<std::size_t>(item.iItem) < shown_;
       if (item.mask & LVIF_TEXT) {
         // The control copies what it draws into its own buffer.
         if (known && item.cchTextMax > 0) {
-          const std::string& row = source_->Row(static_cast<std::size_t>(item.iItem));
+          const std::string_view row = rows_->Row(static_cast<std::size_t>(item.iItem));
           const std::size_t n = std::min<std::size_t>(row.size(), item.cchTextMax - 1);
           memcpy(item.pszText, row.data(), n);
           item.pszText[n] = '\0';
@@ -970,7 +963,7 @@ bool VirtualList::Reflect(UINT message, WPARAM, LPARAM lparam, LRESULT& result) 
       }
       if (item.mask & LVIF_IMAGE) {
         item.iImage =
-            known && source_->IsFailed(static_cast<std::size_t>(item.iItem)) ? 0 : I_IMAGENONE;
+            known && rows_->Failed(static_cast<std::size_t>(item.iItem)) ? 0 : I_IMAGENONE;
       }
       result = 0;
       return true;

@@ -8,9 +8,16 @@
 // After <windows.h>, which it needs.
 #include <commctrl.h>
 
+// The window code calls the file services' members of these names, never the
+// Win32 functions that <windows.h> defines them as.
+#undef CopyFile
+#undef WriteProfileString
+
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "front/list_rows.h"
 
 namespace pikorem::win32 {
 
@@ -329,44 +336,33 @@ class FlatButton : public Button {
 
 // A virtual list of text rows (an owner-data list view in report mode with one
 // column and no header): the control asks for the rows it draws, so a list of
-// a million rows costs the control nothing. Rows come from `source`; Update
-// tells the control how many there are. Several rows can be selected; Ctrl+C
-// copies them, Ctrl+A selects all, and the context menu offers コピー, すべて選択
-// and, where on_save is set, ログを保存…. Failed rows carry the error mark and
-// their reason in the tooltip; every row's tooltip is its whole text.
+// a million rows costs the control nothing. Rows come from `rows`; Update
+// tells the control how many of them to show. Several rows can be selected;
+// Ctrl+C copies them, Ctrl+A selects all, and the context menu offers コピー,
+// すべて選択 and, where on_save is set, ログを保存…. Failed rows carry the error
+// mark and their reason in the tooltip; every row's tooltip is its whole text.
 class VirtualList : public Control {
  public:
-  struct Source {
-    virtual ~Source() = default;
-    virtual std::size_t Count() const = 0;
-    virtual const std::string& Row(std::size_t index) const = 0;
-    virtual bool IsFailed(std::size_t index) const = 0;
-    virtual std::string ReasonOf(std::size_t index) const = 0;
-    // The row that takes the most room (in bytes, one column each in the
-    // fixed-pitch font); -1: none.
-    virtual long long WidestRow() const = 0;
-  };
-
   // `item_height`: the documented row height; rows are as tall as a line of
   // the font where that is taller.
   void Create(HWND parent, int id, int x, int y, int width, int height, int item_height);
-  void set_source(const Source* source) { source_ = source; }
-  // Shows the rows the source has now. A list that follows its end keeps the
-  // newest row in view unless the user has scrolled away from it.
-  void Update();
+  void set_rows(const front::ListRows* rows) { rows_ = rows; }
+  // Shows the first `count` rows (rows are only added at the end, or all
+  // removed: 0). A list that follows its end keeps the newest row in view
+  // unless the user has scrolled away from it.
+  void Update(std::size_t count);
   void set_follows_end(bool follows) { follows_end_ = follows; }
 
-  std::size_t Count() const;  // rows the control shows
-  int ItemHeight() const;     // pixels
-  // The selected rows, in order.
+  std::size_t Count() const { return shown_; }
+  int ItemHeight() const;  // pixels
+  // The selected rows, in order; the focused row (none: -1).
   std::vector<std::size_t> SelectedRows() const;
+  int FocusedRow() const;
+  // Selects row `row` alone, focuses it and scrolls it into view.
+  void SelectOnly(std::size_t row);
   std::string SelectedText() const;  // one per line (CR LF)
   void CopySelection() const;
   void SelectAll();
-  // Selects and shows the first failed row after the focused one (from the
-  // top when there is none, again from the top after the last); false when no
-  // shown row failed.
-  bool ShowNextFailure();
   // The row's tooltip: its whole text, and the reason of a failed row.
   std::string TipOf(std::size_t index) const;
   // The column's width (the widest row's text and the mark).
@@ -379,13 +375,15 @@ class VirtualList : public Control {
 
  private:
   void Measure();
-  const Source* source_ = nullptr;
+  const front::ListRows* rows_ = nullptr;
   std::size_t shown_ = 0;
+  // The row that takes the most room among those shown (bytes: one column
+  // each in the fixed-pitch font); -1: none.
   long long widest_ = -1;
+  long long measured_ = -1;
   int column_width_ = 0;
   bool follows_end_ = false;
   std::string tip_;
-  std::string buffer_;
 };
 
 // Menu entries of the context menu of a VirtualList (command identifiers).

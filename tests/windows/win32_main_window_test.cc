@@ -43,7 +43,7 @@ TEST_F(Win32MainWindow, StartsEmptyAndIdleWithItsDocumentedLayout) {
   EXPECT_TRUE(Rows(Id::kListBox2).empty());
   EXPECT_EQ(TextOf(Item(Id::kDisplayLabel)), "");
   ExpectIdleToolbar();
-  EXPECT_FALSE(Main().Monitor().StopFlag());
+  EXPECT_FALSE(Main().Binding().StopFlag());
   EXPECT_TRUE(errors_.empty());
 
   // The toolbar's buttons: 33 x 33 at 0, 36 and 72, with their hints.
@@ -186,7 +186,7 @@ TEST_F(Win32MainWindow, StopButtonDuringARunEndsIt) {
   EXPECT_TRUE(Rows(Id::kListBox2).empty());
   EXPECT_FALSE(box_.Exists("E:\\Out\\ImageDir"));
   // A stopped run keeps the flag set until the next run clears it.
-  EXPECT_TRUE(Main().Monitor().StopFlag());
+  EXPECT_TRUE(Main().Binding().StopFlag());
   ExpectIdleToolbar();
   Menu(Id::kR2);
   EXPECT_EQ(Panel(0), T("コピー終了!!"));
@@ -195,7 +195,7 @@ TEST_F(Win32MainWindow, StopButtonDuringARunEndsIt) {
 TEST_F(Win32MainWindow, StopWhileIdleOnlySetsTheFlag) {
   StartWithPictures();
   Menu(Id::kN2);
-  EXPECT_TRUE(Main().Monitor().StopFlag());
+  EXPECT_TRUE(Main().Binding().StopFlag());
   EXPECT_EQ(Panel(0), "");
   ExpectIdleToolbar();
 }
@@ -206,9 +206,9 @@ TEST_F(Win32MainWindow, ASecondStartDuringARunIsRefused) {
   std::size_t found_before = 0, found_after = 0;
   DuringRun([&] {
     running = Main().Engine().Running();
-    found_before = Main().Monitor().found().Count();
+    found_before = Main().Binding().FoundRows().size();
     Menu(Id::kR2);  // from the menu, which stays enabled
-    found_after = Main().Monitor().found().Count();
+    found_after = Main().Binding().FoundRows().size();
   });
   Menu(Id::kR2);
   Pump();
@@ -235,8 +235,8 @@ TEST_F(Win32MainWindow, ClosingDuringARunEndsTheProgramWhenTheRunIsOver) {
   EXPECT_EQ(second_panel, T("終了待ち…"));
   EXPECT_TRUE(Main().CloseRequested());
   // The run went on to its end.
-  EXPECT_EQ(Main().Monitor().status(), T("コピー終了!!"));
-  EXPECT_EQ(Main().Monitor().log().Count(), 2u);
+  EXPECT_EQ(Main().Binding().status(), T("コピー終了!!"));
+  EXPECT_EQ(Main().Binding().Log().size(), 2u);
   Pump();
   EXPECT_FALSE(IsWindow(form));
 }

@@ -90,7 +90,7 @@ class Win32WindowTest : public ::testing::Test {
   }
   // Runs `during` once, inside the first message pump of the next run.
   void DuringRun(std::function<void()> during) {
-    Main().Monitor().set_pump_interval(0);
+    Main().Binding().set_pump_interval(front::RunBinding::Clock::duration::zero());
     call_.Post(std::move(during));
   }
 
