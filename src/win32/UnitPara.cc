@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "front/front_texts.h"
 #include "support/error.h"
 #include "support/file_services.h"
 #include "support/system_text.h"
@@ -45,7 +46,7 @@ TFormPara::TFormPara(FileServices& fs, HWND owner)
     : win32::DialogForm(Placement::kOverAnchor),
       TipDriveBox(fs),
       TipDirectoryBox(fs),
-      model_(fs),
+      editor_(fs),
       check_boxes_{&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4, &CheckBox5,
                    &CheckBox6, &CheckBox7, &CheckBox8, &CheckBox99},
       ext_edits_{&ImageEdit,      &AnimationEdit, &MusicEdit,   &ExcelEdit, &WordEdit,
@@ -65,8 +66,6 @@ TFormPara::TFormPara(FileServices& fs, HWND owner)
   BuildSourceGroup();
   BuildDestGroup();
   BuildButtons();
-  // The layout's texts: the type-folder edits show their own names until loaded.
-  for (int i = 0; i < kCategoryCount; ++i) model_.folder[i] = kCategories[i].folder_edit;
   RefreshControls();
 }
 
@@ -79,7 +78,7 @@ void TFormPara::BuildFileGroup() {
     check.Create(GroupBox1.hwnd(), kCheckBox + i, Text(c.caption), box.left, box.top, box.width,
                  box.height);
     check.on_click = [this, i] {
-      if (!refreshing_) model_.enabled[i] = CheckBoxOf(i).Checked();
+      if (!refreshing_) editor_.SetEnabled(i, CheckBoxOf(i).Checked());
     };
     if (i == kCategoryCount - 1) {
       Label1.Create(GroupBox1.hwnd(), kLabel1, Text("他ファイルの拡張子の設定"), 14, 366);
@@ -89,7 +88,7 @@ void TFormPara::BuildFileGroup() {
     win32::Edit& edit = ExtEditOf(i);
     CreateEdit(edit, GroupBox1.hwnd(), kExtEdit + i, c.ext_place);
     edit.on_change = [this, i] {
-      if (!refreshing_) model_.ext_edit[i] = ExtEditOf(i).GetText();
+      if (!refreshing_) editor_.SetExtEdit(i, ExtEditOf(i).GetText());
     };
   }
 }
@@ -107,7 +106,7 @@ void TFormPara::BuildFolderGroup() {
     win32::Edit& edit = FolderNameOf(i);
     CreateEdit(edit, GroupBox3.hwnd(), kFolderName + i, c.folder_place);
     edit.on_change = [this, i] {
-      if (!refreshing_) model_.folder[i] = FolderNameOf(i).GetText();
+      if (!refreshing_) editor_.SetFolder(i, FolderNameOf(i).GetText());
     };
   }
 }
@@ -116,7 +115,7 @@ void TFormPara::BuildSourceGroup() {
   GroupBox4.Create(hwnd(), kGroupBox4, Text(kSourceDirSetting.caption), 516, 16, 259, 83);
   CreateEdit(SourceDir, GroupBox4.hwnd(), kSourceDir, kSourceDirSetting.place);
   SourceDir.on_change = [this] {
-    if (!refreshing_) model_.source_dir = SourceDir.GetText();
+    if (!refreshing_) editor_.SetSourceDir(SourceDir.GetText());
   };
   DirBtn.Create(GroupBox4.hwnd(), kDirBtn, Text("参照"), 8, 46, 75, 25, IDI_FOLDER);
   DirBtn.on_click = [this] { DirBtnClick(); };
@@ -140,7 +139,7 @@ void TFormPara::BuildDestGroup() {
     item.Create(SameFile.hwnd(), kSameFileItem + i, Text(kPolicies[i].caption), 8,
                 caption + i * step, same.width - 12, std::min(17, step), i == 0);
     item.on_click = [this, i, &item] {
-      if (!refreshing_ && item.Checked()) model_.policy = i;
+      if (!refreshing_ && item.Checked()) editor_.SetPolicy(i);
     };
   }
   const Place& list = kDestDirSetting.place;
@@ -148,11 +147,7 @@ void TFormPara::BuildDestGroup() {
                          list.height, 16);
   TipDirectoryBox.on_open = [this](const std::string& path) { OpenDestination(path); };
   TipDriveBox.Create(GroupBox2.hwnd(), kTipDriveBox, 10, 18, 241, 18);
-  TipDriveBox.on_drive_chosen = [this](const std::string& drive) {
-    // The drive of the destination already: nothing to change.
-    if (drive == AsciiUpper(DriveOf(model_.destination()))) return;
-    OpenDestination(drive + "\\");
-  };
+  TipDriveBox.on_drive_chosen = [this](const std::string& drive) { ChooseDrive(drive); };
 }
 
 void TFormPara::BuildButtons() {
@@ -164,16 +159,17 @@ void TFormPara::BuildButtons() {
 }
 
 void TFormPara::RefreshControls() {
+  const ParamModel& model = editor_.Model();
   refreshing_ = true;
   for (int i = 0; i < kCategoryCount; ++i) {
-    CheckBoxOf(i).SetChecked(model_.enabled[i]);
-    ExtEditOf(i).SetText(model_.ext_edit[i]);
-    FolderNameOf(i).SetText(model_.folder[i]);
+    CheckBoxOf(i).SetChecked(model.enabled[i]);
+    ExtEditOf(i).SetText(model.ext_edit[i]);
+    FolderNameOf(i).SetText(model.folder[i]);
   }
-  SourceDir.SetText(model_.source_dir);
+  SourceDir.SetText(model.source_dir);
   for (int i = 0; i < 4; ++i)
-    SameFileItems[static_cast<std::size_t>(i)].SetChecked(model_.policy == i);
-  if (model_.policy < 0 || model_.policy > 3) {
+    SameFileItems[static_cast<std::size_t>(i)].SetChecked(model.policy == i);
+  if (model.policy < 0 || model.policy > 3) {
     // Checking moves the group's tab stop to the checked item; with none
     // checked the first one keeps it.
     HWND first = SameFileItems[0].hwnd();
@@ -184,16 +180,25 @@ void TFormPara::RefreshControls() {
 }
 
 void TFormPara::RefreshDestination() {
-  TipDirectoryBox.SetDirectory(model_.destination());
-  TipDriveBox.SetDrive(DriveOf(model_.destination()));
+  const std::string& destination = editor_.Model().destination();
+  TipDirectoryBox.SetDirectory(destination);
+  TipDriveBox.SetDrive(DriveOf(destination));
 }
 
 void TFormPara::OpenDestination(const std::string& path) {
-  if (!model_.SetDestination(path)) {
-    RefreshDestination();
-    throw Error(path + SystemText(" を開けません"));
-  }
-  RefreshDestination();
+  struct Refresh {
+    TFormPara* form;
+    ~Refresh() { form->RefreshDestination(); }
+  } refresh{this};
+  editor_.OpenDestination(path);
+}
+
+void TFormPara::ChooseDrive(const std::string& drive) {
+  struct Refresh {
+    TFormPara* form;
+    ~Refresh() { form->RefreshDestination(); }
+  } refresh{this};
+  editor_.ChooseDrive(drive);
 }
 
 void TFormPara::OnShow() {
@@ -215,10 +220,10 @@ void TFormPara::LoadParams() {
     TFormPara* form;
     ~Refresh() { form->RefreshControls(); }
   } refresh{this};
-  model_.LoadParams();
+  editor_.Load();
 }
 
-void TFormPara::SaveBtnClick() { model_.SaveParams(); }
+void TFormPara::SaveBtnClick() { editor_.Save(); }
 
 void TFormPara::DirBtnClick() {
   std::vector<char> buffer(65535, '\0');
@@ -226,17 +231,19 @@ void TFormPara::DirBtnClick() {
   request.hwndOwner = hwnd();
   request.pidlRoot = nullptr;  // the desktop
   request.pszDisplayName = buffer.data();
-  request.lpszTitle = Text("フォルダを選択して下さい。").c_str();
+  request.lpszTitle = Text(front_texts::kPickFolderTitle).c_str();
   request.ulFlags = kPickerFlags;
   const std::string path = FolderPicker ? FolderPicker(request) : std::string();
   if (path.empty()) return;  // cancelled, or nothing with a path
-  const std::string text = SourceDir.GetText();
-  SourceDir.SetText(text.empty() ? path : text + "," + path);
+  const std::string& text = editor_.AddSourceFolder(path);
+  refreshing_ = true;
+  SourceDir.SetText(text);
+  refreshing_ = false;
 }
 
 void TFormPara::ConfBtnClick() {
   if (!source_) return;
-  source_->SetParams(&model_);
+  source_->SetEditor(&editor_);
   source_->ShowModal();
 }
 

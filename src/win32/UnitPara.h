@@ -1,6 +1,6 @@
-// TFormPara: the parameters dialog. Its controls show and edit the live values
-// of the parameter model it owns, so a change is seen by the engine at once;
-// loading and saving go through the model and the settings file.
+// TFormPara: the parameters dialog. It draws the live values of the parameter
+// editor it owns and forwards every edit to it, so a change is seen by the
+// engine at once; loading, saving and the source folder rules are the editor's.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "front/param_editor.h"
 #include "params/params.h"
 #include "win32/controls.h"
 #include "win32/dialog_window.h"
@@ -56,7 +57,8 @@ class TFormPara : public win32::DialogForm {
   TFormPara(FileServices& fs, HWND owner);
 
   void SetSourceForm(TFormSource* source) { source_ = source; }
-  ParamModel& Model() { return model_; }
+  ParamModel& Model() { return editor_.Model(); }
+  front::ParamEditor& Editor() { return editor_; }
 
   // Loads the settings file into the live values and shows them, also when
   // loading stops with an error (which is passed on).
@@ -106,10 +108,12 @@ class TFormPara : public win32::DialogForm {
   void RefreshControls();
   // Shows the destination in the directory list and its drive in the selector.
   void RefreshDestination();
-  // Makes `path` the destination; an Error when it cannot be opened.
+  // Makes `path` the destination; an Error when it cannot be opened. The
+  // controls show the destination either way.
   void OpenDestination(const std::string& path);
+  void ChooseDrive(const std::string& drive);
 
-  ParamModel model_;
+  front::ParamEditor editor_;
   TFormSource* source_ = nullptr;
   bool refreshing_ = false;  // controls are being set from the model
   std::array<win32::CheckBox*, kCategoryCount> check_boxes_;

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "params/params.h"
-#include "support/text.h"
+#include "front/param_editor.h"
 #include "win32/resource.h"
 
 namespace pikorem {
@@ -25,8 +24,8 @@ TFormSource::TFormSource(HWND owner) : win32::DialogForm(Placement::kOverAnchor)
 
 void TFormSource::FormShow() {
   ListBox1.Clear();
-  std::vector<std::string> folders;
-  CommaToList(params_ ? params_->source_dir : std::string(), folders);
+  const std::vector<std::string> folders =
+      editor_ ? editor_->SourceList() : std::vector<std::string>{""};
   // As wide as the widest folder: a long one scrolls sideways instead of
   // being cut.
   HDC dc = GetDC(ListBox1.hwnd());

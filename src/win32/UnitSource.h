@@ -9,7 +9,9 @@
 
 namespace pikorem {
 
-class ParamModel;
+namespace front {
+class ParamEditor;
+}  // namespace front
 
 class TFormSource : public win32::DialogForm {
  public:
@@ -18,8 +20,8 @@ class TFormSource : public win32::DialogForm {
   // The window is owned by `owner` (the main window), on which it is centred.
   explicit TFormSource(HWND owner);
 
-  // The parameters whose source folder text the list shows.
-  void SetParams(const ParamModel* params) { params_ = params; }
+  // The parameter editor whose source folder text the list shows.
+  void SetEditor(const front::ParamEditor* editor) { editor_ = editor; }
 
   void FormShow();
   void BitBtn1Click();
@@ -33,7 +35,7 @@ class TFormSource : public win32::DialogForm {
   HWND FirstFocus() const override { return BitBtn1.hwnd(); }
 
  private:
-  const ParamModel* params_ = nullptr;
+  const front::ParamEditor* editor_ = nullptr;
 };
 
 }  // namespace pikorem

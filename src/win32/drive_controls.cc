@@ -8,32 +8,6 @@
 
 namespace pikorem::win32 {
 
-namespace {
-
-// The parent folder of a drive path ('C:\a\b' -> 'C:\a', 'C:\a' -> 'C:\'), or
-// empty at the drive root.
-std::string ParentOf(const std::string& path) {
-  const std::size_t slash = LastDelimiter("\\", path);
-  if (slash == 0 || slash == path.size()) return {};
-  if (slash == 3 && path.size() > 3 && path[1] == ':') return path.substr(0, 3);
-  return path.substr(0, slash - 1);
-}
-
-std::string NameOf(const std::string& path) {
-  const std::size_t slash = LastDelimiter("\\", path);
-  if (slash == path.size()) return path;  // 'C:\'
-  return path.substr(slash);
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
-}  // namespace
-
 void DriveComboBox::Create(HWND parent, int id, int x, int y, int width, int height) {
   // The height a drop-down list is made with is that of its open list; the
   // closed box is brought to `height` through its selection field, as far as
@@ -50,20 +24,23 @@ void DriveComboBox::Create(HWND parent, int id, int x, int y, int width, int hei
 void DriveComboBox::Reload() {
   const std::string current = Drive();
   Clear();
-  drives_ = fs_.Drives();
-  for (const std::string& drive : drives_) Add(Lower(drive));
+  drives_ = front::DriveItems(fs_);
+  for (const front::DriveItem& item : drives_) Add(item.text);
   SetDrive(current);
 }
 
 void DriveComboBox::SetDrive(const std::string& drive) {
-  const auto found = std::find(drives_.begin(), drives_.end(), AsciiUpper(drive));
+  const std::string upper = AsciiUpper(drive);
+  const auto found =
+      std::find_if(drives_.begin(), drives_.end(),
+                   [&](const front::DriveItem& item) { return item.drive == upper; });
   Select(found == drives_.end() ? -1 : static_cast<int>(found - drives_.begin()));
 }
 
 std::string DriveComboBox::Drive() const {
   const int index = Selected();
   if (index < 0 || index >= static_cast<int>(drives_.size())) return {};
-  return drives_[static_cast<std::size_t>(index)];
+  return drives_[static_cast<std::size_t>(index)].drive;
 }
 
 bool DriveComboBox::Reflect(UINT message, WPARAM wparam, LPARAM, LRESULT& result) {
@@ -89,28 +66,10 @@ void DirectoryListBox::Create(HWND parent, int id, int x, int y, int width, int 
 
 void DirectoryListBox::SetDirectory(const std::string& directory) {
   directory_ = directory;
-  rows_.clear();
-  // The open folders from the drive root down to the current one ...
-  std::vector<std::string> chain;
-  for (std::string p = directory; !p.empty(); p = ParentOf(p)) chain.push_back(p);
-  std::reverse(chain.begin(), chain.end());
-  int depth = 0;
-  for (const std::string& p : chain) rows_.push_back({p, NameOf(p), depth++});
-  directory_row_ = static_cast<int>(rows_.size()) - 1;
-  // ... then the current folder's own subfolders, by name.
-  std::vector<std::string> names;
-  auto search = fs_.Search(directory);
-  DirEntry entry;
-  while (search->Next(entry)) {
-    if (!(entry.attr & kAttrDirectory) || (entry.attr & kAttrHidden)) continue;
-    if (entry.name == "." || entry.name == "..") continue;
-    names.push_back(entry.name);
-  }
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return AsciiUpper(a) < AsciiUpper(b);
-  });
-  for (const std::string& name : names) {
-    rows_.push_back({WithBackslash(directory) + name, name, depth});
+  rows_ = front::DirectoryRows(fs_, directory);
+  directory_row_ = -1;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    if (rows_[i].current) directory_row_ = static_cast<int>(i);
   }
 
   // An owner-drawn list without texts: each item stands for its row.
@@ -159,10 +118,10 @@ void DirectoryListBox::Draw(const DRAWITEMSTRUCT& item) const {
   FillRect(dc, &rect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
   const int row = static_cast<int>(item.itemID);
   if (row >= 0 && row < Count()) {
-    const Row& r = rows_[static_cast<std::size_t>(row)];
+    const front::FolderRow& r = rows_[static_cast<std::size_t>(row)];
     // The current folder keeps its mark, open and in bold, whatever the
     // selection shows.
-    const bool current = row == directory_row_;
+    const bool current = r.current;
     int x = rect.left + 2 + r.depth * 8;
     const int height = rect.bottom - rect.top;
     if (HICON icon = Picture(current ? IDI_OPEN_FOLDER : IDI_FOLDER, 16)) {

@@ -1,8 +1,8 @@
-// The destination picker's two controls of the parameters dialog, over the file
-// services: the drive selector (a drop-down list of the drives that exist) and
-// the directory list (the current folder, its parents up to the drive root and
-// its subfolders). They show folders only; what becomes current is decided by
-// the dialog that links them.
+// The destination picker's two controls of the parameters dialog: the drive
+// selector (a drop-down list of the drives that exist) and the directory list
+// (the current folder, its parents up to the drive root and its subfolders),
+// drawing the rows the front-end layer lists. They show folders only; what
+// becomes current is decided by the dialog that links them.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "front/destination_list.h"
 #include "win32/controls.h"
 
 namespace pikorem {
@@ -32,7 +33,7 @@ class DriveComboBox : public ComboBox {
   // The selected drive ('E:'), empty when none.
   std::string Drive() const;
   // The drives listed, in their order.
-  const std::vector<std::string>& Drives() const { return drives_; }
+  const std::vector<front::DriveItem>& Drives() const { return drives_; }
 
   // Called with 'X:' when the user chooses a drive: when the open list closes
   // on it, or at once when it is picked in the closed box (arrows, a letter).
@@ -41,7 +42,7 @@ class DriveComboBox : public ComboBox {
 
  private:
   FileServices& fs_;
-  std::vector<std::string> drives_;
+  std::vector<front::DriveItem> drives_;
 };
 
 class DirectoryListBox : public Control {
@@ -68,16 +69,11 @@ class DirectoryListBox : public Control {
   bool Reflect(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
 
  private:
-  struct Row {
-    std::string path;
-    std::string name;
-    int depth;
-  };
   void Draw(const DRAWITEMSTRUCT& item) const;
 
   FileServices& fs_;
   std::string directory_;
-  std::vector<Row> rows_;
+  std::vector<front::FolderRow> rows_;
   int directory_row_ = -1;
 };
 

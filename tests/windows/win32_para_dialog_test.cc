@@ -370,7 +370,9 @@ TEST_F(ParaDialog, TheSelectorListsTheSystemsDrives) {
   for (const char* d = drives; *d; d += std::char_traits<char>::length(d) + 1) {
     expected.push_back(std::string(d, 2));
   }
-  EXPECT_EQ(Para().TipDriveBox.Drives(), expected);
+  std::vector<std::string> listed;
+  for (const front::DriveItem& item : Para().TipDriveBox.Drives()) listed.push_back(item.drive);
+  EXPECT_EQ(listed, expected);
   ASSERT_EQ(Para().TipDriveBox.Count(), static_cast<int>(expected.size()));
   EXPECT_EQ(Para().TipDriveBox.Item(0), "c:");
   // The closed box is as high as documented, or as the font needs where that
