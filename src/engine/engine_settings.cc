@@ -1,6 +1,7 @@
 #include "engine/engine_settings.h"
 
 #include "engine/worker_pool.h"
+#include "params/settings_table.h"
 #include "support/file_services.h"
 #include "support/text.h"
 
@@ -19,7 +20,8 @@ std::optional<int> ParseJobs(std::string_view text) {
 }
 
 int ReadJobs(FileServices& fs, const std::string& settings_file) {
-  return ParseJobs(fs.ReadProfileString(settings_file, kEngineSection, kJobsKey, ""))
+  return ParseJobs(fs.ReadProfileString(settings_file, kJobsSetting.section, kJobsSetting.key,
+                                        kJobsSetting.fallback))
       .value_or(kDefaultJobs);
 }
 

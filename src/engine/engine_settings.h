@@ -1,10 +1,5 @@
-// The engine's own section of the settings file, beside the documented ones
-// (the profile rules keep sections a program does not know, so an older program
-// leaves it alone):
-//
-//   [Engine]
-//   Jobs=8     threads for a run's file work, 1 to kMaxJobs; 1 runs everything
-//              on the caller's thread (the sequential engine)
+// The engine's key of the settings file, Engine/Jobs (kJobsSetting,
+// params/settings_table.h): how many threads do a run's file work.
 #pragma once
 
 #include <optional>
@@ -14,9 +9,6 @@
 namespace pikorem {
 
 class FileServices;
-
-inline constexpr char kEngineSection[] = "Engine";
-inline constexpr char kJobsKey[] = "Jobs";
 
 // A number of jobs as written ('4'; blanks around it allowed); none unless it
 // is a whole number from 1 to kMaxJobs.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "front/front_texts.h"
+#include "params/settings_table.h"
 #include "support/error.h"
 #include "support/file_services.h"
 #include "support/system_text.h"
@@ -73,12 +74,15 @@ Rect FitToScreen(const Rect& frame, const Rect& screen) {
 }
 
 std::string ReadGeometryText(FileServices& fs, const std::string& settings_file) {
-  return fs.ReadProfileString(settings_file, kWindowSection, kGeometryKey, "");
+  return fs.ReadProfileString(settings_file, kMainGeometrySetting.section, kMainGeometrySetting.key,
+                              kMainGeometrySetting.fallback);
 }
 
 void WriteGeometryText(FileServices& fs, const std::string& settings_file,
                        const std::string& text) {
-  if (!fs.WriteProfileString(settings_file, kWindowSection, kGeometryKey, text).ok()) {
+  if (!fs.WriteProfileString(settings_file, kMainGeometrySetting.section, kMainGeometrySetting.key,
+                             text)
+           .ok()) {
     throw Error(settings_file + SystemText(front_texts::kCannotWrite));
   }
 }

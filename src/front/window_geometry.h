@@ -1,6 +1,6 @@
 // The main window's place and size, kept in a section of the settings file
-// that the documented settings never use (the profile rules keep it for
-// programs that do not know it):
+// that the documented settings never use (kMainGeometrySetting,
+// params/settings_table.h):
 //
 //   [Window]
 //   MainGeometry=100,80,598,513      left, top, width, height of the outer
@@ -20,9 +20,6 @@ class FileServices;
 }  // namespace pikorem
 
 namespace pikorem::front {
-
-inline constexpr char kWindowSection[] = "Window";
-inline constexpr char kGeometryKey[] = "MainGeometry";
 
 struct Rect {
   int left = 0, top = 0, width = 0, height = 0;

@@ -162,14 +162,19 @@ void ParamModel::SaveParams() {
   }
 }
 
+const std::string& ParamModel::ListInForce(std::size_t i) const {
+  return kCategories[i].others ? ext_edit[i] : ext_list[kCategories[i].number];
+}
+
 std::string ParamModel::GetExtList() const {
+  // Every list but the first one's follows a comma, even when the first
+  // category is off: the filter then holds an empty item.
   std::string text;
-  if (enabled[0]) text = ext_list[1];
-  for (std::size_t i = 1; i < kCategoryCount - 1; ++i) {
-    if (enabled[i]) text += "," + ext_list[kCategories[i].number];
+  for (std::size_t i = 0; i < kCategoryCount; ++i) {
+    if (!enabled[i]) continue;
+    if (i > 0) text += ',';
+    text += ListInForce(i);
   }
-  // "Others" takes effect unsaved: its live edit, not its committed list.
-  if (enabled[kCategoryCount - 1]) text += "," + ext_edit[kCategoryCount - 1];
   return text;
 }
 
@@ -183,16 +188,13 @@ std::string ParamModel::GetFolderName(const std::string& ext) const {
   // every call.
   thread_local UpperCaseCache upper_lists;
   const std::string upper_ext = AsciiUpper(ext);
-  auto list_of = [this](std::size_t i) -> const std::string& {
-    return i + 1 < kCategoryCount ? ext_list[kCategories[i].number] : ext_edit[i];
-  };
-  for (std::size_t i = 0; i < kCategoryCount; ++i) upper_lists.Get(i, list_of(i));
+  for (std::size_t i = 0; i < kCategoryCount; ++i) upper_lists.Get(i, ListInForce(i));
   int winner = upper_lists.Winner(upper_ext);
   if (winner == UpperCaseCache::kUnknown) {
     // No early exit: a later category that also holds the extension wins.
     winner = -1;
     for (std::size_t i = 0; i < kCategoryCount; ++i) {
-      if (PosOf(upper_ext, upper_lists.Get(i, list_of(i))) > 0) winner = static_cast<int>(i);
+      if (PosOf(upper_ext, upper_lists.Get(i, ListInForce(i))) > 0) winner = static_cast<int>(i);
     }
     upper_lists.RememberWinner(upper_ext, winner);
   }

@@ -57,6 +57,10 @@ class ParamModel {
   FileServices& fs() const { return fs_; }
 
  private:
+  // The extension list in force for the category in slot `i`: the committed
+  // one, or for "Others" its live edit.
+  const std::string& ListInForce(std::size_t i) const;
+
   FileServices& fs_;
   std::string destination_;
   std::string settings_file_;

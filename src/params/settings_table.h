@@ -1,10 +1,18 @@
-// Every setting in one place: where it lives in the settings file (section, key,
-// default), the control of the parameters dialog that edits it, its caption and
-// its place there. Loading, saving and the dialog all read these tables, so a
-// setting is described once. Toolkit-free: places are plain pixel rectangles.
+// Every key of the settings file in one place: where it lives (section, key,
+// default) and, for the parameters, the control of the parameters dialog that
+// edits it, its caption and its place there. Loading, saving and the dialog all
+// read these tables, so a setting is described once. Toolkit-free: places are
+// plain pixel rectangles.
+//
+// The documented sections: Source, Folder and Ext (one key per category,
+// kCategories), Source/Dir, Dest/Dir and Dest/Same. The program's own, which
+// the profile rules keep where a program that does not know them writes the
+// file: Engine/Jobs, Window/MainGeometry and Drives.
 #pragma once
 
 #include <array>
+
+#include "support/drive_map.h"
 
 namespace pikorem {
 
@@ -23,7 +31,7 @@ inline constexpr char kExtSection[] = "Ext";        // extension list
 inline constexpr char kEnabledOn[] = "On";
 inline constexpr char kEnabledOff[] = "Off";
 
-// The nine categories, in table order; slot 8 is category 99 ("Others").
+// The nine categories, in table order: 1 to 8, then 99 ("Others").
 inline constexpr int kCategoryCount = 9;
 
 struct Category {
@@ -41,6 +49,9 @@ struct Category {
   Place ext_place;
   const char* folder_edit;
   Place folder_place;
+  // The free list ("Others"): its edit takes effect before it is saved, where
+  // the other categories' lists take effect when saved.
+  bool others = false;
 };
 
 inline constexpr std::array<Category, kCategoryCount> kCategories = {{
@@ -142,7 +153,8 @@ inline constexpr std::array<Category, kCategoryCount> kCategories = {{
      "OtherEdit",
      {14, 398, 225, 20},
      "FolderName9",
-     {66, 211, 153, 20}},
+     {66, 211, 153, 20},
+     true},
 }};
 
 // A setting with one key of its own.
@@ -168,6 +180,22 @@ inline constexpr Setting kDestDirSetting = {"Dest",
 // Dest/Same: the conflict policy, its index plus one as text, or empty.
 inline constexpr Setting kDestSameSetting = {
     "Dest", "Same", "1", "SameFile", "同一ファイル名が存在した場合の処理", {8, 192, 241, 89}};
+
+// The program's own keys; no control of the parameters dialog edits them.
+//
+// Engine/Jobs: threads for a run's file work, 1 to kMaxJobs; 1 runs everything
+// on the caller's thread. Missing or not such a number: kDefaultJobs (both in
+// engine/worker_pool.h).
+inline constexpr Setting kJobsSetting = {"Engine", "Jobs", "", nullptr, nullptr, {}};
+// Window/MainGeometry: the main window's place and size as the window saved
+// them; empty: the documented place.
+inline constexpr Setting kMainGeometrySetting = {"Window", "MainGeometry", "",
+                                                 nullptr,  nullptr,        {}};
+// Drives (kDrivesSection), POSIX only: one key per drive letter, A to Z, the
+// host folder that the letter stands for ("E=/media/me/USB"); a letter without
+// a key keeps its default. The file services read it when a settings file is
+// applied (FileServices::ApplySettings), below this layer, which is why its
+// name lives in support/drive_map.h.
 
 // The conflict policies: the text stored in Dest/Same and the caption of the
 // radio item (SameFile's items 0..3).

@@ -9,6 +9,10 @@
 
 namespace pikorem {
 
+// The settings file's section that adds or replaces letters: one key per
+// letter, its host folder (params/settings_table.h lists every key).
+inline constexpr char kDrivesSection[] = "Drives";
+
 class DriveMap {
  public:
   // An empty map; see Defaults().

@@ -38,8 +38,6 @@
 namespace pikorem {
 namespace {
 
-constexpr char kDrivesSection[] = "Drives";
-
 // Why a system path has no host path: a ':' after its drive, or a drive or
 // network share that does not exist.
 Status NoHostPath(const std::string& path) {
