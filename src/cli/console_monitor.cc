@@ -4,6 +4,7 @@
 #include "cli/progress_line.h"
 #include "cli/stop_signal.h"
 #include "cli/terminal.h"
+#include "engine/run_summary.h"
 #include "support/codepage.h"
 #include "support/system_text.h"
 #include "support/text.h"
@@ -68,23 +69,36 @@ void ConsoleMonitor::ReportFailure(Failure kind, const std::string& path,
                                    const std::string& reason) {
   // The failed copy's result line, which the engine added just before, and
   // every line before it are out at once, ahead of the reason.
-  const char* what = "コピー失敗 (copy failed): ";
-  if (kind == Failure::kUnreadableFolder) {
-    what = "フォルダを読めません (cannot read the folder): ";
-  } else if (kind == Failure::kUnclearedFolder) {
-    what = "一時ファイルを片付けられません (cannot clear leftover temporary files): ";
-  }
   FlushOutput();
   ClearProgressLine();
-  line_.assign(SystemText(what));
+  switch (kind) {
+    case Failure::kCopy:
+      line_.assign(Say("コピー失敗: ", "copy failed: "));
+      break;
+    case Failure::kUnreadableFolder:
+      line_.assign(Say("フォルダを読めません: ", "cannot read the folder: "));
+      break;
+    case Failure::kUnclearedFolder:
+      line_.assign(
+          Say("一時ファイルを片付けられません: ", "cannot clear leftover temporary files: "));
+      break;
+    case Failure::kMissingSource:
+      line_.assign(Say("検索フォルダがありません: ", "source folder not found: "));
+      break;
+  }
   AppendEscaped(line_, path);
-  line_ += ": ";
   // The system's message as it comes, less the line end some systems add.
-  AppendEscaped(line_, TrimBlanks(reason));
+  const std::string why = TrimBlanks(reason);
+  if (!why.empty()) {
+    line_ += ": ";
+    AppendEscaped(line_, why);
+  }
   line_ += '\n';
   std::fwrite(line_.data(), 1, line_.size(), err_);
   std::fflush(err_);
 }
+
+void ConsoleMonitor::ShowSummary(const RunSummary& summary) { summary_ = SummaryText(summary); }
 
 void ConsoleMonitor::AfterOutput() {
   if (flusher_) {
@@ -161,6 +175,7 @@ void ConsoleMonitor::ClearProgressLine() {
 void ConsoleMonitor::ShowFinalStatus() {
   ClearProgressLine();
   FlushOutput();
+  if (!summary_.empty()) WriteLine(err_, summary_, line_);
   WriteLine(err_, status_, line_);
   std::fflush(err_);
 }

@@ -38,6 +38,8 @@ class ConsoleMonitor : public RunMonitor {
   // standard error: a short lead, the path and the system's reason. The
   // engine counts the failures (BackupEngine::FailedCopies).
   void ReportFailure(Failure kind, const std::string& path, const std::string& reason) override;
+  // Kept for the end: the summary line comes right before the final status.
+  void ShowSummary(const RunSummary& summary) override;
 
   void SetProgressMax(int value) override;
   void SetProgressMin(int) override {}
@@ -57,7 +59,8 @@ class ConsoleMonitor : public RunMonitor {
   // (a dry run's found entries): it is flushed in time like a result line.
   void AfterOutput();
   void ClearProgressLine();
-  // Clears the progress line and writes the last status on a line of its own.
+  // Clears the progress line and writes the summary (when the copy phase told
+  // one) and the last status, each on a line of its own.
   void ShowFinalStatus();
 
   // Writes what standard output holds in its buffer.
@@ -85,6 +88,7 @@ class ConsoleMonitor : public RunMonitor {
   bool stop_ = false;
   bool stopped_at_status_ = false;
   std::string status_;
+  std::string summary_;  // the summary line, once told
 
   bool copying_ = false;
   long long maximum_ = 0;

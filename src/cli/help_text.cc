@@ -46,13 +46,13 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
   --dry-run でも同じ): 保存先フォルダがない、または設定が空(ウィンドウの
   ように C:\ や作業フォルダへは保存しません)。検索フォルダがどれもない。
   ファイルの種類がひとつも選ばれていない。一部の検索フォルダだけがない場合は、
-  その名前を標準エラーに書いて残りをバックアップします。
+  残りをバックアップし、ないフォルダを失敗として標準エラーに書きます(終了コード 1)。
   Unlike the window, the run stops before searching or copying anything
   (exit 2, with --dry-run too) when the destination folder does not exist or
   is empty in the settings (it never falls back to C:\ or the working
   folder), when none of the source folders exists, or when no file category is
-  enabled. A source folder that is missing while others exist is named on
-  standard error and skipped.
+  enabled. A source folder that is missing while others exist is skipped and
+  reported on standard error as a failure (exit 1).
 
 設定ファイル / Settings file:
   実行ファイルと同じフォルダの Pikorem.Ini (ウィンドウ版 Pikorem と共通)。
@@ -72,18 +72,26 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
   追加されるたびに(遅くとも約 0.1 秒後、失敗の行はすぐに)1行ずつ。
   標準エラー: 端末では進行状況(件数、割合、残り時間、処理中のファイル)を1行で
   表示します。失敗ごとに理由つきの行を書きます:
-    コピー失敗 (copy failed): <コピー先のパス>: <システムのメッセージ>
-    フォルダを読めません (cannot read the folder): <フォルダ>: <システムのメッセージ>
-    一時ファイルを片付けられません (cannot clear leftover temporary files):
-      <保存先のフォルダ>: <システムのメッセージ>
-  最後に必ず最終状態("コピー終了!!" など)を1行書きます。
+    コピー失敗: <コピー先のパス>: <システムのメッセージ>
+    フォルダを読めません: <フォルダ>: <システムのメッセージ>
+    一時ファイルを片付けられません: <保存先のフォルダ>: <システムのメッセージ>
+    検索フォルダがありません: <フォルダ>
+  コピーの後に集計(コピー、最新のまま、別名、コピーしない、失敗の件数と
+  かかった時間)を1行、最後に必ず最終状態("コピー終了!!" など)を1行書きます。
+  メッセージは日本語のロケール(LANG=ja_JP.UTF-8 など)では日本語、それ以外では
+  英語です。結果の行と状態は常に同じ文字列です。
   名前の中の制御文字(改行、タブなど)は \#ooo(8 進 3 桁、rsync と同じ)と
   書くので、どの結果も1行、--dry-run の行のタブは1つだけです。
   Standard output: each result-log line as it is added (at most about 0.1 s
   later; a failed one at once). Standard error: on a terminal a one-line
   progress display (count, percentage, time left, current file); one line per
-  failure with its reason, as above (the reason is the system's message);
-  always the final status (such as "コピー終了!!") last, on a line of its own.
+  failure with its reason, as above (the reason is the system's message; in
+  English "copy failed: ", "cannot read the folder: ", "cannot clear leftover
+  temporary files: ", "source folder not found: "); after the copy phase a summary line (copied, already current,
+  numbered, not copied, failed, elapsed time), and always the final status
+  (such as "コピー終了!!") last, on a line of its own. Messages are Japanese
+  under a Japanese locale (LANG=ja_JP.UTF-8), English otherwise; result lines
+  and statuses are the same in every locale.
   Control characters in names (newline, tab, ...) are written as \#ooo (three
   octal digits, as rsync writes them), so each result is one line and each
   --dry-run line has exactly one tab.
@@ -98,11 +106,12 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
 
 終了コード / Exit status:
   0  正常終了、失敗なし                finished, nothing failed
-  1  コピーに失敗したファイル、読めないフォルダ、または一時ファイルを
-     片付けられない保存先のフォルダがある
+  1  コピーに失敗したファイル、読めないフォルダ、ない検索フォルダ、または
+     一時ファイルを片付けられない保存先のフォルダがある
                                        finished, at least one copy failed, a
-                                       folder could not be read, or leftovers
-                                       in the destination could not be cleared
+                                       folder could not be read, a source
+                                       folder is missing, or leftovers in the
+                                       destination could not be cleared
   2  引数または設定ファイルの誤り、実行しない設定、別の実行が書き込み中の
      保存先、その他のエラー
                                        bad arguments, a settings file that is

@@ -16,9 +16,9 @@ constexpr std::string_view kJobsEquals = "--jobs=";
 Status UsageError(std::string message) { return Status::Failure(0, std::move(message)); }
 
 Status SetIni(Options& options, std::string value) {
-  if (options.ini) return UsageError(SystemText("--ini が2回指定されています (--ini given twice)"));
+  if (options.ini) return UsageError(Say("--ini が2回指定されています", "--ini given twice"));
   if (value.empty()) {
-    return UsageError(SystemText("--ini のファイル名が空です (--ini needs a file name)"));
+    return UsageError(Say("--ini のファイル名が空です", "--ini needs a file name"));
   }
   options.ini = std::move(value);
   return Status();
@@ -26,14 +26,15 @@ Status SetIni(Options& options, std::string value) {
 
 Status SetJobs(Options& options, const std::string& value) {
   if (options.jobs) {
-    return UsageError(SystemText("--jobs が2回指定されています (--jobs given twice)"));
+    return UsageError(Say("--jobs が2回指定されています", "--jobs given twice"));
   }
   options.jobs = ParseJobs(value);
   if (!options.jobs) {
     const std::string most = std::to_string(kMaxJobs);
-    return UsageError(SystemText("--jobs には 1 から ") + most +
-                      SystemText(" の数を指定してください (--jobs ") + "needs a number from 1 to " +
-                      most + "): " + value);
+    return UsageError(CurrentLanguage() == Language::kJapanese
+                          ? SystemText("--jobs には 1 から ") + most +
+                                SystemText(" の数を指定してください: ") + value
+                          : "--jobs needs a number from 1 to " + most + ": " + value);
   }
   return Status();
 }
@@ -52,8 +53,7 @@ Status ParseOptions(const std::vector<std::string>& args, Options& options) {
       options.dry_run = true;
     } else if (arg == "--ini") {
       if (i + 1 >= args.size()) {
-        return UsageError(
-            SystemText("--ini の後にファイル名がありません (--ini needs a file name)"));
+        return UsageError(Say("--ini の後にファイル名がありません", "--ini needs a file name"));
       }
       if (Status status = SetIni(options, args[++i]); !status.ok()) return status;
     } else if (arg.starts_with(kIniEquals)) {
@@ -62,7 +62,7 @@ Status ParseOptions(const std::vector<std::string>& args, Options& options) {
       }
     } else if (arg == "--jobs") {
       if (i + 1 >= args.size()) {
-        return UsageError(SystemText("--jobs の後に数がありません (--jobs needs a number)"));
+        return UsageError(Say("--jobs の後に数がありません", "--jobs needs a number"));
       }
       if (Status status = SetJobs(options, args[++i]); !status.ok()) return status;
     } else if (arg.starts_with(kJobsEquals)) {
@@ -70,9 +70,9 @@ Status ParseOptions(const std::vector<std::string>& args, Options& options) {
         return status;
       }
     } else if (arg.starts_with("-")) {
-      return UsageError(SystemText("不明なオプションです (unknown option): ") + arg);
+      return UsageError(Say("不明なオプションです: ", "unknown option: ") + arg);
     } else {
-      return UsageError(SystemText("余分な引数です (unexpected argument): ") + arg);
+      return UsageError(Say("余分な引数です: ", "unexpected argument: ") + arg);
     }
   }
   return Status();

@@ -35,7 +35,7 @@ bool IsStreamFile(const std::string&) { return false; }
 Status CopyStreamFile(const std::string&, const std::string& shown, std::chrono::milliseconds,
                       std::shared_ptr<TemporaryFile>&) {
   return Status::Failure(
-      0, SystemText("設定ファイルを読めません (cannot read the settings file): ") + shown);
+      0, Say("設定ファイルを読めません: ", "cannot read the settings file: ") + shown);
 }
 
 #else
@@ -44,7 +44,7 @@ namespace {
 
 Status CannotRead(const std::string& shown, const Status& reason) {
   return Status::Failure(reason.code(),
-                         SystemText("設定ファイルを読めません (cannot read the settings file): ") +
+                         Say("設定ファイルを読めません: ", "cannot read the settings file: ") +
                              Escaped(shown) + ": " + reason.message());
 }
 
@@ -63,19 +63,19 @@ Status ReadAll(int fd, std::chrono::milliseconds idle, std::string& data) {
     }
     if (polled == 0) {
       const std::string seconds = std::to_string((idle.count() + 999) / 1000);
-      return Because(data.empty() ? SystemText("書き手が現れません (nothing was written within ") +
-                                        seconds + " s)"
-                                  : SystemText("途中で止まりました (it stopped in the middle: "
-                                               "nothing more within ") +
-                                        seconds + " s)");
+      return Because(data.empty() ? Say("書き手が現れません (", "nothing was written within ") +
+                                        seconds + Say(" 秒以内に何も書かれません)", " s")
+                                  : Say("途中で止まりました (",
+                                        "it stopped in the middle: nothing more within ") +
+                                        seconds + Say(" 秒以内に続きがありません)", " s"));
     }
     // Readable or closed by its writer: a read does not wait now.
     const ssize_t n = ::read(fd, buffer.data(), buffer.size());
     if (n > 0) {
       data.append(buffer.data(), static_cast<std::size_t>(n));
-      if (data.size() > kMaxSize) return Because(SystemText("大きすぎます (larger than 16 MiB)"));
+      if (data.size() > kMaxSize) return Because(Say("大きすぎます", "larger than 16 MiB"));
     } else if (n == 0) {
-      return data.empty() ? Because(SystemText("空です (it is empty)")) : Status();
+      return data.empty() ? Because(Say("空です", "it is empty")) : Status();
     } else if (errno != EINTR && errno != EAGAIN) {
       return Status::FromErrno(errno);
     }
@@ -110,8 +110,8 @@ Status CopyStreamFile(const std::string& host, const std::string& shown,
   const int out = ::mkstemp(path.data());  // mode 0600: the settings are the user's
   if (out < 0) {
     const int code = errno;
-    return CannotRead(shown, Status::Failure(code, SystemText("一時ファイルを作れません (cannot "
-                                                              "make a temporary file): ") +
+    return CannotRead(shown, Status::Failure(code, Say("一時ファイルを作れません: ",
+                                                       "cannot make a temporary file: ") +
                                                        Status::FromErrno(code).message()));
   }
   auto file = std::make_shared<TemporaryFile>(path);
@@ -121,8 +121,8 @@ Status CopyStreamFile(const std::string& host, const std::string& shown,
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       const int code = n < 0 ? errno : ENOSPC;
-      return CannotRead(shown, Status::Failure(code, SystemText("一時ファイルに書けません (cannot "
-                                                                "write a temporary file): ") +
+      return CannotRead(shown, Status::Failure(code, Say("一時ファイルに書けません: ",
+                                                         "cannot write a temporary file: ") +
                                                          Status::FromErrno(code).message()));
     }
     done += static_cast<std::size_t>(n);

@@ -68,10 +68,13 @@ std::string FormatProgress(const ProgressState& state) {
   std::string line;
   if (state.copying) {
     const long long percent = state.maximum > 0 ? state.position * 100 / state.maximum : 100;
-    line = std::to_string(percent) + "% " + SystemText("残り") + " " +
-           FormatTimeLeft(state.position, state.maximum, state.elapsed_seconds) + "  ";
+    const std::string left = FormatTimeLeft(state.position, state.maximum, state.elapsed_seconds);
+    line =
+        std::to_string(percent) + "% " +
+        (CurrentLanguage() == Language::kJapanese ? SystemText("残り ") + left : left + " left") +
+        "  ";
   } else {
-    line = SystemText("検索中") + " " + std::to_string(state.found) + SystemText("件") + "  ";
+    line = Say("検索中 ", "searching, found ") + std::to_string(state.found) + Say("件", "") + "  ";
   }
   line += state.status;
   return line;

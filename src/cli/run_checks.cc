@@ -16,15 +16,15 @@ Status PrepareDestination(ParamModel& params, std::string& destination) {
       params.fs().ReadProfileString(params.settings_file(), kDestDirSetting.section,
                                     kDestDirSetting.key, kDestDirSetting.fallback);
   if (dir.empty()) {
-    return Status::Failure(0, SystemText("設定ファイルに保存先フォルダがありません (no "
-                                         "destination folder in the settings file, [Dest] Dir "
-                                         "is empty): ") +
-                                  Escaped(params.settings_file()));
+    return Status::Failure(
+        0, Say("設定ファイルに保存先フォルダがありません: ",
+               "no destination folder in the settings file, [Dest] Dir is empty: ") +
+               Escaped(params.settings_file()));
   }
   if (!params.SetDestination(dir)) {
     return Status::Failure(
-        0, SystemText("保存先フォルダを開けません (cannot open the destination folder): ") +
-               Escaped(dir));
+        0,
+        Say("保存先フォルダを開けません: ", "cannot open the destination folder: ") + Escaped(dir));
   }
   destination = params.destination();
   return Status();
@@ -33,10 +33,9 @@ Status PrepareDestination(ParamModel& params, std::string& destination) {
 SearchCheck CheckSearch(const ParamModel& params) {
   SearchCheck check;
   if (std::none_of(params.enabled.begin(), params.enabled.end(), [](bool on) { return on; })) {
-    check.errors.push_back(
-        SystemText("バックアップするファイルの種類が選ばれていません (no file category is "
-                   "enabled in the settings file): ") +
-        Escaped(params.settings_file()));
+    check.errors.push_back(Say("バックアップするファイルの種類が選ばれていません: ",
+                               "no file category is enabled in the settings file: ") +
+                           Escaped(params.settings_file()));
   }
   // The source folders as the run takes them from the list.
   std::vector<std::string> items;
@@ -56,8 +55,7 @@ SearchCheck CheckSearch(const ParamModel& params) {
   }
   if (!any_named) {
     check.errors.push_back(
-        SystemText("設定ファイルに検索フォルダがありません (no source folder in the settings "
-                   "file): ") +
+        Say("設定ファイルに検索フォルダがありません: ", "no source folder in the settings file: ") +
         Escaped(params.settings_file()));
   } else if (!any_exists) {
     std::string list;
@@ -66,14 +64,9 @@ SearchCheck CheckSearch(const ParamModel& params) {
       AppendEscaped(list, folder);
     }
     check.errors.push_back(
-        SystemText("検索フォルダがどれもありません (none of the source folders exists): ") + list);
-  } else {
-    for (const std::string& folder : missing) {
-      check.notes.push_back(
-          SystemText("検索フォルダがないため飛ばします (source folder not found, skipped): ") +
-          Escaped(folder));
-    }
+        Say("検索フォルダがどれもありません: ", "none of the source folders exists: ") + list);
   }
+  // A missing folder beside one that exists is left to the run, which reports it as a failure.
   return check;
 }
 

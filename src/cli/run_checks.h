@@ -24,12 +24,12 @@ Status PrepareDestination(ParamModel& params, std::string& destination);
 
 struct SearchCheck {
   std::vector<std::string> errors;  // each ends the run
-  std::vector<std::string> notes;   // worth a line, the run goes on
 };
 
-// After loading: the source folders and categories. A source folder that is
-// missing while another exists is a note (the run skips it, as the window
-// does); none at all, or no category enabled, is an error.
+// After loading: the source folders and categories. None at all, or no
+// category enabled, is an error. A source folder that is missing while another
+// exists is left to the run, which skips it and reports it as a failure (the
+// run then ends with exit status 1).
 SearchCheck CheckSearch(const ParamModel& params);
 
 }  // namespace pikorem::cli

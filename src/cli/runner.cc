@@ -51,19 +51,18 @@ std::optional<int> LoadAndCheck(ParamModel& params) {
   try {
     params.LoadParams();
   } catch (const Error& error) {
-    PrintError(SystemText("設定を読み込めません (cannot load the settings): ") + error.what());
+    PrintError(Say("設定を読み込めません: ", "cannot load the settings: ") + error.what());
     return kExitError;
   }
   if (params.destination() != destination) {
     // It was there a moment ago; loading fell back to "C:\" all the same.
-    PrintError(SystemText("保存先フォルダを開けません (cannot open the destination folder): ") +
+    PrintError(Say("保存先フォルダを開けません: ", "cannot open the destination folder: ") +
                Escaped(destination));
     return kExitError;
   }
   const SearchCheck check = CheckSearch(params);
   for (const std::string& error : check.errors) PrintError(error);
   if (!check.errors.empty()) return kExitError;
-  for (const std::string& note : check.notes) PrintError(note);
   return std::nullopt;
 }
 
@@ -123,14 +122,15 @@ int RunBackup(const Options& options) {
   const bool output_failed = std::fflush(stdout) != 0 || std::ferror(stdout);
   if (output_failed) {
     console.ClearProgressLine();
-    PrintError(SystemText("標準出力に書き込めません (cannot write to standard output)"));
+    PrintError(Say("標準出力に書き込めません", "cannot write to standard output"));
   }
   console.ShowFinalStatus();
   if (output_failed) return kExitError;
   if (console.StoppedAtLastStatus()) return kExitStopped;
-  // A folder that could not be read left its files out, in a preview too.
+  // A folder that could not be read, or a named source folder that is missing,
+  // left its files out, in a preview too.
   if (backup.FailedCopies() > 0 || backup.UnreadableFolders() > 0 ||
-      backup.UnclearedFolders() > 0) {
+      backup.UnclearedFolders() > 0 || backup.Summary().missing_sources > 0) {
     return kExitCopyFailed;
   }
   return kExitOk;
@@ -139,6 +139,9 @@ int RunBackup(const Options& options) {
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args) {
+  // Messages and the system's reasons in the user's language; the documented
+  // statuses and result lines are the same in every language.
+  SetLanguage(UserSpeaksJapanese() ? Language::kJapanese : Language::kEnglish);
   Options options;
   if (const Status status = ParseOptions(args, options); !status.ok()) {
     PrintError(status.message());
@@ -160,7 +163,7 @@ int RunCli(const std::vector<std::string>& args) {
   try {
     return RunBackup(options);
   } catch (const std::exception& error) {
-    PrintError(SystemText("エラーのため中断しました (stopped by an error): ") + error.what());
+    PrintError(Say("エラーのため中断しました: ", "stopped by an error: ") + error.what());
     return kExitError;
   }
 }

@@ -96,11 +96,11 @@ Status LocateNamedSettings(const std::string& argument, FileServices& fs,
 #endif
   if (!fs.FileExists(found.path) || host.empty()) {
     return Status::Failure(
-        0, SystemText("設定ファイルがありません (settings file not found): ") + argument);
+        0, Say("設定ファイルがありません: ", "settings file not found: ") + argument);
   }
   if (!Readable(host)) {
     return Status::Failure(
-        0, SystemText("設定ファイルを読めません (cannot read the settings file): ") + argument);
+        0, Say("設定ファイルを読めません: ", "cannot read the settings file: ") + argument);
   }
   location = std::move(found);
   return Status();

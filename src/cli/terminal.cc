@@ -6,6 +6,9 @@
 #else
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <string_view>
 #endif
 
 namespace pikorem::cli {
@@ -28,6 +31,8 @@ std::size_t TerminalColumns(std::FILE* stream) {
   return columns > 0 ? static_cast<std::size_t>(columns) : kDefaultColumns;
 }
 
+bool UserSpeaksJapanese() { return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE; }
+
 #else
 
 bool IsTerminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }
@@ -36,6 +41,15 @@ std::size_t TerminalColumns(std::FILE* stream) {
   winsize size{};
   if (ioctl(fileno(stream), TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return kDefaultColumns;
   return size.ws_col;
+}
+
+bool UserSpeaksJapanese() {
+  // The first of these that is set and not empty names the messages' locale.
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return std::string_view(value).starts_with("ja");
+  }
+  return false;
 }
 
 #endif

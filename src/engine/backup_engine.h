@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,7 @@
 
 #include "engine/file_tree.h"
 #include "engine/path_list.h"
+#include "engine/run_summary.h"
 #include "support/file_services.h"
 
 namespace pikorem {
@@ -81,6 +83,10 @@ class BackupEngine {
   void NormalDestPathInto(const std::string& source, std::string& dest) const;
   std::string GetTypeFolder(const std::string& source) const;
   static std::string GetDriveFolder(const std::string& drive);
+
+  // What the last run (or copy phase run by itself) did; its copy phase
+  // tells the monitor (ShowSummary) after its final status.
+  const RunSummary& Summary() const { return summary_; }
 
   // Failed copies ("コピー失敗!!" lines) of the last copy phase.
   int FailedCopies() const { return failed_copies_; }
@@ -155,6 +161,9 @@ class BackupEngine {
   int failed_copies_ = 0;
   int unreadable_folders_ = 0;
   int uncleared_count_ = 0;
+  RunSummary summary_;
+  // When the run (or the copy phase run by itself) began.
+  std::chrono::steady_clock::time_point started_;
   // Destination folders written to in this copy phase (to be made durable).
   std::vector<std::string> written_destinations_;
   // The destination folders tried for their lock in this run; a null lock

@@ -72,8 +72,8 @@ bool BackupEngine::Run() {
   // copy phase has made its folders.
   const std::string destination = params_.destination();
   if (LockDestination(destination, false) == DestinationLock::kHeldElsewhere) {
-    throw Error(SystemText(engine_texts::kDestinationBusyBefore) + destination +
-                SystemText(engine_texts::kDestinationBusyAfter));
+    throw Error(engine_texts::DestinationBusyBefore() + destination +
+                engine_texts::DestinationBusyAfter());
   }
   RunningScope scope(running_, workers_, jobs_);
   SearchPhase();
@@ -124,6 +124,8 @@ void BackupEngine::SearchPhase() {
   monitor_.SetCommandState(false, false, true);
   monitor_.SetStopFlag(false);
   unreadable_folders_ = 0;
+  summary_ = {};
+  started_ = std::chrono::steady_clock::now();
   {
     PathList entries;
     std::vector<std::string> sources;
@@ -142,8 +144,17 @@ void BackupEngine::SearchPhase() {
         // A folder typed as a host path ('/srv/photos') is searched in its drive
         // form, so that its files map into the destination like any other's;
         // without one it is missing.
-        if (!folder.empty() && folder[0] == '/') folder = fs_.FromNativePath(folder);
-        if (folder.empty() || !fs_.FolderExists(folder)) continue;
+        if (folder.empty()) continue;
+        const std::string named = folder;
+        if (folder[0] == '/') folder = fs_.FromNativePath(folder);
+        if (folder.empty() || !fs_.FolderExists(folder)) {
+          // Still skipped, but not without a word: a run that left out a
+          // folder the user named (a typo, an unplugged drive) must not look
+          // complete.
+          ++summary_.missing_sources;
+          monitor_.ReportFailure(RunMonitor::Failure::kMissingSource, named, {});
+          continue;
+        }
         unreadable_folders_ += file_info_.CreateTree(folder, fs_, monitor_, workers_.get());
         file_info_.MakeList(entries, fs_, monitor_, workers_.get());
         std::string ext_text = params_.GetExtList();
@@ -160,6 +171,7 @@ void BackupEngine::SearchPhase() {
     monitor_.ResetCursor();
     monitor_.ShowStatus(SystemText(engine_texts::kSearchFinished));
   }
+  summary_.unreadable_folders = static_cast<std::size_t>(unreadable_folders_);
   monitor_.FocusFoundList();
 }
 

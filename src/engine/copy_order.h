@@ -30,6 +30,8 @@ struct CopyOutcome {
   std::vector<Line> lines;
   // A copy reached the destination folder (which must be made durable).
   bool wrote = false;
+  // Left alone because its target is as new as the source (overwrite when newer).
+  bool current = false;
 };
 
 }  // namespace pikorem

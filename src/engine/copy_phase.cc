@@ -9,6 +9,7 @@
 // the found list's order (Report), so the result log is the same.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -50,11 +51,21 @@ void Fail(CopyOutcome& outcome, const std::string& target, std::string reason) {
 }  // namespace
 
 void BackupEngine::CopyFiles() {
+  if (!running_) {
+    // A copy phase by itself: its summary has no search phase before it.
+    summary_ = {};
+    started_ = std::chrono::steady_clock::now();
+  }
+  const RunSummary searched = summary_;
+  summary_ = {};
+  summary_.unreadable_folders = searched.unreadable_folders;
+  summary_.missing_sources = searched.missing_sources;
   failed_copies_ = 0;
   uncleared_count_ = 0;
   written_destinations_.clear();
   NewFolderPhase();
   const std::size_t count = found_.size();
+  summary_.found = count;
   monitor_.SetProgressMax(static_cast<int>(count));
   monitor_.SetProgressMin(0);
   monitor_.SetProgressPosition(0);
@@ -171,7 +182,7 @@ void BackupEngine::OrderFor(std::size_t k, const std::string& source, CopyOrder&
 
 void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
   if (order.refused) {
-    if (Copies(order.policy)) Fail(outcome, order.dest, SystemText(kNotAPathReason));
+    if (Copies(order.policy)) Fail(outcome, order.dest, NotAPathReason());
     return;
   }
   // The destination may have changed during the run (the parameters dialog):
@@ -179,7 +190,7 @@ void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
   // missing, as soon as its folder has been made).
   if (LockDestination(order.destination, false) == DestinationLock::kHeldElsewhere) {
     if (Copies(order.policy)) {
-      Fail(outcome, order.dest, SystemText(engine_texts::kDestinationBusyReason));
+      Fail(outcome, order.dest, engine_texts::DestinationBusyReason());
     }
     return;
   }
@@ -237,6 +248,8 @@ void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
           order.source_age != -1 ? order.source_age : fs_.FileAge(order.source_path);
       if (source_age == -1 || NewerThan(source_age, dest_age)) {
         CopyTo(order, dest, with_path(), outcome);
+      } else {
+        outcome.current = true;
       }
       break;
     }
@@ -267,7 +280,7 @@ void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
 void BackupEngine::CopyTo(const CopyOrder& order, const std::string& target,
                           const TargetFolder& folder, CopyOutcome& outcome) {
   if (LockDestination(order.destination, true) == DestinationLock::kHeldElsewhere) {
-    Fail(outcome, target, SystemText(engine_texts::kDestinationBusyReason));
+    Fail(outcome, target, engine_texts::DestinationBusyReason());
     return;
   }
   if (FirstWriteTo(folder.path)) ClearLeftovers(folder.path);
@@ -388,11 +401,20 @@ void BackupEngine::ClearFailedFolders() {
 }
 
 void BackupEngine::Report(const CopyOrder& order, const CopyOutcome& outcome) {
+  ++summary_.handled;
+  if (outcome.current) ++summary_.current;
   for (const CopyOutcome::Line& line : outcome.lines) {
     if (line.failed) {
       FailCopy(line.target, line.reason);
+      continue;
+    }
+    monitor_.AddLog(line.target + SystemText(line.suffix));
+    if (line.suffix == engine_texts::kNotCopied) {
+      ++summary_.not_copied;
+    } else if (line.target != order.dest) {
+      ++summary_.numbered;
     } else {
-      monitor_.AddLog(line.target + SystemText(line.suffix));
+      ++summary_.copied;
     }
   }
   if (outcome.wrote && std::find(written_destinations_.rbegin(), written_destinations_.rend(),
@@ -406,6 +428,7 @@ void BackupEngine::FailCopy(const std::string& target, const std::string& reason
   monitor_.AddLog(target + SystemText(engine_texts::kCopyFailed));
   monitor_.ReportFailure(RunMonitor::Failure::kCopy, target, reason);
   ++failed_copies_;
+  ++summary_.failed;
 }
 
 void BackupEngine::FinishCopy() {
@@ -421,8 +444,12 @@ void BackupEngine::FinishCopy() {
   NewFolderPhase();
   ReleaseDestinations();
   monitor_.ResetCursor();
+  summary_.stopped = monitor_.StopFlag();
+  summary_.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - started_);
   monitor_.ShowStatus(
-      SystemText(monitor_.StopFlag() ? engine_texts::kCopyStopped : engine_texts::kCopyFinished));
+      SystemText(summary_.stopped ? engine_texts::kCopyStopped : engine_texts::kCopyFinished));
+  monitor_.ShowSummary(summary_);
 }
 
 }  // namespace pikorem

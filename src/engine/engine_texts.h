@@ -3,6 +3,10 @@
 // SystemText (support/system_text.h), in the system's code page.
 #pragma once
 
+#include <string>
+
+#include "support/system_text.h"
+
 namespace pikorem::engine_texts {
 
 // Search phase.
@@ -22,13 +26,16 @@ inline constexpr char kNotCopied[] = " :コピーしない";
 
 // One run per destination: the message that stops a second run (around the
 // destination folder), and the reason of a copy to a destination that another
-// run took during this one.
-inline constexpr char kDestinationBusyBefore[] = "保存先フォルダ ";
-inline constexpr char kDestinationBusyAfter[] =
-    " には別のバックアップが書き込み中です (another backup is writing to this destination "
-    "folder)";
-inline constexpr char kDestinationBusyReason[] =
-    "別のバックアップが保存先フォルダに書き込み中です (another backup is writing to the "
-    "destination folder)";
+// run took during this one; in the program's language.
+inline const std::string& DestinationBusyBefore() {
+  return Say("保存先フォルダ ", "destination folder ");
+}
+inline const std::string& DestinationBusyAfter() {
+  return Say(" には別のバックアップが書き込み中です", ": another backup is writing to it");
+}
+inline const std::string& DestinationBusyReason() {
+  return Say("別のバックアップが保存先フォルダに書き込み中です",
+             "another backup is writing to the destination folder");
+}
 
 }  // namespace pikorem::engine_texts

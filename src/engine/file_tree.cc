@@ -99,8 +99,7 @@ int TFileInfo::ScanFolder(const std::string& dir, std::vector<FolderId>& on_path
       FolderId id;
       if (!NameFitsPath(entry.name)) {
         // Its path would lead somewhere else, even out of the source folder.
-        monitor.ReportFailure(RunMonitor::Failure::kUnreadableFolder, child_dir,
-                              SystemText(kNotAPathReason));
+        monitor.ReportFailure(RunMonitor::Failure::kUnreadableFolder, child_dir, NotAPathReason());
         ++unreadable;
       } else if (!IdentityOf(entry, child_dir, fs, id)) {
         // Nothing to compare with; such a folder cannot be searched either.

@@ -212,7 +212,7 @@ int TFileInfo::Assemble(FolderRead& read, ScanSession& session, RunMonitor& moni
     if (below.unfit_name) {
       monitor.ReportFailure(RunMonitor::Failure::kUnreadableFolder,
                             read.dir + '\\' + std::string(children_->back()->Name()),
-                            SystemText(kNotAPathReason));
+                            NotAPathReason());
       ++unreadable;
     } else if (below.read != nullptr) {
       unreadable += children_->back()->Assemble(*below.read, session, monitor);

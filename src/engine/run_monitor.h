@@ -8,6 +8,8 @@
 
 namespace pikorem {
 
+struct RunSummary;
+
 class RunMonitor {
  public:
   virtual ~RunMonitor() = default;
@@ -38,8 +40,10 @@ class RunMonitor {
   // folder (or a folder below one) that could not be read; it has no log line.
   // kUnclearedFolder: a folder of the destination whose leftover temporary
   // files could not be looked at, at the end of the copy phase; no log line.
-  // `reason` is the system's message in the system's code page.
-  enum class Failure { kCopy, kUnreadableFolder, kUnclearedFolder };
+  // kMissingSource: a named source folder that does not exist (the run skips
+  // it); no log line, and `reason` is empty. `reason` is the system's message
+  // in the system's code page.
+  enum class Failure { kCopy, kUnreadableFolder, kUnclearedFolder, kMissingSource };
   virtual void ReportFailure(Failure kind, const std::string& path, const std::string& reason) {
     (void)kind;
     (void)path;
@@ -58,6 +62,8 @@ class RunMonitor {
   virtual void ResetCursor() = 0;
   // Enabled state of the start, parameters and stop commands.
   virtual void SetCommandState(bool start, bool parameters, bool stop) = 0;
+  // What the copy phase did, told once after its final status.
+  virtual void ShowSummary(const RunSummary& summary) { (void)summary; }
   // Gives the input focus to the found list (between the search and the copy
   // phase); monitors without a window have nothing to do.
   virtual void FocusFoundList() {}

@@ -11,12 +11,21 @@ inline constexpr char kFailuresAfter[] = " 件";
 inline constexpr char kNextFailureHint[] = "クリックすると結果ログの次の失敗行を表示します";
 inline constexpr char kMoreBefore[] = "…ほか ";
 inline constexpr char kMoreAfter[] = " 件";
-inline constexpr char kClosing[] = "終了待ち…";
-inline constexpr char kClosingHint[] = "実行が終わるとピコレムを終了します";
+inline constexpr char kClosing[] = "実行後に終了します（「実行を中止する」で今すぐ終了）";
+inline constexpr char kClosingHint[] =
+    "実行が終わるとピコレムを終了します。実行を中止する(&E) で実行を止めるとすぐに終了します";
 
 // A failure without a line of its own, as the saved log and the panel's
 // tooltip name it: the lead, the path, then the reason.
 inline constexpr char kUnreadableFolder[] = "フォルダを読めません: ";
+inline constexpr char kMissingSource[] = "検索フォルダがありません: ";
+inline constexpr char kUnclearedFolder[] = "一時ファイルを片付けられません: ";
+
+// A start that is refused says why, in the status; the lists of the run
+// before it are cleared.
+inline constexpr char kMissingDestinationBefore[] = "保存先フォルダ ";
+inline constexpr char kMissingDestinationAfter[] =
+    " がないため実行しません。パラメータの設定で保存先フォルダを選んでください";
 
 // Errors of the windows' commands (after the file or folder they name).
 inline constexpr char kCannotWrite[] = " に書き込めません";

@@ -32,7 +32,11 @@ std::string RowsText(const ListRows& list, const std::vector<std::size_t>& rows,
 
 std::string UnlistedLine(const ResultLog& log, std::size_t index) {
   const ResultLog::Unlisted& failure = log.unlisted()[index];
-  return SystemText(front_texts::kUnreadableFolder) + failure.path;
+  const char* lead = failure.kind == ResultLog::Kind::kMissingSource ? front_texts::kMissingSource
+                     : failure.kind == ResultLog::Kind::kUnclearedFolder
+                         ? front_texts::kUnclearedFolder
+                         : front_texts::kUnreadableFolder;
+  return SystemText(lead) + failure.path;
 }
 
 std::string LogFileText(const ResultLog& log, std::string_view line_end) {
@@ -40,8 +44,14 @@ std::string LogFileText(const ResultLog& log, std::string_view line_end) {
   for (std::size_t row = 0; row < log.size(); ++row) AppendRow(log, row, line_end, text);
   for (std::size_t i = 0; i < log.unlisted().size(); ++i) {
     text += UnlistedLine(log, i);
-    text += '\t';
-    text += log.unlisted()[i].reason;
+    if (!log.unlisted()[i].reason.empty()) {
+      text += '\t';
+      text += log.unlisted()[i].reason;
+    }
+    text += line_end;
+  }
+  if (!log.summary().empty()) {
+    text += log.summary();
     text += line_end;
   }
   return text;

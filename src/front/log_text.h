@@ -1,7 +1,8 @@
 // The result log as text, for the clipboard and for "ログを保存…": one line per
 // row, a failed row followed by a tab and its reason; the saved log ends with
-// the failures that have no line (folders that could not be read), each with
-// its reason after a tab.
+// the failures that have no line (folders that could not be read, each with
+// its reason after a tab; source folders that do not exist), then the run's
+// summary.
 #pragma once
 
 #include <cstddef>

@@ -1,8 +1,13 @@
 #include "front/param_editor.h"
 
+#include <cstdlib>
+
 #include "front/front_texts.h"
 #include "support/error.h"
 #include "support/file_services.h"
+#ifndef _WIN32
+#include "support/home_folder.h"
+#endif
 #include "support/system_text.h"
 #include "support/text.h"
 
@@ -50,6 +55,23 @@ const std::string& ParamEditor::AddSourceFolder(const std::string& native_path) 
   std::string& text = model_.source_dir;
   text = text.empty() ? path : text + "," + path;
   return text;
+}
+
+std::string ParamEditor::PickerStartFolder() const {
+  const std::vector<std::string> folders = SourceList();
+  for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+    std::string folder = ReplaceAll(TrimBlanks(*it), "|", " ");
+    if (folder.empty()) continue;
+    if (folder[0] != '/') folder = model_.fs().ToNativePath(folder);
+    const std::string system = model_.fs().FromNativePath(folder);
+    if (!system.empty() && model_.fs().FolderExists(system)) return folder;
+  }
+#ifdef _WIN32
+  const char* profile = std::getenv("USERPROFILE");
+  return profile != nullptr ? profile : "";
+#else
+  return HomeFolder();
+#endif
 }
 
 std::vector<std::string> ParamEditor::SourceList() const {

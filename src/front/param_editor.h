@@ -56,6 +56,10 @@ class ParamEditor {
   // new text.
   const std::string& AddSourceFolder(const std::string& native_path);
 
+  // Where the folder picker opens (a host path): the last folder of the
+  // source folder text that exists, else the user's home folder.
+  std::string PickerStartFolder() const;
+
   // The source list dialog's lines: the live source folder text as CommaToList
   // splits it.
   std::vector<std::string> SourceList() const;

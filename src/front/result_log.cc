@@ -10,6 +10,7 @@ void ResultLog::Clear() {
   failed_.clear();
   reasons_.clear();
   unlisted_.clear();
+  summary_.clear();
 }
 
 void ResultLog::Add(std::string_view line) { lines_.Add(line); }

@@ -1,6 +1,7 @@
 // The result log as a window shows it: the engine's lines in their order, the
-// failed ones marked with their reason, and the failures that have no line of
-// their own (folders that could not be read), each with its kind and reason.
+// failed ones marked with their reason, the failures that have no line of
+// their own (folders that could not be read, source folders that do not
+// exist), each with its kind and reason, and the run's summary once it is over.
 // The lines are kept packed (PathList), so a log of a million lines costs
 // about their bytes.
 #pragma once
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/path_list.h"
@@ -32,6 +34,9 @@ class ResultLog : public ListRows {
   // Marks the newest line as failed with `reason`; false when there is none.
   bool MarkLastFailed(std::string reason);
   void AddUnlisted(Kind kind, std::string path, std::string reason);
+  // The summary line of the run that made this log (empty until it is over).
+  void SetSummary(std::string summary) { summary_ = std::move(summary); }
+  const std::string& summary() const { return summary_; }
 
   std::size_t size() const override { return lines_.size(); }
   std::string_view Row(std::size_t index) const override { return lines_[index]; }
@@ -55,6 +60,7 @@ class ResultLog : public ListRows {
   std::vector<std::size_t> failed_;   // ascending
   std::vector<std::string> reasons_;  // one per failed line
   std::vector<Unlisted> unlisted_;
+  std::string summary_;
 };
 
 }  // namespace pikorem::front

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/run_summary.h"
 #include "front/run_view.h"
 
 namespace pikorem::front {
@@ -80,6 +81,19 @@ std::optional<std::size_t> RunBinding::NextFailure(std::optional<std::size_t> cu
   return log_.NextFailure(current, log_shown_);
 }
 
+void RunBinding::ShowSummary(const RunSummary& summary) {
+  log_.SetSummary(SummaryText(summary));
+  UpdateSecondPanel();
+}
+
+void RunBinding::ShowRefusal(const std::string& reason) {
+  FoundCleared();
+  ClearLog();
+  SetProgressPosition(0);
+  ShowStatus(reason);
+  Flush();
+}
+
 void RunBinding::ShowClosing() {
   closing_ = true;
   UpdateSecondPanel();
@@ -120,6 +134,7 @@ void RunBinding::ShowExtensions(const std::string& text) { view_.ShowExtensions(
 void RunBinding::ResetCursor() { view_.ResetCursor(); }
 
 void RunBinding::SetCommandState(bool start, bool parameters, bool stop) {
+  if (stop && !commands_.stop) ++runs_begun_;
   commands_ = {start, parameters, stop};
   view_.SetCommandState(start, parameters, stop);
 }

@@ -51,6 +51,8 @@ class RunBinding : public RunMonitor {
   void ResetCursor() override;
   void SetCommandState(bool start, bool parameters, bool stop) override;
   void FocusFoundList() override;
+  // The summary goes to the second panel and to the end of the saved log.
+  void ShowSummary(const RunSummary& summary) override;
 
   // Brings the window up to date with what the engine has reported.
   void Flush();
@@ -65,6 +67,11 @@ class RunBinding : public RunMonitor {
 
   // The program ends when the run is over: the second panel says so.
   void ShowClosing();
+
+  // A start was refused for `reason`: the status says why, and the lists,
+  // the progress bar and the second panel of the run before are emptied, so
+  // that nothing on screen passes for the refused run's results.
+  void ShowRefusal(const std::string& reason);
   bool closing() const { return closing_; }
 
   const std::string& status() const { return status_; }
@@ -73,6 +80,9 @@ class RunBinding : public RunMonitor {
     bool start = true, parameters = true, stop = false;
   };
   const Commands& commands() const { return commands_; }
+  // How many times a run has begun (the stop command enabled by the engine):
+  // a start whose error comes before it was refused, not a run that failed.
+  std::size_t runs_begun() const { return runs_begun_; }
 
   // The least time between two rounds of event handling; zero handles events
   // at every call.
@@ -105,6 +115,7 @@ class RunBinding : public RunMonitor {
   bool closing_ = false;
   SecondPanel panel_;
   Commands commands_;
+  std::size_t runs_begun_ = 0;
   Clock::time_point last_pump_;
   Clock::time_point last_display_;
   Clock::duration pump_interval_ = std::chrono::milliseconds(10);

@@ -1,8 +1,11 @@
 #include "front/run_control.h"
 
 #include "engine/engine_settings.h"
+#include "front/front_texts.h"
 #include "front/run_view.h"
 #include "params/params.h"
+#include "support/error.h"
+#include "support/system_text.h"
 
 namespace pikorem::front {
 
@@ -33,8 +36,27 @@ bool RunControl::Start() {
       if (control.close_requested_) control.view_.CloseAfterRun();
     }
   } after{*this};
+  if (!params_.missing_destination().empty()) {
+    // A backup reported as done in a folder the user never chose is worse
+    // than none: the fallback only lets the dialog show somewhere.
+    Refuse(SystemText(front_texts::kMissingDestinationBefore) + params_.missing_destination() +
+           SystemText(front_texts::kMissingDestinationAfter));
+  }
   engine_.set_jobs(ReadJobs(fs_, params_.settings_file()));
-  return engine_.Run();
+  const std::size_t begun = binding_.runs_begun();
+  try {
+    return engine_.Run();
+  } catch (const Error& error) {
+    // Refused before it began (another run writes the destination).
+    if (binding_.runs_begun() == begun) Refuse(error.what());
+    throw;
+  }
+}
+
+void RunControl::Refuse(const std::string& reason) {
+  engine_.SetFound({});
+  binding_.ShowRefusal(reason);
+  throw Error(reason);
 }
 
 void RunControl::Stop() { binding_.SetStopFlag(true); }

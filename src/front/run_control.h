@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/backup_engine.h"
 #include "front/pumping_file_services.h"
@@ -35,6 +36,12 @@ class RunControl {
   // file. Refused while a run is in progress (a start from the menu inside
   // the run): false, and nothing changes. A close asked for during the run
   // closes the window once the run is over, however it ends.
+  //
+  // Refused too, before anything is written, with an Error that says why:
+  // while the destination is the fallback that stood in for a saved
+  // destination that was missing at load (the user has not chosen it), and
+  // when another run writes the destination. Then the status says why and the
+  // lists of the run before are emptied (RunBinding::ShowRefusal).
   bool Start();
   // Sets the stop flag (N2Click): the run stops at its next test.
   void Stop();
@@ -57,6 +64,9 @@ class RunControl {
  private:
   ParamModel& params_;
   FileServices& fs_;
+  // Shows why a start is refused and throws Error with it.
+  [[noreturn]] void Refuse(const std::string& reason);
+
   RunView& view_;
   RunBinding binding_;
   PumpingFileServices engine_fs_;

@@ -25,11 +25,18 @@ SecondPanel SecondPanelFor(const ResultLog& log, bool closing) {
     return panel;
   }
   const std::size_t count = log.FailureCount();
-  if (count == 0) return panel;
-  panel.kind = SecondPanel::Kind::kFailures;
-  panel.enabled = true;
-  panel.text = SystemText(front_texts::kFailuresBefore) + std::to_string(count) +
-               SystemText(front_texts::kFailuresAfter);
+  if (!log.summary().empty()) {
+    panel.kind = SecondPanel::Kind::kSummary;
+    panel.text = log.summary();
+  } else if (count > 0) {
+    panel.kind = SecondPanel::Kind::kFailures;
+    panel.text = SystemText(front_texts::kFailuresBefore) + std::to_string(count) +
+                 SystemText(front_texts::kFailuresAfter);
+  } else {
+    return panel;
+  }
+  panel.warns = count > 0;
+  panel.enabled = count > 0;
   std::string& tip = panel.tooltip;
   auto add_line = [&tip](const std::string& line) {
     if (!tip.empty()) tip += '\n';
@@ -39,7 +46,8 @@ SecondPanel SecondPanelFor(const ResultLog& log, bool closing) {
   // The reasons of failures without a line are reached here.
   const std::size_t unlisted = log.unlisted().size();
   for (std::size_t i = 0; i < unlisted && i < kMostListed; ++i) {
-    add_line(UnlistedLine(log, i) + ": " + log.unlisted()[i].reason);
+    const std::string& reason = log.unlisted()[i].reason;
+    add_line(reason.empty() ? UnlistedLine(log, i) : UnlistedLine(log, i) + ": " + reason);
   }
   if (unlisted > kMostListed) {
     add_line(SystemText(front_texts::kMoreBefore) + std::to_string(unlisted - kMostListed) +

@@ -1,7 +1,8 @@
 // The status bar's second panel: hidden while there is nothing to say; during
-// and after a run with failures "失敗 N 件" (a click goes to the next failed
-// line), its tooltip listing the failures without a line; after a close asked
-// for during a run, "終了待ち…" (not clickable).
+// a run with failures "失敗 N 件"; after a run its summary (the figures of the
+// run, RunSummary). While there are failed lines a click goes to the next one;
+// the tooltip lists the failures without a line. After a close asked for
+// during a run, that the program ends when the run is over (not clickable).
 #pragma once
 
 #include <string>
@@ -11,11 +12,12 @@ namespace pikorem::front {
 class ResultLog;
 
 struct SecondPanel {
-  enum class Kind { kHidden, kFailures, kClosing };
+  enum class Kind { kHidden, kFailures, kSummary, kClosing };
   Kind kind = Kind::kHidden;
   std::string text;     // system code page
   std::string tooltip;  // lines separated by "\n"
   bool enabled = false;
+  bool warns = false;  // the run has failures
 
   bool visible() const { return kind != Kind::kHidden; }
   bool operator==(const SecondPanel&) const = default;

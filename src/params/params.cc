@@ -75,6 +75,7 @@ ParamModel::ParamModel(FileServices& fs) : fs_(fs), destination_(fs.CurrentDir()
 }
 
 bool ParamModel::SetDestination(const std::string& path) {
+  missing_destination_.clear();
   if (path.empty() || SameFolderName(path, destination_)) return true;
   if (!fs_.SetCurrentDir(path).ok()) return false;
   std::string current = fs_.CurrentDir();
@@ -101,11 +102,14 @@ void ParamModel::LoadParams() {
   source_dir = read_setting(kSourceDirSetting);
 
   const std::string dest = read_setting(kDestDirSetting);
-  if (!SetDestination(dest) && !SetDestination(kDriveRoot)) {
-    throw Error(dest == kDriveRoot
-                    ? SystemText("保存先フォルダ ") + kDriveRoot + SystemText(" を開けません")
-                    : SystemText("保存先フォルダ ") + dest + SystemText(" も ") + kDriveRoot +
-                          SystemText(" も開けません"));
+  if (!SetDestination(dest)) {
+    if (!SetDestination(kDriveRoot)) {
+      throw Error(dest == kDriveRoot
+                      ? SystemText("保存先フォルダ ") + kDriveRoot + SystemText(" を開けません")
+                      : SystemText("保存先フォルダ ") + dest + SystemText(" も ") + kDriveRoot +
+                            SystemText(" も開けません"));
+    }
+    missing_destination_ = dest;
   }
 
   const std::string same = read_setting(kDestSameSetting);

@@ -33,6 +33,10 @@ class ParamModel {
   // Makes `path` current (also the process's working directory) and keeps the
   // folder in the system's form; false (nothing changed) when that fails.
   bool SetDestination(const std::string& path);
+  // The saved destination that could not be opened at the last load, while
+  // the fallback "C:\" stands in for it; empty otherwise, and once a
+  // destination is set afterwards (the user chose one, even the fallback).
+  const std::string& missing_destination() const { return missing_destination_; }
 
   // The settings file (a system path).
   const std::string& settings_file() const { return settings_file_; }
@@ -63,6 +67,7 @@ class ParamModel {
 
   FileServices& fs_;
   std::string destination_;
+  std::string missing_destination_;
   std::string settings_file_;
 };
 

@@ -41,7 +41,7 @@ namespace {
 // Why a system path has no host path: a ':' after its drive, or a drive or
 // network share that does not exist.
 Status NoHostPath(const std::string& path) {
-  if (HasColonAfterDrive(path)) return Status::Failure(EINVAL, SystemText(kNotAPathReason));
+  if (HasColonAfterDrive(path)) return Status::Failure(EINVAL, NotAPathReason());
   return Status::FromErrno(ENOENT);
 }
 
@@ -372,7 +372,7 @@ class PosixFileServices final : public FileServices {
   Status WriteProfileString(const std::string& file, const std::string& section,
                             const std::string& key, const std::string& value) override {
     if (!CanStoreProfileValue(section, key, value)) {
-      return Status::Failure(EINVAL, SystemText(kNotAProfileValueReason));
+      return Status::Failure(EINVAL, NotAProfileValueReason());
     }
     std::string host = Host(file);
     if (host.empty()) return NoHostPath(file);

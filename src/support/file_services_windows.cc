@@ -424,7 +424,7 @@ class WindowsFileServices : public FileServices {
     // A line break would end the key and start a line of its own; a key with
     // '=' or one read as a comment would not read back either.
     if (!CanStoreProfileValue(section, key, value)) {
-      return Status::Failure(ERROR_INVALID_PARAMETER, SystemText(kNotAProfileValueReason));
+      return Status::Failure(ERROR_INVALID_PARAMETER, NotAProfileValueReason());
     }
     // WritePrivateProfileStringA rewrites the file in place; it works on a copy
     // instead, which then replaces the file, so a crash never leaves half a file.

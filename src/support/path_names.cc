@@ -1,6 +1,7 @@
 #include "support/path_names.h"
 
 #include "support/codepage.h"
+#include "support/system_text.h"
 
 namespace pikorem {
 
@@ -20,6 +21,10 @@ bool HasColonAfterDrive(std::string_view path) {
   const bool drive = path.size() >= 2 && path[1] == ':' &&
                      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
   return path.find(':', drive ? 2 : 0) != std::string_view::npos;
+}
+
+const std::string& NotAPathReason() {
+  return Say("パスに書けない名前です", "the name cannot be written in a path");
 }
 
 }  // namespace pikorem

@@ -3,6 +3,7 @@
 // it would name something else: such a name is never resolved as a path.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace pikorem {
@@ -16,8 +17,8 @@ bool NameFitsPath(std::string_view name);
 // letter ('E:\Backup\A:\x.jpg', '12:30.jpg').
 bool HasColonAfterDrive(std::string_view path);
 
-// The reason given when such a name or path is refused (UTF-8, for SystemText).
-inline constexpr char kNotAPathReason[] =
-    "パスに書けない名前です (the name cannot be written in a path)";
+// The reason given when such a name or path is refused, in the system's code
+// page and the program's language.
+const std::string& NotAPathReason();
 
 }  // namespace pikorem

@@ -407,7 +407,7 @@ Status CopyWholeFileAt(NameAt source, NameAt target, bool replaces) {
   if (::fstat(in.get(), &st) != 0) return LastError();
   if (S_ISDIR(st.st_mode)) return Status::FromErrno(EISDIR);
   if (!S_ISREG(st.st_mode)) {
-    return Status::Failure(EINVAL, SystemText("通常のファイルではありません (not a regular file)"));
+    return Status::Failure(EINVAL, Say("通常のファイルではありません", "not a regular file"));
   }
   // Made with the source's permission bits where the creation mask keeps
   // them all (the usual case), else private until they are set.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "support/codepage.h"
+#include "support/system_text.h"
 
 namespace pikorem {
 namespace {
@@ -209,6 +210,10 @@ std::string WriteProfileValue(std::string_view text, std::string_view section, s
   out.append(value);
   out.append(eol);
   return out;
+}
+
+const std::string& NotAProfileValueReason() {
+  return Say("設定ファイルに書けない名前か値です", "a name or value the settings file cannot hold");
 }
 
 }  // namespace pikorem

@@ -3,10 +3,15 @@
 #include <string>
 
 #include "support/status.h"
+#include "support/system_text.h"
 
 namespace pikorem {
 
 Status Status::FromWin32Error(unsigned long code) {
+  // The window speaks Japanese whatever the system's own language is.
+  if (CurrentLanguage() == Language::kJapanese) {
+    return Failure(static_cast<int>(code), Utf8ToSystem(JapaneseReason(static_cast<int>(code))));
+  }
   char* text = nullptr;
   const DWORD size = FormatMessageA(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,

@@ -1,5 +1,6 @@
 #include "support/system_text.h"
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -31,6 +32,20 @@ const std::string& SystemText(const char* utf8) {
   auto found = cache.find(key);
   if (found == cache.end()) found = cache.emplace(key, Utf8ToSystem(key)).first;
   return found->second;
+}
+
+namespace {
+
+std::atomic<Language> language{Language::kJapanese};
+
+}  // namespace
+
+void SetLanguage(Language chosen) { language.store(chosen, std::memory_order_relaxed); }
+
+Language CurrentLanguage() { return language.load(std::memory_order_relaxed); }
+
+const std::string& Say(const char* japanese, const char* english) {
+  return SystemText(CurrentLanguage() == Language::kJapanese ? japanese : english);
 }
 
 }  // namespace pikorem

@@ -6,9 +6,11 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSplitter>
@@ -130,10 +132,11 @@ void TFormMain::BuildLayout() {
   auto* lists = new QVBoxLayout(Panel3);
   lists->setContentsMargins(0, 0, 0, 0);
   lists->setSpacing(0);
-  DisplayLabel = new QLabel("DisplayLabel", Panel3);
+  // The extension list of a category may be long: cut, never wider than the window.
+  DisplayLabel = new ui::ElidedLabel(Panel3, Qt::AlignHCenter, Qt::ElideRight);
+  DisplayLabel->setText("DisplayLabel");
   DisplayLabel->setObjectName("DisplayLabel");
   DisplayLabel->setFixedHeight(ui::LineHeight(DisplayLabel->font(), 12));
-  DisplayLabel->setAlignment(Qt::AlignCenter);
   lists->addWidget(DisplayLabel);
   Splitter1 = new QSplitter(Qt::Vertical, Panel3);
   Splitter1->setObjectName("Splitter1");
@@ -188,6 +191,10 @@ void TFormMain::BuildMenu() {
   QMenu* run = MainMenu1->addMenu(QString::fromUtf8("実行(&R)"));
   add(run, R2, "R2", "バックアップ実行(&R)", &TFormMain::R2Click);
   add(run, N2, "N2", "実行を中止する(&E)", &TFormMain::N2Click);
+  // The failures can be reached from the keyboard too.
+  run->addSeparator();
+  add(run, NextFailure, "NextFailure", "次の失敗行へ(&N)", &TFormMain::FailuresClick);
+  NextFailure->setShortcut(QKeySequence(Qt::Key_F8));
   QMenu* options = MainMenu1->addMenu(QString::fromUtf8("オプション(&O)"));
   add(options, N1, "N1", "パラメータの設定(&P)", &TFormMain::N1Click);
   QMenu* help = MainMenu1->addMenu(QString::fromUtf8("ヘルプ(&H)"));
@@ -344,6 +351,11 @@ void TFormMain::showEvent(QShowEvent* event) {
     }
   }
   Guard([this] { FormShow(); });
+}
+
+void TFormMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (view_) view_->FitSecondPanel();
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {

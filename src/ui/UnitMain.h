@@ -65,7 +65,7 @@ class TFormMain : public QMainWindow {
   void SpeedButton3Click() { N2Click(); }
   // The result log's "ログを保存…": every line into a text file.
   void SaveLogClick();
-  // The second status panel: the result log's next failed line.
+  // The second status panel, and F8: the result log's next failed line.
   void FailuresClick();
 
   // The run monitor the engine reports to, and the engine.
@@ -82,7 +82,7 @@ class TFormMain : public QMainWindow {
   QFrame* Panel2 = nullptr;
   QProgressBar* ProgBar = nullptr;
   QFrame* Panel3 = nullptr;
-  QLabel* DisplayLabel = nullptr;
+  ui::ElidedLabel* DisplayLabel = nullptr;
   ui::StringListBox* ListBox1 = nullptr;
   QSplitter* Splitter1 = nullptr;
   ui::StringListBox* ListBox2 = nullptr;
@@ -95,9 +95,11 @@ class TFormMain : public QMainWindow {
   QAction* N2 = nullptr;
   QAction* N1 = nullptr;
   QAction* A1 = nullptr;
+  QAction* NextFailure = nullptr;  // 実行 > 次の失敗行へ (F8): FailuresClick
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:

@@ -61,8 +61,8 @@ QPushButton* NewButton(const char* name, const char* caption, const QIcon& icon,
   return button;
 }
 
-QString DefaultPicker(QWidget* owner, const QString& title) {
-  return QFileDialog::getExistingDirectory(owner, title, QString(), QFileDialog::ShowDirsOnly);
+QString DefaultPicker(QWidget* owner, const QString& title, const QString& start) {
+  return QFileDialog::getExistingDirectory(owner, title, start, QFileDialog::ShowDirsOnly);
 }
 
 }  // namespace
@@ -233,6 +233,10 @@ void TFormPara::showEvent(QShowEvent* event) {
     TipDriveBox->Reload();
     RefreshDestination();
   });
+  // Each showing starts where the tab order starts, not in the edit left last
+  // with its whole text selected (one keystroke would replace it).
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->deselect();
+  CheckBoxes[0]->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormPara::LoadParams() {
@@ -247,7 +251,8 @@ void TFormPara::SaveBtnClick() { editor_.Save(); }
 
 void TFormPara::DirBtnClick() {
   const QString picked =
-      FolderPicker ? FolderPicker(this, FromSystem(SystemText(front_texts::kPickFolderTitle)))
+      FolderPicker ? FolderPicker(this, FromSystem(SystemText(front_texts::kPickFolderTitle)),
+                                  FromSystem(editor_.PickerStartFolder()))
                    : QString();
   if (picked.isEmpty()) return;  // cancelled
   SourceDir->setText(FromSystem(editor_.AddSourceFolder(ToSystem(picked))));

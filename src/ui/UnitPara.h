@@ -31,9 +31,10 @@ class DirectoryListBox;
 
 class TFormPara : public ui::DialogBase {
  public:
-  // The folder picker: returns the chosen folder's host path, or an empty text
-  // when the user cancels. Tests replace it.
-  using FolderPickerFn = std::function<QString(QWidget* owner, const QString& title)>;
+  // The folder picker, opened at `start` (a host path): returns the chosen
+  // folder's host path, or an empty text when the user cancels. Tests replace it.
+  using FolderPickerFn =
+      std::function<QString(QWidget* owner, const QString& title, const QString& start)>;
   static FolderPickerFn FolderPicker;
 
   TFormPara(FileServices& fs, QWidget* parent = nullptr);

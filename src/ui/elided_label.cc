@@ -6,7 +6,8 @@
 
 namespace pikorem::ui {
 
-ElidedLabel::ElidedLabel(QWidget* parent) : QFrame(parent) {
+ElidedLabel::ElidedLabel(QWidget* parent, Qt::Alignment alignment, Qt::TextElideMode mode)
+    : QFrame(parent), alignment_(alignment), mode_(mode) {
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
@@ -18,7 +19,7 @@ void ElidedLabel::setText(const QString& text) {
 }
 
 QString ElidedLabel::ShownText() const {
-  return fontMetrics().elidedText(text_, Qt::ElideMiddle, contentsRect().width());
+  return fontMetrics().elidedText(text_, mode_, contentsRect().width());
 }
 
 QSize ElidedLabel::sizeHint() const {
@@ -35,7 +36,7 @@ void ElidedLabel::paintEvent(QPaintEvent* event) {
   QFrame::paintEvent(event);
   QPainter painter(this);
   painter.setPen(palette().color(foregroundRole()));
-  painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter, ShownText());
+  painter.drawText(contentsRect(), alignment_ | Qt::AlignVCenter, ShownText());
 }
 
 void ElidedLabel::resizeEvent(QResizeEvent* event) {

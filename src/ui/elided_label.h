@@ -1,6 +1,8 @@
-// A one-line text that is cut in the middle with "…" when it does not fit, so
-// that a long path keeps its drive and its file name in view: the status bar's
-// first panel.
+// A one-line text that is cut with "…" when it does not fit, the whole text
+// then its tooltip; it never asks for more width than it has, so a long text
+// never widens its window. The status bar's first panel (cut in the middle, so
+// that a long path keeps its drive and its file name in view) and the
+// extension display (centred, cut at the end).
 #pragma once
 
 #include <QFrame>
@@ -10,7 +12,8 @@ namespace pikorem::ui {
 
 class ElidedLabel : public QFrame {
  public:
-  explicit ElidedLabel(QWidget* parent = nullptr);
+  explicit ElidedLabel(QWidget* parent = nullptr, Qt::Alignment alignment = Qt::AlignLeft,
+                       Qt::TextElideMode mode = Qt::ElideMiddle);
 
   // The whole text.
   const QString& text() const { return text_; }
@@ -30,6 +33,8 @@ class ElidedLabel : public QFrame {
   void UpdateToolTip();
 
   QString text_;
+  Qt::Alignment alignment_;
+  Qt::TextElideMode mode_;
 };
 
 }  // namespace pikorem::ui

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QStyle>
 #include <QToolButton>
+#include <algorithm>
 #include <utility>
 
 #include "front/second_panel.h"
@@ -25,13 +26,26 @@ void MainView::ShowSecondPanel(const front::SecondPanel& panel) {
     button->hide();
     return;
   }
-  button->setIcon(panel.kind == front::SecondPanel::Kind::kFailures
-                      ? button->style()->standardIcon(QStyle::SP_MessageBoxWarning)
-                      : QIcon());
-  button->setText(FromSystem(panel.text));
-  button->setToolTip(FromSystem(panel.tooltip));
+  button->setIcon(panel.warns ? button->style()->standardIcon(QStyle::SP_MessageBoxWarning)
+                              : QIcon());
   button->setEnabled(panel.enabled);
+  panel_ = panel;
+  FitSecondPanel();
   button->show();
+}
+
+void MainView::FitSecondPanel() {
+  QToolButton* button = c_.second;
+  if (!panel_.visible()) return;
+  // The status keeps room for a short text such as "コピー終了!!".
+  const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 6;
+  const int room = std::max(40, c_.status->window()->width() - 160 - icon - 12);
+  const QString whole = FromSystem(panel_.text);
+  const QString shown = button->fontMetrics().elidedText(whole, Qt::ElideRight, room);
+  button->setText(shown);
+  QString tip = FromSystem(panel_.tooltip);
+  if (shown != whole) tip = tip.isEmpty() ? whole : whole + "\n" + tip;
+  button->setToolTip(tip);
 }
 
 void MainView::ShowFoundRows(std::size_t rows) { c_.found->ShowRows(rows); }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "front/second_panel.h"
+
 #include "front/run_view.h"
 
 class QLabel;
@@ -23,7 +25,7 @@ struct MainControls {
   StringListBox* found = nullptr;  // ListBox1
   StringListBox* log = nullptr;    // ListBox2
   QProgressBar* progress = nullptr;
-  QLabel* extensions = nullptr;  // DisplayLabel
+  ElidedLabel* extensions = nullptr;  // DisplayLabel
   QToolButton* start = nullptr;
   QToolButton* parameters = nullptr;
   QToolButton* stop = nullptr;
@@ -46,8 +48,13 @@ class MainView : public front::RunView {
   void HandlePendingEvents() override;
   void CloseAfterRun() override;
 
+  // Cuts the second panel's text to the room the status bar leaves it (it must
+  // never widen the window); called again when the window is resized.
+  void FitSecondPanel();
+
  private:
   MainControls c_;
+  front::SecondPanel panel_;
   std::function<void()> close_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -46,5 +47,14 @@ class CliFixture : public ::testing::Test {
 
   Sandbox box_;
 };
+
+// Standard error with the elapsed time of the summary line, which varies,
+// written as "<time>".
+inline std::string Timeless(const std::string& err) {
+  static const std::regex elapsed(
+      "(、|, )[0-9]+(\\.[0-9] 秒| 分 [0-9]+ 秒| 時間 [0-9]+ 分 [0-9]+ 秒|\\.[0-9] s| min [0-9]+ s"
+      "| h [0-9]+ min [0-9]+ s)\n");
+  return std::regex_replace(err, elapsed, "$1<time>\n");
+}
 
 }  // namespace pikorem::testing

@@ -110,7 +110,7 @@ TEST_P(CliIniSilence, ExitTwoWithMessage) {
   const CliResult r = RunCliOn({"--ini", fifo_});
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find("cannot read the settings file"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("設定ファイルを読めません"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(fifo_), std::string::npos) << r.err;
   EXPECT_FALSE(box_.Exists("E:\\Backup\\ImageDir"));
   EXPECT_TRUE(std::filesystem::is_empty(temp_));

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
 
 #include "cli/console_monitor.h"
 #include "cli/found_list.h"
+#include "engine/run_summary.h"
 
 namespace pikorem::cli {
 namespace {
@@ -85,21 +87,32 @@ TEST_F(CliMonitor, FailedLineAndItsReasonAreOutAtOnce) {
   monitor.ReportFailure(RunMonitor::Failure::kCopy, "E:\\B\\b.jpg", "No space left on device");
   // Both in their pipes when the call returns, with every line before them.
   EXPECT_EQ(out_.Arrived(), "E:\\B\\a.jpg :コピーOK\nE:\\B\\b.jpg :コピー失敗!!\n");
-  EXPECT_EQ(err_.Arrived(), "コピー失敗 (copy failed): E:\\B\\b.jpg: No space left on device\n");
+  EXPECT_EQ(err_.Arrived(), "コピー失敗: E:\\B\\b.jpg: No space left on device\n");
   monitor.ReportFailure(RunMonitor::Failure::kUnreadableFolder, "C:\\Photos\\private",
                         "Permission denied\r\n");  // a line end of the system's is dropped
   EXPECT_EQ(err_.Arrived(),
-            "コピー失敗 (copy failed): E:\\B\\b.jpg: No space left on device\n"
-            "フォルダを読めません (cannot read the folder): C:\\Photos\\private: Permission "
-            "denied\n");
+            "コピー失敗: E:\\B\\b.jpg: No space left on device\n"
+            "フォルダを読めません: C:\\Photos\\private: Permission denied\n");
   monitor.ReportFailure(RunMonitor::Failure::kUnclearedFolder, "E:\\B\\ImageDir",
                         "Too many open files");
-  EXPECT_EQ(err_.Arrived(),
-            "コピー失敗 (copy failed): E:\\B\\b.jpg: No space left on device\n"
-            "フォルダを読めません (cannot read the folder): C:\\Photos\\private: Permission "
-            "denied\n"
-            "一時ファイルを片付けられません (cannot clear leftover temporary files): "
-            "E:\\B\\ImageDir: Too many open files\n");
+  EXPECT_TRUE(err_.Arrived().ends_with(
+      "\n一時ファイルを片付けられません: E:\\B\\ImageDir: Too many open files\n"))
+      << err_.Arrived();
+  // A missing source folder has no reason beside its lead.
+  monitor.ReportFailure(RunMonitor::Failure::kMissingSource, "C:\\nothere", "");
+  EXPECT_TRUE(err_.Arrived().ends_with("\n検索フォルダがありません: C:\\nothere\n"))
+      << err_.Arrived();
+}
+
+TEST_F(CliMonitor, TheSummaryComesRightBeforeTheFinalStatus) {
+  ConsoleMonitor monitor(found_, out_.stream(), err_.stream(), false);
+  RunSummary summary;
+  summary.copied = 3;
+  summary.elapsed = std::chrono::milliseconds(1500);
+  monitor.ShowStatus("コピー終了!!");
+  monitor.ShowSummary(summary);
+  monitor.ShowFinalStatus();
+  EXPECT_EQ(err_.Arrived(), SummaryText(summary) + "\nコピー終了!!\n");
 }
 
 TEST_F(CliMonitor, ControlCharactersAreEscapedSoEachReportIsOneLine) {
@@ -113,7 +126,7 @@ TEST_F(CliMonitor, ControlCharactersAreEscapedSoEachReportIsOneLine) {
             "E:\\B\\new\\#012line.jpg :コピー失敗!!\n"
             "E:\\B\\tab\\#011here\\#001.jpg :コピーOK\n");
   EXPECT_EQ(err_.Arrived(),
-            "コピー失敗 (copy failed): E:\\B\\new\\#012line.jpg: bad\\#011name\\#177\n"
+            "コピー失敗: E:\\B\\new\\#012line.jpg: bad\\#011name\\#177\n"
             "\\#033[2Jstatus\n");
 }
 
@@ -126,8 +139,7 @@ TEST_F(CliMonitor, FailureLineTakesTheProgressLinesPlace) {
   // The progress line is blanked and the cursor back at its start before the
   // failure line is written, which then stands on a line of its own.
   const std::string after = err_.Arrived().substr(drawn.size());
-  const std::string line =
-      "フォルダを読めません (cannot read the folder): C:\\x\\y: Permission denied\n";
+  const std::string line = "フォルダを読めません: C:\\x\\y: Permission denied\n";
   ASSERT_GT(after.size(), line.size() + 2) << after;
   EXPECT_EQ(after.substr(after.size() - line.size()), line);
   const std::string blank = after.substr(0, after.size() - line.size());

@@ -102,6 +102,11 @@ CliProcess::CliProcess(const CliOptions& options) {
         (setgroups(0, nullptr) != 0 || setgid(nobody_gid) != 0 || setuid(nobody_uid) != 0)) {
       _exit(124);
     }
+    // Messages follow the locale: Japanese unless a test says otherwise,
+    // whoever runs the tests.
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    setenv("LANG", "ja_JP.UTF-8", 1);
     for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);
     execv(argv[0], argv.data());
     _exit(127);

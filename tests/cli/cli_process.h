@@ -17,7 +17,8 @@ struct CliOptions {
   bool unprivileged = false;        // as the user nobody (the test must run as root)
   bool stderr_on_terminal = false;  // give it a pseudo-terminal as standard error
   std::string out_file;             // not empty: standard output goes to this file
-  std::vector<std::pair<std::string, std::string>> env;  // set in its environment
+  // Set in its environment, after LANG=ja_JP.UTF-8 (LC_ALL and LC_MESSAGES unset).
+  std::vector<std::pair<std::string, std::string>> env;
 };
 
 struct CliResult {

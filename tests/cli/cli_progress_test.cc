@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/progress_line.h"
+#include "support/system_text.h"
 
 namespace pikorem::cli {
 namespace {
@@ -17,6 +18,14 @@ TEST(CliProgress, CopyLineHoldsPercentTimeLeftAndStatus) {
   state.found = 7;
   state.status = "Tree created:C:\\x";
   EXPECT_EQ(FormatProgress(state), "検索中 7件  Tree created:C:\\x");
+
+  // In English for a console runner that chose it.
+  SetLanguage(Language::kEnglish);
+  EXPECT_EQ(FormatProgress(state), "searching, found 7  Tree created:C:\\x");
+  state.copying = true;
+  state.status = "3/120  C:\\a.jpg コピー中";
+  EXPECT_EQ(FormatProgress(state), "25% 0:30 left  3/120  C:\\a.jpg コピー中");
+  SetLanguage(Language::kJapanese);
 }
 
 TEST(CliProgress, CountPrefixOfCopyStatus) {

@@ -35,7 +35,9 @@ TEST_P(CliRun, PrintsEachResultLineAndTheFinalStatus) {
   const CliResult r = RunWithIni();
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, kCopiedA + " :コピーOK\n" + kCopiedB + " :コピーOK\n");
-  EXPECT_EQ(r.err, "コピー終了!!\n");
+  // The summary comes right before the final status.
+  EXPECT_EQ(Timeless(r.err),
+            "コピー 2、最新のまま 0、別名 0、コピーしない 0、失敗 0、<time>\nコピー終了!!\n");
   EXPECT_EQ(box_.ReadFile(kCopiedA), "one");
   EXPECT_EQ(box_.ReadFile(kCopiedB), "two");
 
@@ -45,13 +47,16 @@ TEST_P(CliRun, PrintsEachResultLineAndTheFinalStatus) {
   const CliResult again = RunWithIni();
   EXPECT_EQ(again.exit_code, 0) << again.err;
   EXPECT_EQ(again.out, "");
-  EXPECT_EQ(again.err, "コピー終了!!\n");
+  EXPECT_EQ(Timeless(again.err),
+            "コピー 0、最新のまま 2、別名 0、コピーしない 0、失敗 0、<time>\nコピー終了!!\n");
 
   // "Do not copy" logs the existing targets.
   Set("Dest", "Same", "1");
   const CliResult kept = RunWithIni();
   EXPECT_EQ(kept.exit_code, 0) << kept.err;
   EXPECT_EQ(kept.out, kCopiedA + " :コピーしない\n" + kCopiedB + " :コピーしない\n");
+  EXPECT_EQ(Timeless(kept.err),
+            "コピー 0、最新のまま 0、別名 0、コピーしない 2、失敗 0、<time>\nコピー終了!!\n");
 }
 
 TEST_P(CliRun, AFolderThatCannotBeReadIsNamedWithItsReasonAndExitsWithOne) {
@@ -63,9 +68,10 @@ TEST_P(CliRun, AFolderThatCannotBeReadIsNamedWithItsReasonAndExitsWithOne) {
   const CliResult r = RunWithIni();
   EXPECT_EQ(r.exit_code, 1) << r.err;
   EXPECT_EQ(r.out, kCopiedA + " :コピーOK\n" + kCopiedB + " :コピーOK\n");
-  EXPECT_EQ(r.err,
-            "フォルダを読めません (cannot read the folder): C:\\One\\12:30: "
-            "パスに書けない名前です (the name cannot be written in a path)\nコピー終了!!\n");
+  EXPECT_EQ(Timeless(r.err),
+            "フォルダを読めません: C:\\One\\12:30: パスに書けない名前です\n"
+            "コピー 2、最新のまま 0、別名 0、コピーしない 0、失敗 0、読めないフォルダ 1、<time>\n"
+            "コピー終了!!\n");
 }
 
 TEST_P(CliRun, FailedCopyExitsWithOne) {
@@ -74,7 +80,10 @@ TEST_P(CliRun, FailedCopyExitsWithOne) {
   EXPECT_EQ(r.exit_code, 1) << r.err;
   EXPECT_EQ(r.out, kCopiedA + " :コピーOK\n" + kCopiedB + " :コピー失敗!!\n");
   // The failure's reason goes to standard error, before the final status.
-  EXPECT_EQ(r.err, "コピー失敗 (copy failed): " + kCopiedB + ": Is a directory\nコピー終了!!\n");
+  EXPECT_EQ(Timeless(r.err), "コピー失敗: " + kCopiedB +
+                                 ": ディレクトリです\n"
+                                 "コピー 1、最新のまま 0、別名 0、コピーしない 0、失敗 1、<time>\n"
+                                 "コピー終了!!\n");
 }
 
 TEST_P(CliRun, DryRunPrintsEntriesWithDestinationsAndCopiesNothing) {
@@ -226,7 +235,8 @@ TEST_P(CliRun, UsesPikoremIniBesideTheExecutable) {
   CliResult r = RunCli(options);
   EXPECT_EQ(r.exit_code, 2) << r.err;
   EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find("no file category"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("バックアップするファイルの種類が選ばれていません"), std::string::npos)
+      << r.err;
 
   fs::copy_file(Ini(), bin / "Pikorem.Ini");
   r = RunCli(options);
@@ -298,22 +308,73 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"Source", "Dir", "C:\\Gone, D:\\Also|Gone"}},
                     "C:\\Gone, D:\\Also Gone"},
             Refusal{"NoSourceNamed", {{"Source", "Dir", " , "}}, "Pikorem.Ini"},
-            Refusal{"NoCategoryEnabled", {{"Source", "Image", "Off"}}, "no file category"}),
+            Refusal{"NoCategoryEnabled",
+                    {{"Source", "Image", "Off"}},
+                    "バックアップするファイルの種類が選ばれていません"}),
         ::testing::Bool()),
     [](const ::testing::TestParamInfo<std::tuple<Refusal, bool>>& info) {
       return std::string(std::get<0>(info.param).name) +
              (std::get<1>(info.param) ? "DryRun" : "Run");
     });
 
-TEST_P(CliRun, MissingSourceBesideAnExistingOneIsNamedAndSkipped) {
+TEST_P(CliRun, MissingSourceBesideAnExistingOneIsSkippedAsAFailure) {
+  // A scheduled run that left out a folder it was told to back up must not
+  // pass for complete: the others are backed up, the run exits with 1.
   Set("Source", "Dir", "C:\\One, C:\\Gone, C:\\Two");
   const CliResult r = RunWithIni();
-  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.exit_code, 1) << r.err;
   EXPECT_EQ(r.out, kCopiedA + " :コピーOK\n" + kCopiedB + " :コピーOK\n");
-  const std::vector<std::string> err = r.ErrLines();
-  ASSERT_EQ(err.size(), 2u) << r.err;
-  EXPECT_NE(err[0].find("C:\\Gone"), std::string::npos) << err[0];
-  EXPECT_EQ(err[1], "コピー終了!!");
+  EXPECT_EQ(Timeless(r.err),
+            "検索フォルダがありません: C:\\Gone\n"
+            "コピー 2、最新のまま 0、別名 0、コピーしない 0、失敗 0、ない検索フォルダ 1、<time>\n"
+            "コピー終了!!\n");
+}
+
+// Messages follow the locale; result lines and statuses are the same in both.
+TEST_P(CliRun, MessagesInJapaneseUnderAJapaneseLocaleElseInEnglish) {
+  Set("Source", "Dir", "C:\\One, C:\\Gone, C:\\Two");
+  box_.MakeDir(kCopiedB);  // a folder in the way of the second copy
+  struct Case {
+    const char* lang;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"ja_JP.UTF-8",
+       "検索フォルダがありません: C:\\Gone\n"
+       "コピー失敗: " +
+           kCopiedB +
+           ": ディレクトリです\n"
+           "コピー 1、最新のまま 0、別名 0、コピーしない 0、失敗 1、ない検索フォルダ 1、<time>\n"
+           "コピー終了!!\n"},
+      {"C.UTF-8",
+       "source folder not found: C:\\Gone\n"
+       "copy failed: " +
+           kCopiedB +
+           ": Is a directory\n"
+           "copied 1, already current 0, numbered 0, not copied 0, failed 1, source folders "
+           "missing 1, <time>\n"
+           "コピー終了!!\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    CliOptions options;
+    options.args = {"--ini", Ini()};
+    options.env = {{"LANG", c.lang}};
+    const CliResult r = RunCli(options);
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_EQ(r.out, kCopiedA + " :コピーOK\n" + kCopiedB + " :コピー失敗!!\n");
+    EXPECT_EQ(Timeless(r.err), c.err);
+  }
+  // A settings error too; LC_ALL, then LC_MESSAGES, come before LANG.
+  CliOptions missing;
+  missing.args = {"--ini", box_.Host("C:\\none.ini")};
+  missing.env = {{"LANG", "ja_JP.UTF-8"}, {"LC_MESSAGES", "C.UTF-8"}};
+  const CliResult english = RunCli(missing);
+  EXPECT_EQ(english.exit_code, 2);
+  EXPECT_NE(english.err.find("settings file not found: "), std::string::npos) << english.err;
+  missing.env = {{"LANG", "C.UTF-8"}, {"LC_ALL", "ja_JP.UTF-8"}};
+  const CliResult japanese = RunCli(missing);
+  EXPECT_NE(japanese.err.find("設定ファイルがありません: "), std::string::npos) << japanese.err;
 }
 
 // Usage and settings errors end with status 2, a message, and no backup.
@@ -379,9 +440,10 @@ TEST_P(CliRun, UnwritableOutputIsAnError) {
   const CliResult r = RunCli(options);
   EXPECT_EQ(r.exit_code, 2);
   const std::vector<std::string> err = r.ErrLines();
-  ASSERT_EQ(err.size(), 2u) << r.err;
+  ASSERT_EQ(err.size(), 3u) << r.err;
   EXPECT_NE(err[0].find("pikorem-cli: "), std::string::npos) << err[0];
-  EXPECT_EQ(err[1], "コピー終了!!");
+  EXPECT_TRUE(err[1].starts_with("コピー 2、")) << err[1];
+  EXPECT_EQ(err[2], "コピー終了!!");
 }
 
 TEST(CliHelp, ExplainsOptionsAndExitStatusInBothLanguages) {

@@ -27,9 +27,7 @@ using Lines = std::vector<std::string>;
 const std::string kTarget = "E:\\Backup\\ImageDir\\CDrive\\Src\\a.jpg";
 
 std::string BusyMessage(const std::string& destination) {
-  return Sys("保存先フォルダ ") + destination +
-         Sys(" には別のバックアップが書き込み中です (another backup is writing to this "
-             "destination folder)");
+  return Sys("保存先フォルダ ") + destination + Sys(" には別のバックアップが書き込み中です");
 }
 
 class ConcurrentRunsTest : public EngineJobsTest {
@@ -89,9 +87,7 @@ TEST_P(ConcurrentRunsTest, ACopyToADestinationTakenMeanwhileFails) {
   const std::string target = "E:\\Other\\ImageDir\\CDrive\\Src\\a.jpg";
   EXPECT_EQ(monitor.log, Lines{target + Sys(" :コピー失敗!!")});
   ASSERT_EQ(monitor.failures.size(), 1u);
-  EXPECT_EQ(monitor.failures[0].reason,
-            Sys("別のバックアップが保存先フォルダに書き込み中です (another backup is writing to "
-                "the destination folder)"));
+  EXPECT_EQ(monitor.failures[0].reason, Sys("別のバックアップが保存先フォルダに書き込み中です"));
   EXPECT_FALSE(box.Exists("E:\\Other\\ImageDir"));
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/run_monitor.h"
+#include "engine/run_summary.h"
 
 namespace pikorem::testing {
 
@@ -79,6 +80,7 @@ class RecordingMonitor : public RunMonitor {
   void ReportFailure(Failure kind, const std::string& path, const std::string& reason) override {
     const char* what = kind == Failure::kCopy               ? "ReportFailure:copy|"
                        : kind == Failure::kUnreadableFolder ? "ReportFailure:folder|"
+                       : kind == Failure::kMissingSource    ? "ReportFailure:missing|"
                                                             : "ReportFailure:uncleared|";
     calls.push_back(what + path);
     failures.push_back({kind, path, reason});
@@ -112,6 +114,13 @@ class RecordingMonitor : public RunMonitor {
     stop_enabled = stop_command;
   }
   void FocusFoundList() override { calls.push_back("FocusFoundList"); }
+  // Kept apart from the calls: one per copy phase, after its final status.
+  void ShowSummary(const RunSummary& summary) override {
+    summaries.push_back(summary);
+    status_at_summary = status;
+  }
+  std::vector<RunSummary> summaries;
+  std::string status_at_summary;
 
   // The arguments of the recorded calls of one kind, in order.
   std::vector<std::string> ArgsOf(std::string_view kind) const {

@@ -54,7 +54,7 @@ class UnwritableNamesTest : public EngineJobsTest {
   }
   const std::string kFailed = Sys(" :コピー失敗!!");
   const std::string kOk = Sys(" :コピーOK");
-  const std::string kReason = Sys("パスに書けない名前です (the name cannot be written in a path)");
+  const std::string kReason = Sys("パスに書けない名前です");
 };
 
 PIKOREM_FOR_EACH_ENGINE(UnwritableNamesTest);

@@ -48,6 +48,21 @@ TEST(LogText, TheSavedLogEndsWithTheFoldersThatCouldNotBeRead) {
                 Sys("フォルダを読めません: ") + "C:\\Locked\tPermission denied\n");
 }
 
+TEST(LogText, AMissingSourceHasItsLineAndTheSummaryComesLast) {
+  front::ResultLog log = SampleLog();
+  log.AddUnlisted(Kind::kMissingSource, "C:\\nothere", "");
+  log.SetSummary("summary line");
+  const std::string text = front::LogFileText(log, "\r\n");
+  EXPECT_TRUE(text.ends_with("C:\\Locked\tPermission denied\r\n" +
+                             Sys("検索フォルダがありません: ") + "C:\\nothere\r\n" +
+                             "summary line\r\n"))
+      << text;
+  EXPECT_EQ(log.FailureCount(), 4u);
+  // The next run's log starts without it.
+  log.Clear();
+  EXPECT_EQ(front::LogFileText(log, "\n"), "");
+}
+
 TEST(LogText, SavedThroughTheFileServicesOrAnErrorNamingTheFile) {
   Sandbox box;
   const front::ResultLog log = SampleLog();

@@ -62,8 +62,11 @@ TEST_F(RunControlTest, ARunWithFailuresMarksCountsAndLeadsToThem) {
     EXPECT_EQ(log.Failed(row), marked) << row;
     EXPECT_EQ(log.Reason(row).empty(), !marked) << row;
   }
-  EXPECT_EQ(view.panel.kind, Kind::kFailures);
-  EXPECT_EQ(view.panel.text, Sys("失敗 2 件"));
+  // After the run the panel holds its summary, which leads to the failures too.
+  EXPECT_EQ(view.panel.kind, Kind::kSummary);
+  EXPECT_TRUE(view.panel.text.starts_with(Sys("コピー 2、"))) << view.panel.text;
+  EXPECT_NE(view.panel.text.find(Sys("失敗 2")), std::string::npos) << view.panel.text;
+  EXPECT_TRUE(view.panel.warns);
   EXPECT_TRUE(view.panel.enabled);
 
   // "Next failure": from the top, then the one after the current row, round again.
@@ -79,11 +82,13 @@ TEST_F(RunControlTest, ARunWithFailuresMarksCountsAndLeadsToThem) {
       text.find(std::string(log.Row(failed[0])) + "\t" + std::string(log.Reason(failed[0])) + "\n"),
       std::string::npos);
 
-  // A run without failures hides the panel and forgets the marks.
+  // A run without failures forgets the marks: its summary warns of nothing.
   std::filesystem::remove(box.Host("E:\\Out\\ImageDir\\CDrive\\Data\\b.jpg"));
   std::filesystem::remove(box.Host("E:\\Out\\ImageDir\\CDrive\\Data\\d.jpg"));
   ASSERT_TRUE(control.Start());
-  EXPECT_EQ(view.panel.kind, Kind::kHidden);
+  EXPECT_EQ(view.panel.kind, Kind::kSummary);
+  EXPECT_FALSE(view.panel.warns);
+  EXPECT_FALSE(view.panel.enabled);
   EXPECT_EQ(log.FailureCount(), 0u);
   EXPECT_EQ(binding.NextFailure(std::nullopt), std::nullopt);
 }
@@ -161,8 +166,9 @@ TEST_F(RunControlTest, ACloseDuringARunEndsTheProgramWhenTheRunIsOver) {
   EXPECT_EQ(view.status, Sys("コピー終了!!"));
   EXPECT_EQ(view.log_rows, 4u);
   EXPECT_EQ(view.closed, 1);
+  // What the wait is for, and how to end it sooner.
   EXPECT_EQ(view.panel.kind, Kind::kClosing);
-  EXPECT_EQ(view.panel.text, Sys("終了待ち…"));
+  EXPECT_EQ(view.panel.text, Sys("実行後に終了します（「実行を中止する」で今すぐ終了）"));
   EXPECT_FALSE(view.panel.enabled);
 }
 
@@ -175,6 +181,7 @@ TEST_F(RunControlTest, ACloseWhileIdleClosesAtOnce) {
 }
 
 TEST_F(RunControlTest, TheJobsAreReadBeforeEachRun) {
+  box.MakeDir("E:\\Out");
   LoadWith(kPictures);
   for (const char* jobs : {"1", "3"}) {
     box.fs().WriteProfileString(box.SettingsFile(), "Engine", "Jobs", jobs);

@@ -196,10 +196,10 @@ TEST_F(DriveSettingsTest, AColonAfterTheDriveNamesNothing) {
   EXPECT_FALSE(fs().FolderExists(folder));
   const Status made = fs().CreateFolders(folder + "\\sub");
   EXPECT_FALSE(made.ok());
-  EXPECT_EQ(made.message(), SystemText(kNotAPathReason));
+  EXPECT_EQ(made.message(), NotAPathReason());
   const Status copied = fs().CopyFile("C:\\x.jpg", folder + "\\x.jpg");
   EXPECT_FALSE(copied.ok());
-  EXPECT_EQ(copied.message(), SystemText(kNotAPathReason));
+  EXPECT_EQ(copied.message(), NotAPathReason());
   EXPECT_FALSE(fs().Search(folder)->status().ok());
   EXPECT_TRUE(std::filesystem::is_empty(box_.root() + "/e/Backup/A:"));
 }

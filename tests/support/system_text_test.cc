@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "support/codepage.h"
+#include "support/status.h"
 
 namespace pikorem {
 namespace {
@@ -36,6 +38,40 @@ TEST(SystemTextTest, JapaneseTextInTheSystemsCodePage) {
   // The system's strings are UTF-8, as the sources are.
   EXPECT_EQ(text, " :コピーOK");
 #endif
+}
+
+// The window speaks Japanese under any locale, reasons included; the console
+// runner may choose English, and then the system's own messages stand.
+TEST(SystemTextTest, ReasonsInTheProgramsLanguage) {
+#ifdef _WIN32
+  const int denied = 5;  // ERROR_ACCESS_DENIED
+  const int full = 112;  // ERROR_DISK_FULL
+  auto failure = [](int code) { return Status::FromWin32Error(static_cast<unsigned long>(code)); };
+  const char* denied_ja = "アクセスが拒否されました。";
+  const char* full_ja = "ディスクに十分な空き領域がありません。";
+#else
+  const int denied = EACCES;
+  const int full = ENOSPC;
+  auto failure = [](int code) { return Status::FromErrno(code); };
+  const char* denied_ja = "許可がありません";
+  const char* full_ja = "デバイスに空き領域がありません";
+#endif
+  ASSERT_EQ(CurrentLanguage(), Language::kJapanese);  // until a program chooses
+  EXPECT_EQ(failure(denied).message(), Utf8ToSystem(denied_ja));
+  EXPECT_EQ(failure(full).message(), Utf8ToSystem(full_ja));
+  EXPECT_EQ(failure(full).code(), full);
+  EXPECT_EQ(failure(99999).message(), Utf8ToSystem("システムエラー (番号 99999)"));
+  EXPECT_EQ(Say("はい", "yes"), Utf8ToSystem("はい"));
+
+  SetLanguage(Language::kEnglish);
+  const std::string english = failure(denied).message();
+  const std::string yes = Say("はい", "yes");
+  SetLanguage(Language::kJapanese);
+#ifndef _WIN32
+  EXPECT_EQ(english, "Permission denied");
+#endif
+  EXPECT_NE(english, Utf8ToSystem(denied_ja));
+  EXPECT_EQ(yes, "yes");
 }
 
 }  // namespace

@@ -208,7 +208,9 @@ TEST_F(MainWindow, ClosingDuringARunEndsTheProgramWhenTheRunIsOver) {
   });
   Main().R2->trigger();
   EXPECT_TRUE(shown_after_close);
-  EXPECT_EQ(second_panel, QString::fromUtf8("終了待ち…"));
+  // Whole, at the window's first size: the wait, and how to end it sooner.
+  EXPECT_EQ(second_panel,
+            QString::fromUtf8("実行後に終了します（「実行を中止する」で今すぐ終了）"));
   EXPECT_FALSE(para_stayed_open);
   EXPECT_FALSE(version_stayed_open);
   EXPECT_TRUE(Main().CloseRequested());

@@ -148,7 +148,7 @@ TEST_F(ParaDialog, PickedFoldersAreAppendedWithACommaInTheDriveForm) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before);
     QString title;
-    TFormPara::FolderPicker = [&](QWidget*, const QString& t) {
+    TFormPara::FolderPicker = [&](QWidget*, const QString& t, const QString&) {
       title = t;
       return QString::fromStdString(c.picked);
     };

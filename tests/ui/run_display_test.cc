@@ -196,7 +196,7 @@ TEST_F(RunDisplay, RowsCanBeSelectedCopiedAndTheLogSaved) {
   EXPECT_EQ(box_.ReadFile("C:\\ログ.txt"), expected);
   ASSERT_EQ(errors_.size(), 1);
   EXPECT_EQ(errors_[0], QString::fromStdString(box_.Host("C:\\Folder.txt") +
-                                               " に書き込めません: Is a directory."));
+                                               " に書き込めません: ディレクトリです."));
 }
 
 TEST_F(RunDisplay, AFailedCopyIsMarkedCountedAndReachedFromTheStatusBar) {
@@ -210,10 +210,11 @@ TEST_F(RunDisplay, AFailedCopyIsMarkedCountedAndReachedFromTheStatusBar) {
   EXPECT_TRUE(Panel()->isHidden());
   Main().R2->trigger();
 
-  // The status stays the documented one; the failure shows beside it.
+  // The status stays the documented one; the summary with its failure shows beside it.
   EXPECT_EQ(Status(), QString::fromUtf8("コピー終了!!"));
   EXPECT_FALSE(Panel()->isHidden());
-  EXPECT_EQ(Panel()->text(), QString::fromUtf8("失敗 1 件"));
+  EXPECT_TRUE(Panel()->text().startsWith(QString::fromUtf8("コピー 2、最新のまま 0、")))
+      << Panel()->text().toStdString();
   EXPECT_FALSE(Panel()->icon().isNull());
   ui::StringListBox* log = Main().ListBox2;
   ASSERT_EQ(log->model()->rowCount(), 3);
@@ -234,10 +235,11 @@ TEST_F(RunDisplay, AFailedCopyIsMarkedCountedAndReachedFromTheStatusBar) {
   EXPECT_EQ(log->currentIndex().row(), failed_row);
   EXPECT_TRUE(log->selectionModel()->isRowSelected(failed_row, QModelIndex()));
 
-  // The next run without failures hides the panel.
+  // The next run without failures shows its summary without a warning.
   std::filesystem::remove(box_.Host("E:\\Out\\ImageDir\\CDrive\\Data\\b.jpg"));
   Main().R2->trigger();
-  EXPECT_TRUE(Panel()->isHidden());
+  EXPECT_TRUE(Panel()->icon().isNull());
+  EXPECT_FALSE(Panel()->isEnabled());
   EXPECT_EQ(Main().Monitor().Log().FailureCount(), 0u);
 }
 

@@ -1,0 +1,71 @@
+#include "engine/run_summary.h"
+
+#include <cstdio>
+
+#include "support/system_text.h"
+
+namespace pikorem {
+
+namespace {
+
+bool Japanese() { return CurrentLanguage() == Language::kJapanese; }
+
+// "コピー 12" / "copied 12".
+std::string Figure(const char* japanese, const char* english, std::size_t count) {
+  return Say(japanese, english) + " " + std::to_string(count);
+}
+
+}  // namespace
+
+std::string ElapsedText(std::chrono::milliseconds elapsed) {
+  const long long ms = elapsed.count() < 0 ? 0 : elapsed.count();
+  char text[64];
+  if (ms < 60'000) {
+    std::snprintf(text, sizeof text, "%lld.%lld", ms / 1000, ms % 1000 / 100);
+    return text + Say(" 秒", " s");
+  }
+  const long long seconds = ms / 1000;
+  const long long h = seconds / 3600, m = seconds / 60 % 60, s = seconds % 60;
+  if (Japanese()) {
+    if (h > 0) {
+      std::snprintf(text, sizeof text, "%lld 時間 %02lld 分 %02lld 秒", h, m, s);
+    } else {
+      std::snprintf(text, sizeof text, "%lld 分 %02lld 秒", m, s);
+    }
+    return Utf8ToSystem(text);
+  }
+  if (h > 0) {
+    std::snprintf(text, sizeof text, "%lld h %02lld min %02lld s", h, m, s);
+  } else {
+    std::snprintf(text, sizeof text, "%lld min %02lld s", m, s);
+  }
+  return text;
+}
+
+std::string SummaryText(const RunSummary& summary) {
+  const std::string separator = Say("、", ", ");
+  std::string text;
+  if (summary.stopped) {
+    const std::string handled = std::to_string(summary.handled);
+    const std::string found = std::to_string(summary.found);
+    text = Japanese() ? found + SystemText(" 件中 ") + handled + SystemText(" 件で中止")
+                      : "stopped after " + handled + " of " + found;
+    text += separator;
+  }
+  text += Figure("コピー", "copied", summary.copied);
+  text += separator + Figure("最新のまま", "already current", summary.current);
+  text += separator + Figure("別名", "numbered", summary.numbered);
+  text += separator + Figure("コピーしない", "not copied", summary.not_copied);
+  text += separator + Figure("失敗", "failed", summary.failed);
+  if (summary.unreadable_folders > 0) {
+    text += separator + Figure("読めないフォルダ", "folders not read", summary.unreadable_folders);
+  }
+  if (summary.missing_sources > 0) {
+    text +=
+        separator + Figure("ない検索フォルダ", "source folders missing", summary.missing_sources);
+  }
+  text += separator + ElapsedText(summary.elapsed);
+  return text;
+}
+
+}  // namespace pikorem

@@ -1,0 +1,39 @@
+// What a run did, counted once, as the engine reports each entry: the figures
+// of the line that every program shows at the end of a run (the window's
+// second status panel and saved log, the console runner's standard error).
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+namespace pikorem {
+
+struct RunSummary {
+  std::size_t found = 0;       // entries the copy phase was given
+  std::size_t handled = 0;     // entries it went through (fewer after a stop)
+  std::size_t copied = 0;      // copied under the entry's own name
+  std::size_t numbered = 0;    // copied under a numbered name
+  std::size_t current = 0;     // left as they were: the target is as new as the source
+  std::size_t not_copied = 0;  // " :コピーしない" (the target exists, policy "do not copy")
+  std::size_t failed = 0;      // " :コピー失敗!!" lines
+  std::size_t unreadable_folders = 0;
+  std::size_t missing_sources = 0;  // named source folders that do not exist
+  std::chrono::milliseconds elapsed{0};
+  bool stopped = false;
+
+  bool operator==(const RunSummary&) const = default;
+};
+
+// The summary as one line, short enough for a status bar, in the program's
+// language and the system's code page: "コピー 12、最新のまま 3、別名 1、
+// コピーしない 0、失敗 2、4.2 秒"; the folders that could not be read and the
+// missing source folders follow the failures when there are any; a stopped run
+// starts with how far it got ("100 件中 40 件で中止、").
+std::string SummaryText(const RunSummary& summary);
+
+// An elapsed time as the summary writes it: "4.2 秒", "3 分 05 秒",
+// "1 時間 02 分 03 秒" (English: "4.2 s", "3 min 05 s", "1 h 02 min 03 s").
+std::string ElapsedText(std::chrono::milliseconds elapsed);
+
+}  // namespace pikorem
