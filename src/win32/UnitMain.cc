@@ -221,7 +221,8 @@ void TFormMain::SaveLogClick() {
 }
 
 void TFormMain::FailuresClick() {
-  if (Binding().second_panel().kind != front::SecondPanel::Kind::kFailures) return;
+  // During a run and in its summary after it, while there are failures.
+  if (!Binding().second_panel().enabled) return;
   const int focused = ListBox2.FocusedRow();
   const std::optional<std::size_t> next = Binding().NextFailure(
       focused < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(focused)));
@@ -355,7 +356,7 @@ void TFormMain::ShowSecondPanel(const front::SecondPanel& panel) {
     tip += c;
   }
   HICON icon =
-      panel.kind == front::SecondPanel::Kind::kFailures
+      panel.warns
           ? static_cast<HICON>(LoadImageA(nullptr, IDI_WARNING, IMAGE_ICON, 16, 16, LR_SHARED))
           : nullptr;
   StatusBar1.SetSecondPanel(panel.text, icon, tip);
