@@ -85,6 +85,9 @@ void ConsoleMonitor::ReportFailure(Failure kind, const std::string& path,
     case Failure::kMissingSource:
       line_.assign(Say("検索フォルダがありません: ", "source folder not found: "));
       break;
+    case Failure::kUnreadableEntry:
+      line_.assign(Say("読めません: ", "cannot read: "));
+      break;
   }
   AppendEscaped(line_, path);
   // The system's message as it comes, less the line end some systems add.

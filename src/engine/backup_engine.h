@@ -91,7 +91,8 @@ class BackupEngine {
   // Failed copies ("コピー失敗!!" lines) of the last copy phase.
   int FailedCopies() const { return failed_copies_; }
   // Source folders and folders below them that the last search phase could
-  // not read (each reported to the monitor with its reason).
+  // not read, and entries of them whose attributes it could not read (each
+  // reported to the monitor with its reason).
   int UnreadableFolders() const { return unreadable_folders_; }
   // Folders of the destination whose leftover temporary files the last copy
   // phase could not clear (each reported to the monitor with its reason).

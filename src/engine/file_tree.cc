@@ -83,6 +83,11 @@ bool TFileInfo::IdentityOf(const DirEntry& entry, const std::string& path, FileS
   return true;
 }
 
+void TFileInfo::ReportUnreadable(RunMonitor& monitor, const std::string& dir,
+                                 const std::string& name, const Status& why) {
+  monitor.ReportFailure(RunMonitor::Failure::kUnreadableEntry, dir + '\\' + name, why.message());
+}
+
 int TFileInfo::ScanFolder(const std::string& dir, std::vector<FolderId>& on_path, FileServices& fs,
                           RunMonitor& monitor) {
   int unreadable = 0;
@@ -93,6 +98,15 @@ int TFileInfo::ScanFolder(const std::string& dir, std::vector<FolderId>& on_path
   std::string child_dir;
   while (!monitor.StopFlag() && search->Next(entry)) {
     if (entry.name == "." || entry.name == "..") continue;
+    if (!entry.unreadable.ok()) {
+      // Listed, but nothing can be known of it (a folder that may be read but
+      // not searched): left out, and said so.
+      ReportUnreadable(monitor, dir, entry.name, entry.unreadable);
+      ++unreadable;
+      monitor.ShowStatus(status);
+      monitor.PumpMessages();
+      continue;
+    }
     TFileInfo* child = AddChild(entry.name, entry.time, entry.attr);
     if (entry.attr & kAttrDirectory) {
       child_dir.assign(dir).append(1, '\\').append(entry.name);

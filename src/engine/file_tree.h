@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/path_list.h"
+#include "support/status.h"
 
 namespace pikorem {
 
@@ -52,7 +53,9 @@ class TFileInfo {
   // name cannot be written in a path (NameFitsPath) is recorded but never
   // entered: its path would name another folder. Each folder that cannot be
   // read, and each such folder, is reported to the monitor
-  // (kUnreadableFolder, with the reason) and counted in the result.
+  // (kUnreadableFolder, with the reason) and counted in the result; so is each
+  // entry whose attributes cannot be read (kUnreadableEntry), which is left
+  // out of the tree.
   int Scan(const std::string& dir, FileServices& fs, RunMonitor& monitor);
   // Appends and returns a new child.
   TFileInfo* AddChild(std::string_view name, std::int32_t time, std::uint32_t attr);
@@ -81,6 +84,9 @@ class TFileInfo {
 
   int ScanFolder(const std::string& dir, std::vector<FolderId>& on_path, FileServices& fs,
                  RunMonitor& monitor);
+  // Reports entry `name` of folder `dir`, whose attributes could not be read.
+  static void ReportUnreadable(RunMonitor& monitor, const std::string& dir, const std::string& name,
+                               const Status& why);
   // Lists this node with `path` holding the prefix; `path` is restored on
   // return. `unwritable`: the node's name cannot be written in a path.
   void ListInto(std::string& path, PathList& list, FileServices& fs, RunMonitor& monitor,

@@ -46,6 +46,13 @@ struct TFileInfo::FolderRead {
   // Where "." and ".." came in the search's order (positions among all
   // entries): the scan asks the stop flag before them too.
   std::vector<std::uint32_t> dots;
+  // The entries whose attributes could not be read, where they came.
+  struct Unreadable {
+    std::uint32_t position;
+    std::string name;
+    Status why;
+  };
+  std::vector<Unreadable> unreadable;
   // The search's status before its first entry (a folder that could not be
   // opened) and after its last.
   Status opened;
@@ -145,6 +152,10 @@ class TFileInfo::ScanSession {
         read.dots.push_back(position++);
         continue;
       }
+      if (!entry.unreadable.ok()) {
+        read.unreadable.push_back({position++, entry.name, entry.unreadable});
+        continue;
+      }
       ++position;
       read.nodes.push_back(std::make_unique<TFileInfo>(entry.name, entry.time, entry.attr));
       FolderRead::Below below;
@@ -185,13 +196,15 @@ int TFileInfo::ScanWith(const std::string& dir, FileServices& fs, RunMonitor& mo
 int TFileInfo::Assemble(FolderRead& read, ScanSession& session, RunMonitor& monitor) {
   // As ScanFolder: the stop flag before every entry of the search ("." and ".."
   // too) and before the search's end, a child added before its subtree, the
-  // status and a pump after it, the reports where ScanFolder makes them.
+  // status and a pump after it (and after an entry that could not be read),
+  // the reports where ScanFolder makes them.
   int unreadable = 0;
   const std::string status = engine_texts::kTreeCreatedPrefix + read.dir;
   session.Wait(read);
-  const std::size_t total = read.nodes.size() + read.dots.size();
+  const std::size_t total = read.nodes.size() + read.dots.size() + read.unreadable.size();
   std::size_t node = 0;
   std::size_t dot = 0;
+  std::size_t failed = 0;
   bool reached_end = false;
   for (std::size_t position = 0;; ++position) {
     if (monitor.StopFlag()) break;
@@ -201,6 +214,14 @@ int TFileInfo::Assemble(FolderRead& read, ScanSession& session, RunMonitor& moni
     }
     if (dot < read.dots.size() && read.dots[dot] == position) {
       ++dot;
+      continue;
+    }
+    if (failed < read.unreadable.size() && read.unreadable[failed].position == position) {
+      const FolderRead::Unreadable& entry = read.unreadable[failed++];
+      ReportUnreadable(monitor, read.dir, entry.name, entry.why);
+      ++unreadable;
+      monitor.ShowStatus(status);
+      monitor.PumpMessages();
       continue;
     }
     if (!children_) {
@@ -229,6 +250,7 @@ int TFileInfo::Assemble(FolderRead& read, ScanSession& session, RunMonitor& moni
   // Taken or not wanted any more.
   std::vector<std::unique_ptr<TFileInfo>>().swap(read.nodes);
   std::vector<FolderRead::Below>().swap(read.below);
+  std::vector<FolderRead::Unreadable>().swap(read.unreadable);
   return unreadable;
 }
 

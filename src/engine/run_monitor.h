@@ -41,9 +41,17 @@ class RunMonitor {
   // kUnclearedFolder: a folder of the destination whose leftover temporary
   // files could not be looked at, at the end of the copy phase; no log line.
   // kMissingSource: a named source folder that does not exist (the run skips
-  // it); no log line, and `reason` is empty. `reason` is the system's message
-  // in the system's code page.
-  enum class Failure { kCopy, kUnreadableFolder, kUnclearedFolder, kMissingSource };
+  // it); no log line, and `reason` is empty. kUnreadableEntry: an entry a
+  // folder lists whose attributes could not be read (so it is left out); no
+  // log line either. `reason` is the system's message in the system's code
+  // page.
+  enum class Failure {
+    kCopy,
+    kUnreadableFolder,
+    kUnclearedFolder,
+    kMissingSource,
+    kUnreadableEntry
+  };
   virtual void ReportFailure(Failure kind, const std::string& path, const std::string& reason) {
     (void)kind;
     (void)path;

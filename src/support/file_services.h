@@ -48,6 +48,11 @@ struct DirEntry {
   bool has_identity = false;
   std::uint64_t volume = 0;
   std::uint64_t file_id = 0;
+  // Why the attributes of an entry the folder lists cannot be read (a folder
+  // that may be read but not searched, an input/output error): then only
+  // `name` is set. Success for every other entry; an entry gone since it was
+  // listed is not given at all.
+  Status unreadable;
 };
 
 // An open directory search; closed when destroyed.

@@ -158,11 +158,17 @@ class PosixDirSearch final : public DirSearch {
       const dirent* found = ::readdir(dir_);
       if (found == nullptr) break;
       struct stat st {};
+      entry.name = found->d_name;
       if (::fstatat(fd, found->d_name, &st, 0) != 0 &&
           ::fstatat(fd, found->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        continue;  // gone since it was listed
+        if (errno == ENOENT) continue;  // gone since it was listed
+        entry.unreadable = Status::FromErrno(errno);
+        entry.attr = 0;
+        entry.time = 0;
+        entry.has_identity = false;
+        return true;
       }
-      entry.name = found->d_name;
+      if (!entry.unreadable.ok()) entry.unreadable = Status();
       entry.attr = AttributesOf(st, entry.name);
       entry.time = SharedClock().ToDos(ModTimeOf(st));
       // As FolderIdentity: the folder a link leads to.
@@ -204,7 +210,7 @@ class PosixFileServices final : public FileServices {
   std::unique_ptr<DirSearch> Search(const std::string& dir) override {
     const std::string host = Host(dir);
     if (host.empty()) return std::make_unique<PosixDirSearch>(nullptr, NoHostPath(dir));
-    DIR* handle = ::opendir(host.c_str());
+    DIR* handle = OpenDirectory(host);
     return std::make_unique<PosixDirSearch>(
         handle, handle == nullptr ? Status::FromErrno(errno) : Status());
   }
@@ -223,7 +229,7 @@ class PosixFileServices final : public FileServices {
     // of a type the file system does not tell are looked up by name, and so is
     // a name that a path would read otherwise ('\\', '/', "." or "..").
     std::string& host = QueryBuffer();
-    DIR* folder = HostInto(dir, host, nullptr) ? ::opendir(host.c_str()) : nullptr;
+    DIR* folder = HostInto(dir, host, nullptr) ? OpenDirectory(host) : nullptr;
     if (folder == nullptr) {
       FileServices::FolderBits(dir, names, bits);
       return;
@@ -312,6 +318,10 @@ class PosixFileServices final : public FileServices {
     std::string_view name;
     if (!HostInto(source, from, nullptr)) return NoHostPath(source);
     if (!HostInto(target, to, &name)) return NoHostPath(target);
+    // A source deeper than the longest path the system takes is read from its
+    // folder, as its search found it.
+    const PathAt from_at(from);
+    if (from_at.error() != 0) return Status::FromErrno(from_at.error());
     // The target's folder is opened once: the target's check, the temporary
     // file and the rename then name entries of that folder, instead of each
     // walking the whole path again. Where it cannot be opened, the whole
@@ -325,11 +335,11 @@ class PosixFileServices final : public FileServices {
       const UniqueFd folder(OpenFolder(to.c_str()));
       to[end] = kept;
       if (folder.get() >= 0) {
-        return CopyIfReplaceable({AT_FDCWD, from.c_str()}, {folder.get(), to.c_str() + slash + 1},
-                                 name);
+        return CopyIfReplaceable({from_at.dir(), from_at.name()},
+                                 {folder.get(), to.c_str() + slash + 1}, name);
       }
     }
-    return CopyIfReplaceable({AT_FDCWD, from.c_str()}, {AT_FDCWD, to.c_str()}, name);
+    return CopyIfReplaceable({from_at.dir(), from_at.name()}, {AT_FDCWD, to.c_str()}, name);
   }
 
   Status ClearStaleTemporaries(const std::string& folder) override {

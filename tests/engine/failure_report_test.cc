@@ -260,6 +260,52 @@ TEST_P(FailureReportTest, FoldersWhoseLeftoversCannotBeClearedAreReported) {
   expected += closed + " kept\n" + opened + " cleared\n";
   EXPECT_EQ(*seen, expected);
 }
+
+// A folder that may be listed but not searched (chmod 0444, or chmod -R 644 on
+// a tree): each of its entries is reported with its reason and counted, never
+// left out in silence, and nothing below it is copied.
+TEST_P(FailureReportTest, EntriesThatCannotBeQueriedAreReportedAndCounted) {
+  box.WriteFile("C:\\Src\\a.jpg", "a");
+  box.WriteFile("C:\\Src\\listed\\b.jpg", "b");
+  box.WriteFile("C:\\Tree\\c.jpg", "c");
+  box.MakeDir("C:\\Tree\\sub");
+  params.source_dir = "C:\\Src,C:\\Tree";
+  EnableOnly({0});
+  OpenToEveryone(box.root());
+  ASSERT_EQ(::chmod(box.Host("C:\\Src\\listed").c_str(), 0444), 0);
+  for (const char* path : {"C:\\Tree\\c.jpg", "C:\\Tree\\sub", "C:\\Tree"}) {
+    ASSERT_EQ(::chmod(box.Host(path).c_str(), 0644), 0);
+  }
+  std::string why_not;
+  const auto seen = RunAsNobody(
+      [&] {
+        engine.Run();
+        std::string text = "unreadable " + std::to_string(engine.UnreadableFolders()) + "\n";
+        Lines entries;
+        for (const auto& failure : monitor.failures) {
+          entries.push_back((failure.kind == Failure::kUnreadableEntry ? "entry " : "other ") +
+                            failure.path + ": " + failure.reason + "\n");
+        }
+        // Tree's own listing order is the file system's.
+        std::sort(entries.begin(), entries.end());
+        for (const std::string& entry : entries) text += entry;
+        for (const std::string& line : monitor.log) text += line + "\n";
+        return text;
+      },
+      why_not);
+  if (!seen) GTEST_SKIP() << why_not;
+  const std::string denied = Status::FromErrno(EACCES).message();
+  EXPECT_EQ(*seen,
+            "unreadable 3\n"
+            "entry C:\\Src\\listed\\b.jpg: " +
+                denied +
+                "\n"
+                "entry C:\\Tree\\c.jpg: " +
+                denied +
+                "\n"
+                "entry C:\\Tree\\sub: " +
+                denied + "\n" + kTarget + Sys(" :コピーOK") + "\n");
+}
 #endif
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <set>
 #include <span>
 #include <sstream>
@@ -23,15 +24,25 @@
 #include <vector>
 
 #if !defined(_WIN32)
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
 #endif
 
 #include "common/sandbox.h"
+#if !defined(_WIN32)
+#include "common/unprivileged.h"
+#endif
 #include "engine/backup_engine.h"
 #include "engine/recording_monitor.h"
 #include "params/params.h"
 #include "support/forwarding_file_services.h"
+#include "support/status.h"
 #include "support/system_text.h"
 
 namespace pikorem::testing {
@@ -77,7 +88,15 @@ struct RunResult {
 
 Lines FilesBelow(const std::string& host) {
   Lines files;
-  for (const auto& entry : stdfs::recursive_directory_iterator(host)) {
+  for (auto it = stdfs::recursive_directory_iterator(host);
+       it != stdfs::recursive_directory_iterator(); ++it) {
+    const stdfs::directory_entry& entry = *it;
+    // Folders as deep as the longest path the system takes are not looked into
+    // (a run may make some on its way to a target it cannot write).
+    if (entry.path().native().size() + 256 >= 4096) {
+      it.disable_recursion_pending();
+      continue;
+    }
     if (!entry.is_regular_file()) continue;
     std::ifstream in(entry.path(), std::ios::binary);
     std::ostringstream data;
@@ -206,6 +225,50 @@ void Pictures(World& w) {
   w.params.ext_edit[8] = ",";  // the empty item: names without an extension, and folders
 }
 
+#if !defined(_WIN32)
+// Folders of 200-byte names below C:\Src, made one step at a time, deeper
+// than the longest path the system takes whole (PATH_MAX): a picture named
+// `near` in the last folder whose own path the system still takes but whose
+// path with the picture's it does not, and a picture `deep` two folders
+// further down, in a folder whose path it does not take either.
+void DeepTree(World& w, const std::string& near, const std::string& deep) {
+  w.box.MakeDir("C:\\Src");
+  std::string host = w.box.Host("C:\\Src");
+  int folder = ::open(host.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0);
+  auto write = [&](const std::string& name, const std::string& data) {
+    const int file = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::write(file, data.data(), data.size()), static_cast<ssize_t>(data.size()));
+    ::close(file);
+  };
+  const std::string level(200, 'd');
+  int levels_past = -1;  // levels made since the near picture
+  while (levels_past < 2) {
+    ASSERT_EQ(::mkdirat(folder, level.c_str(), 0755), 0);
+    const int next = ::openat(folder, level.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(next, 0);
+    ::close(folder);
+    folder = next;
+    host += "/" + level;
+    if (levels_past >= 0) {
+      ++levels_past;
+    } else if (host.size() + 1 + near.size() >= PATH_MAX) {
+      ASSERT_LT(host.size(), static_cast<std::size_t>(PATH_MAX));
+      write(near, "near");
+      levels_past = 0;
+    }
+  }
+  write(deep, "deep");
+  ::close(folder);
+  w.params.source_dir = "C:\\Src";
+  w.params.enabled[0] = true;
+  w.params.policy = 2;
+}
+
+const std::string kNearPicture = std::string(200, 'n') + ".jpg";
+#endif
+
 const std::string kTargets = "E:\\Backup\\ImageDir\\CDrive\\Src\\";
 
 // Marks `path` as a temporary file that a killed run left (POSIX: the sticky
@@ -310,6 +373,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 w.AtEntry(18, [&w] { w.monitor.SetStopFlag(true); });
                               },
                               true},
+#if !defined(_WIN32)
+                      RunCase{"DeeperThanTheLongestPath",
+                              [](World& w) { DeepTree(w, kNearPicture, "deep.jpg"); }},
+#endif
                       RunCase{"ParametersChangedInThePump",
                               [](World& w) {
                                 Pictures(w);
@@ -327,6 +394,115 @@ INSTANTIATE_TEST_SUITE_P(
                                 });
                               }}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+
+#if !defined(_WIN32)
+class DeepTreeTest : public ::testing::TestWithParam<int> {};
+
+// A picture whose path is longer than the system takes whole is found as a
+// file, in a folder whose path the system takes or not (the scan and the
+// listing reach it through its folders), by both engines. Each gives a line:
+// copied where its target's folder is short enough to open, else failed with
+// the system's reason, never left out in silence.
+TEST_P(DeepTreeTest, PicturesDeeperThanTheLongestPathAreFoundAndHandled) {
+  World w(GetParam());
+  DeepTree(w, kNearPicture, "deep.jpg");
+  const RunResult result = RunIn(w);
+  EXPECT_EQ(w.engine.UnreadableFolders(), 0);
+  std::set<std::string> names;
+  for (const std::string& found : result.found) names.insert(found.substr(found.rfind('\\') + 1));
+  EXPECT_EQ(names, (std::set<std::string>{kNearPicture, "deep.jpg"}));
+  ASSERT_EQ(w.monitor.log.size(), 2u);
+  const std::string failed = SystemText(" :コピー失敗!!");
+  for (const std::string& line : w.monitor.log) {
+    const bool deep = line.find("\\deep.jpg :") != std::string::npos;
+    EXPECT_TRUE(line.ends_with(deep ? failed : SystemText(" :コピーOK"))) << line.substr(0, 80);
+  }
+  EXPECT_EQ(w.engine.FailedCopies(), 1);
+  ASSERT_EQ(w.monitor.failures.size(), 1u);
+  EXPECT_EQ(w.monitor.failures[0].reason, Status::FromErrno(ENAMETOOLONG).message());
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, DeepTreeTest, ::testing::Values(1, 8),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::to_string(info.param) + "Jobs";
+                         });
+#endif
+
+#if !defined(_WIN32)
+// A random tree below C:\Src: pictures, texts and names without an extension
+// in random folders, some of which may be listed but not searched (0444, or
+// 0644 as chmod -R 644 leaves a folder) or entered but not listed (0311),
+// under a random policy over a destination that holds some targets already.
+void RandomTree(World& w, unsigned seed) {
+  std::mt19937 random(seed);
+  const char* const kExtensions[] = {".jpg", ".JPG", ".txt", "", ".gif"};
+  std::vector<std::string> folders{"C:\\Src"};
+  w.box.MakeDir(folders[0]);
+  const int count = 5 + static_cast<int>(random() % 40);
+  for (int i = 0; i < count; ++i) {
+    const std::string parent = folders[random() % folders.size()];
+    if (random() % 4 == 0) {
+      folders.push_back(parent + "\\f" + std::to_string(i));
+      w.box.MakeDir(folders.back());
+      continue;
+    }
+    const std::string name = "n" + std::to_string(i % 7) + kExtensions[random() % 5];
+    w.box.WriteFile(parent + "\\" + name, "data " + std::to_string(i),
+                    1600000000 + static_cast<std::time_t>(random() % 3) * 100);
+    if (random() % 5 == 0) {
+      const std::string rest = parent.substr(3) + "\\" + name;  // after "C:\"
+      const bool picture =
+          name.ends_with(".jpg") || name.ends_with(".JPG") || name.ends_with(".gif");
+      w.box.WriteFile("E:\\Backup\\" + std::string(picture ? "ImageDir\\" : "") + "CDrive\\" + rest,
+                      "old", 1600000100);
+    }
+  }
+  w.params.source_dir = "C:\\Src";
+  w.params.enabled[0] = true;
+  w.params.enabled[8] = random() % 2 == 0;
+  w.params.ext_edit[8] = random() % 2 == 0 ? ",.txt" : ".txt";
+  w.params.policy = static_cast<int>(random() % 4);
+  // The deepest first: a folder's mode is set while it may still be searched.
+  for (std::size_t i = folders.size() - 1; i >= 1; --i) {
+    const mode_t modes[] = {0444, 0644, 0311};
+    const unsigned pick = random() % 6;
+    if (pick < 3) ::chmod(w.box.Host(folders[i]).c_str(), modes[pick]);
+  }
+}
+
+// The same random trees, run by the sequential engine and with workers, give
+// the same run: found list, log, failures with their reasons, statuses and
+// files. As nobody, for whom the permission bits hold.
+TEST(ParallelRandomTest, RandomTreesGiveTheSameRunWithAnyNumberOfWorkers) {
+  std::string why_not;
+  const auto differences = RunAsNobody(
+      [] {
+        std::string text;
+        for (unsigned seed = 1; seed <= 40; ++seed) {
+          RunResult reference;
+          {
+            World w(1);
+            RandomTree(w, seed);
+            reference = RunIn(w);
+          }
+          const int jobs = seed % 2 == 0 ? 2 : 8;
+          World w(jobs);
+          RandomTree(w, seed);
+          const RunResult result = RunIn(w);
+          if (result.found != reference.found) text += "seed " + std::to_string(seed) + ": found\n";
+          if (result.results != reference.results) {
+            text += "seed " + std::to_string(seed) + ": results\n";
+          }
+          if (result.frame != reference.frame) text += "seed " + std::to_string(seed) + ": frame\n";
+          if (result.files != reference.files) text += "seed " + std::to_string(seed) + ": files\n";
+        }
+        return text;
+      },
+      why_not);
+  if (!differences) GTEST_SKIP() << why_not;
+  EXPECT_EQ(*differences, "");
+}
+#endif
 
 // Many small files, every one found twice (two overlapping source folders),
 // over a destination that holds numbered names already: nothing is lost and

@@ -81,6 +81,7 @@ class RecordingMonitor : public RunMonitor {
     const char* what = kind == Failure::kCopy               ? "ReportFailure:copy|"
                        : kind == Failure::kUnreadableFolder ? "ReportFailure:folder|"
                        : kind == Failure::kMissingSource    ? "ReportFailure:missing|"
+                       : kind == Failure::kUnreadableEntry  ? "ReportFailure:entry|"
                                                             : "ReportFailure:uncleared|";
     calls.push_back(what + path);
     failures.push_back({kind, path, reason});
