@@ -47,7 +47,10 @@ class BackupEngine {
   // One run at a time writes a destination: the run holds the lock of its
   // destination folder (FileServices::LockFolder) for its life, and throws
   // Error, before it touches anything, when another run of either program
-  // holds it.
+  // holds it or the folder cannot be locked. A destination that is missing
+  // is made and locked by the copy phase before anything is written to it.
+  // Nothing is written to a destination the run does not hold, and nothing
+  // through a link below it (FileServices::CopyFileBelow).
   bool Run();
 
   // The search phase alone (fills the found list, copies nothing); refused like
@@ -120,10 +123,10 @@ class BackupEngine {
     Status failure;        // why it could not be made
     bool assumed = false;  // not asked about: made or seen earlier in this copy phase
   };
-  // Copies the order's source to `target` in `folder`; an assumed folder that
-  // is gone after all is made again.
-  void CopyTo(const CopyOrder& order, const std::string& target, const TargetFolder& folder,
-              CopyOutcome& outcome);
+  // Copies the order's source to `target` in `folder`, below the held
+  // destination; an assumed folder that is gone after all is made again.
+  void CopyTo(const CopyOrder& order, const HeldLock& held, const std::string& target,
+              const TargetFolder& folder, CopyOutcome& outcome);
   // True the first time the copy phase writes to (or makes) `folder`.
   bool FirstWriteTo(const std::string& folder);
   // Clears the leftovers of killed runs from `folder` before the first write
@@ -141,14 +144,22 @@ class BackupEngine {
   void Report(const CopyOrder& order, const CopyOutcome& outcome);
   // Logs a failed copy to `target` and reports `reason`.
   void FailCopy(const std::string& target, const std::string& reason);
+  // The reason of a failed copy: the side that failed, then the system's reason.
+  std::string ReasonOf(const Status& failure) const;
   // The copy phase's last step; runs however the loop ended.
   void FinishCopy();
 
   // The lock of destination folder `folder` for this run, taken when not yet
-  // tried. kFree: not held, but nobody else holds it either (the folder cannot
-  // hold the lock file; its copies report their own failures). On any thread.
-  enum class DestinationLock { kHeld, kHeldElsewhere, kFree };
-  DestinationLock LockDestination(const std::string& folder, bool remember_free);
+  // tried: kHeld (`held` receives it), kHeldElsewhere (another run holds it),
+  // kMissing (no such folder: tried again once it is made, so not kept) or
+  // kFailed (it cannot be locked; `failure` says why). On any thread.
+  enum class DestinationLock { kHeld, kHeldElsewhere, kMissing, kFailed };
+  DestinationLock LockDestination(const std::string& folder, const HeldLock** held,
+                                  Status* failure);
+  // The order's destination, held by this run (made first when missing):
+  // true with the lock in `held`; otherwise false, and a copy's failure with
+  // the reason in `outcome`.
+  bool HoldDestination(const CopyOrder& order, const HeldLock*& held, CopyOutcome& outcome);
   void ReleaseDestinations();
 
   ParamModel& params_;
@@ -168,11 +179,13 @@ class BackupEngine {
   // Destination folders written to in this copy phase (to be made durable).
   std::vector<std::string> written_destinations_;
   // The destination folders tried for their lock in this run; a null lock
-  // when it was not taken (`held_elsewhere` says whether another run has it).
+  // when it was not taken (`held_elsewhere` says whether another run has it,
+  // `failure` why it could not be taken otherwise).
   struct TriedLock {
     std::string folder;
     std::unique_ptr<HeldLock> lock;
     bool held_elsewhere = false;
+    Status failure;
   };
   std::mutex locks_mutex_;  // guards destination_locks_ (the copies' threads ask it)
   std::vector<TriedLock> destination_locks_;

@@ -67,13 +67,21 @@ void BackupEngine::set_jobs(int jobs) { jobs_ = jobs < 1 ? 1 : jobs > kMaxJobs ?
 bool BackupEngine::Run() {
   if (running_) return false;
   ReleaseAtEnd release([this] { ReleaseDestinations(); });
-  // Before anything is touched: a destination that another run writes stops
-  // this one. One that cannot hold a lock file now is tried again when the
-  // copy phase has made its folders.
+  // Before anything is touched: a destination that another run writes, or
+  // that cannot be locked, stops this one. A missing one is made and locked
+  // by the copy phase, before it writes there.
   const std::string destination = params_.destination();
-  if (LockDestination(destination, false) == DestinationLock::kHeldElsewhere) {
-    throw Error(engine_texts::DestinationBusyBefore() + destination +
-                engine_texts::DestinationBusyAfter());
+  Status failure;
+  switch (LockDestination(destination, nullptr, &failure)) {
+    case DestinationLock::kHeldElsewhere:
+      throw Error(engine_texts::DestinationBusyBefore() + destination +
+                  engine_texts::DestinationBusyAfter());
+    case DestinationLock::kFailed:
+      throw Error(engine_texts::DestinationUnlockableBefore() + destination +
+                  engine_texts::DestinationUnlockableAfter() + failure.message());
+    case DestinationLock::kHeld:
+    case DestinationLock::kMissing:
+      break;
   }
   RunningScope scope(running_, workers_, jobs_);
   SearchPhase();
@@ -96,23 +104,29 @@ bool BackupEngine::Search() {
 }
 
 BackupEngine::DestinationLock BackupEngine::LockDestination(const std::string& folder,
-                                                            bool remember_free) {
+                                                            const HeldLock** held,
+                                                            Status* failure) {
   // Held while the lock is tried too: two copies trying at once would take each
   // other for another run.
   std::lock_guard<std::mutex> guard(locks_mutex_);
+  auto answer = [&](const TriedLock& tried) {
+    if (held != nullptr) *held = tried.lock.get();
+    if (failure != nullptr) *failure = tried.failure;
+    return tried.lock             ? DestinationLock::kHeld
+           : tried.held_elsewhere ? DestinationLock::kHeldElsewhere
+                                  : DestinationLock::kFailed;
+  };
   for (const TriedLock& tried : destination_locks_) {
-    if (tried.folder != folder) continue;
-    if (tried.lock) return DestinationLock::kHeld;
-    return tried.held_elsewhere ? DestinationLock::kHeldElsewhere : DestinationLock::kFree;
+    if (tried.folder == folder) return answer(tried);
   }
   LockAttempt attempt = fs_.LockFolder(folder);
-  const DestinationLock result = attempt.lock             ? DestinationLock::kHeld
-                                 : attempt.held_elsewhere ? DestinationLock::kHeldElsewhere
-                                                          : DestinationLock::kFree;
-  if (result != DestinationLock::kFree || remember_free) {
-    destination_locks_.push_back({folder, std::move(attempt.lock), attempt.held_elsewhere});
+  if (!attempt.lock && !attempt.held_elsewhere && !fs_.FolderExists(folder)) {
+    if (failure != nullptr) *failure = attempt.status;
+    return DestinationLock::kMissing;
   }
-  return result;
+  destination_locks_.push_back(
+      {folder, std::move(attempt.lock), attempt.held_elsewhere, std::move(attempt.status)});
+  return answer(destination_locks_.back());
 }
 
 void BackupEngine::ReleaseDestinations() {

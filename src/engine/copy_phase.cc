@@ -186,14 +186,9 @@ void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
     return;
   }
   // The destination may have changed during the run (the parameters dialog):
-  // each one is locked before anything is written to it (or, when it is
-  // missing, as soon as its folder has been made).
-  if (LockDestination(order.destination, false) == DestinationLock::kHeldElsewhere) {
-    if (Copies(order.policy)) {
-      Fail(outcome, order.dest, engine_texts::DestinationBusyReason());
-    }
-    return;
-  }
+  // each one is held before anything is written to it.
+  const HeldLock* held = nullptr;
+  if (!HoldDestination(order, held, outcome)) return;
   const std::string& dest = order.dest;
   // The destination folder is made when missing, before anything is copied
   // into it. A target that exists shows its folder exists: that folder is not
@@ -217,7 +212,7 @@ void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
     if (!fs_.FolderExists(folder.path)) {
       // A failure here shows up as a failed copy, with this reason. A folder
       // made now holds no leftovers to clear.
-      folder.failure = fs_.CreateFolders(folder.path);
+      folder.failure = fs_.CreateFoldersBelow(*held, folder.path);
       made = folder.failure.ok();
     }
     if (folder.failure.ok()) RememberFolder(folder.path, made);
@@ -228,7 +223,7 @@ void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
         outcome.lines.push_back({dest, engine_texts::kNotCopied, false, {}});
       } else {
         make_folder();
-        CopyTo(order, dest, with_path(), outcome);
+        CopyTo(order, *held, dest, with_path(), outcome);
       }
       break;
     case kOverwriteWhenNewer: {
@@ -241,13 +236,13 @@ void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
       const std::int32_t dest_age = fs_.FileAge(dest);
       if (dest_age == -1) {
         make_folder();
-        CopyTo(order, dest, with_path(), outcome);
+        CopyTo(order, *held, dest, with_path(), outcome);
         break;
       }
       const std::int32_t source_age =
           order.source_age != -1 ? order.source_age : fs_.FileAge(order.source_path);
       if (source_age == -1 || NewerThan(source_age, dest_age)) {
-        CopyTo(order, dest, with_path(), outcome);
+        CopyTo(order, *held, dest, with_path(), outcome);
       } else {
         outcome.current = true;
       }
@@ -255,7 +250,7 @@ void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
     }
     case kOverwrite:
       make_folder();
-      CopyTo(order, dest, with_path(), outcome);
+      CopyTo(order, *held, dest, with_path(), outcome);
       break;
     case kNumberedName:
       if (fs_.FileExists(dest)) {
@@ -265,10 +260,10 @@ void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
           target = SwapExt(dest, "_" + std::to_string(n)) + ext;
           if (!fs_.FileExists(target)) break;
         }
-        CopyTo(order, target, with_path(), outcome);
+        CopyTo(order, *held, target, with_path(), outcome);
       } else {
         make_folder();
-        CopyTo(order, dest, with_path(), outcome);
+        CopyTo(order, *held, dest, with_path(), outcome);
       }
       break;
     default:  // no policy selected: nothing is copied, the folder is made all the same
@@ -277,26 +272,61 @@ void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
   }
 }
 
-void BackupEngine::CopyTo(const CopyOrder& order, const std::string& target,
-                          const TargetFolder& folder, CopyOutcome& outcome) {
-  if (LockDestination(order.destination, true) == DestinationLock::kHeldElsewhere) {
-    Fail(outcome, target, engine_texts::DestinationBusyReason());
-    return;
+bool BackupEngine::HoldDestination(const CopyOrder& order, const HeldLock*& held,
+                                   CopyOutcome& outcome) {
+  Status failure;
+  DestinationLock lock = LockDestination(order.destination, &held, &failure);
+  if (lock == DestinationLock::kMissing) {
+    // Made before anything below it, and then held like one that was there.
+    failure = fs_.CreateFolders(order.destination);
+    if (failure.ok()) {
+      lock = LockDestination(order.destination, &held, &failure);
+    } else {
+      failure.At(CopyStage::kMakeFolder);
+    }
   }
-  if (FirstWriteTo(folder.path)) ClearLeftovers(folder.path);
-  Status copied = fs_.CopyFile(order.source_path, target);
-  if (!copied.ok() && folder.assumed && !fs_.FolderExists(folder.path)) {
-    // Gone since this run made or saw it: made again, as for a first copy.
-    if (Status remade = fs_.CreateFolders(folder.path); !remade.ok()) {
-      Fail(outcome, target, remade.message());
+  if (lock == DestinationLock::kHeld) return true;
+  if (Copies(order.policy)) {
+    std::string reason;
+    if (lock == DestinationLock::kHeldElsewhere) {
+      reason = engine_texts::DestinationBusyReason();
+    } else if (failure.stage() != CopyStage::kNone) {
+      reason = ReasonOf(failure);
+    } else {
+      reason = engine_texts::DestinationUnlockableReason() + failure.message();
+    }
+    Fail(outcome, order.dest, std::move(reason));
+  }
+  return false;
+}
+
+void BackupEngine::CopyTo(const CopyOrder& order, const HeldLock& held, const std::string& target,
+                          const TargetFolder& folder, CopyOutcome& outcome) {
+  if (FirstWriteTo(folder.path) && folder.failure.ok()) {
+    // The folder is reached as every write reaches it, without a link on the
+    // way, before its leftovers are cleared: a link in the destination leads
+    // nothing out of it.
+    if (Status reached = fs_.CreateFoldersBelow(held, folder.path); !reached.ok()) {
+      Fail(outcome, target, ReasonOf(reached.At(CopyStage::kMakeFolder)));
       return;
     }
-    copied = fs_.CopyFile(order.source_path, target);
+    ClearLeftovers(folder.path);
+  }
+  Status copied = fs_.CopyFileBelow(held, order.source_path, target);
+  if (!copied.ok() && folder.assumed && !fs_.FolderExists(folder.path)) {
+    // Gone since this run made or saw it: made again, as for a first copy.
+    if (Status remade = fs_.CreateFoldersBelow(held, folder.path); !remade.ok()) {
+      Fail(outcome, target, ReasonOf(remade.At(CopyStage::kMakeFolder)));
+      return;
+    }
+    copied = fs_.CopyFileBelow(held, order.source_path, target);
   }
   if (!copied.ok()) {
     // Without its folder the copy fails for want of it; why the folder is
     // missing says more.
-    Fail(outcome, target, folder.failure.ok() ? copied.message() : folder.failure.message());
+    Fail(outcome, target,
+         folder.failure.ok() ? ReasonOf(copied)
+                             : ReasonOf(Status(folder.failure).At(CopyStage::kMakeFolder)));
     return;
   }
   outcome.lines.push_back({target, engine_texts::kCopyOk, false, {}});
@@ -431,12 +461,16 @@ void BackupEngine::FailCopy(const std::string& target, const std::string& reason
   ++summary_.failed;
 }
 
+std::string BackupEngine::ReasonOf(const Status& failure) const {
+  return engine_texts::StageText(failure.stage()) + failure.message();
+}
+
 void BackupEngine::FinishCopy() {
   // What the log calls copied must survive the drive being unplugged once the
   // final status shows; a destination that cannot be made durable is a failure.
   for (const std::string& destination : written_destinations_) {
-    if (const Status synced = fs_.Sync(destination); !synced.ok()) {
-      FailCopy(destination, synced.message());
+    if (Status synced = fs_.Sync(destination); !synced.ok()) {
+      FailCopy(destination, ReasonOf(synced.At(CopyStage::kWrite)));
     }
   }
   written_destinations_.clear();

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "support/status.h"
 #include "support/system_text.h"
 
 namespace pikorem::engine_texts {
@@ -36,6 +37,32 @@ inline const std::string& DestinationBusyAfter() {
 inline const std::string& DestinationBusyReason() {
   return Say("別のバックアップが保存先フォルダに書き込み中です",
              "another backup is writing to the destination folder");
+}
+// A destination that cannot be locked (not for another run, but for a reason
+// of the system's, which follows): the message that stops a run (around the
+// destination folder), and the reason of a copy to such a destination.
+inline const std::string& DestinationUnlockableBefore() {
+  return Say("保存先フォルダ ", "destination folder ");
+}
+inline const std::string& DestinationUnlockableAfter() {
+  return Say(" をロックできません: ", ": cannot lock it: ");
+}
+inline const std::string& DestinationUnlockableReason() {
+  return Say("保存先フォルダをロックできません: ", "cannot lock the destination folder: ");
+}
+
+// What a failed copy's reason starts with: the side of the copy that failed,
+// by CopyStage, before the system's own reason; in the program's language.
+inline constexpr const char* kStageTexts[2][5] = {
+    {"", "コピー元の読み込みに失敗: ", "フォルダを作成できません: ", "コピー先への書き込みに失敗: ",
+     "コピー先の置き換えに失敗: "},
+    {"", "cannot read the source: ", "cannot make the folder: ", "cannot write the target: ",
+     "cannot replace the target: "},
+};
+
+inline const std::string& StageText(CopyStage stage) {
+  const int i = static_cast<int>(stage);
+  return Say(kStageTexts[0][i], kStageTexts[1][i]);
 }
 
 }  // namespace pikorem::engine_texts

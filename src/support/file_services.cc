@@ -16,4 +16,13 @@ bool FileServices::FolderExists(const std::string& path) {
   return attr != kAttrInvalid && (attr & kAttrDirectory) != 0;
 }
 
+Status FileServices::CreateFoldersBelow(const HeldLock&, const std::string& path) {
+  return CreateFolders(path);
+}
+
+Status FileServices::CopyFileBelow(const HeldLock&, const std::string& source,
+                                   const std::string& target) {
+  return CopyFile(source, target);
+}
+
 }  // namespace pikorem

@@ -85,11 +85,20 @@ struct LockAttempt {
 // missing, left there afterwards).
 inline constexpr char kLockFileName[] = ".pikorem-lock";
 
+// Why writing below a destination failed where a link stands in the way.
+inline constexpr char kLinkInDestinationReason[] =
+    "保存先の中のリンクはたどりません (a link inside the destination is not followed)";
+
+// Why a copy failed when its source was written to while it was read, twice
+// (CopyFile reads it once more after the first time).
+inline constexpr char kSourceChangedReason[] =
+    "コピーの間にコピー元が変わりました (the source changed while it was copied)";
+
 // Threads. A run's workers call these at the same time, on any threads, with
 // each other and with themselves: Search (each DirSearch it returns is used by
 // one thread at a time), Attributes, FolderBits, FolderExists, FolderIdentity,
 // FileExists, FileAge, CreateFolders, CopyFile, ClearStaleTemporaries,
-// LockFolder, Sync, Now and ToNativePath. Each answers for
+// LockFolder, CreateFoldersBelow, CopyFileBelow, Sync, Now and ToNativePath. Each answers for
 // the file system as it is during the call: nothing is kept from one call to
 // the next that could make an answer stale. Calls on one path at the same time
 // (two copies to one target) end in either order: an order is the caller's to
@@ -154,7 +163,11 @@ class FileServices {
   // `target`, replacing an existing target unless it is read-only (Windows: or
   // hidden). The data goes through a temporary file beside the target, unique to
   // the process and held while in use: on failure the previous target is
-  // untouched and no temporary file is left.
+  // untouched and no temporary file is left. A copy is whole only when it read
+  // the size the source had at its start and the source's size and last-write
+  // time did not change meanwhile; a source written to while it is read is read
+  // once more, and fails the copy with kSourceChangedReason the second time. A
+  // failure tells its CopyStage.
   virtual Status CopyFile(const std::string& source, const std::string& target) = 0;
 
   // Removes from `folder` the temporary files that are provably leftovers of a
@@ -165,9 +178,23 @@ class FileServices {
   // not be looked at (no descriptors left).
   virtual Status ClearStaleTemporaries(const std::string& folder) = 0;
 
-  // Locks folder `folder` (its file kLockFileName) for the life of the returned
-  // lock; another holder, in this process or another, is refused meanwhile.
+  // Locks folder `folder` for the life of the returned lock; another holder,
+  // in this process or another, is refused meanwhile. The lock needs no right
+  // to write in the folder where the system can lock a folder itself (POSIX);
+  // the folder's file kLockFileName is locked too where it can be made or
+  // opened. A link to the folder is resolved when the lock is taken: the
+  // *Below calls then write below the folder it led to then.
   virtual LockAttempt LockFolder(const std::string& folder) = 0;
+
+  // CreateFolders and CopyFile for a folder or target below the folder that
+  // `held` (this instance's LockFolder) locks, named by a drive path that
+  // starts with that folder's path. No link below the locked folder is
+  // followed (POSIX): a link where a folder is expected fails with
+  // kLinkInDestinationReason, and nothing is written through it. Where the
+  // platform cannot tell, the same as CreateFolders and CopyFile.
+  virtual Status CreateFoldersBelow(const HeldLock& held, const std::string& path);
+  virtual Status CopyFileBelow(const HeldLock& held, const std::string& source,
+                               const std::string& target);
 
   // Makes the file system holding `path` durable (everything written so far
   // reaches the device).

@@ -316,12 +316,12 @@ class PosixFileServices final : public FileServices {
     thread_local std::string from;
     thread_local std::string to;
     std::string_view name;
-    if (!HostInto(source, from, nullptr)) return NoHostPath(source);
-    if (!HostInto(target, to, &name)) return NoHostPath(target);
+    if (!HostInto(source, from, nullptr)) return NoHostPath(source).At(CopyStage::kRead);
+    if (!HostInto(target, to, &name)) return NoHostPath(target).At(CopyStage::kWrite);
     // A source deeper than the longest path the system takes is read from its
     // folder, as its search found it.
     const PathAt from_at(from);
-    if (from_at.error() != 0) return Status::FromErrno(from_at.error());
+    if (from_at.error() != 0) return Status::FromErrno(from_at.error()).At(CopyStage::kRead);
     // The target's folder is opened once: the target's check, the temporary
     // file and the rename then name entries of that folder, instead of each
     // walking the whole path again. Where it cannot be opened, the whole
@@ -349,14 +349,48 @@ class PosixFileServices final : public FileServices {
   }
 
   LockAttempt LockFolder(const std::string& folder) override {
-    std::string host = Host(folder);
+    const std::string host = Host(folder);
     if (host.empty()) {
       LockAttempt attempt;
       attempt.status = NoHostPath(folder);
       return attempt;
     }
-    if (host.back() != '/') host += '/';
-    return LockHostFile(host + kLockFileName);
+    return LockHostFolder(host);
+  }
+
+  Status CreateFoldersBelow(const HeldLock& held, const std::string& path) override {
+    const auto* root = dynamic_cast<const HeldHostFolder*>(&held);
+    thread_local std::string host;
+    if (!HostInto(path, host, nullptr)) return NoHostPath(path);
+    const std::string_view below = Below(root, host);
+    if (below.data() == nullptr) return CreateFolders(path);
+    return BelowFailure(MakeFoldersBelow(root->folder(), below));
+  }
+
+  Status CopyFileBelow(const HeldLock& held, const std::string& source,
+                       const std::string& target) override {
+    const auto* root = dynamic_cast<const HeldHostFolder*>(&held);
+    thread_local std::string from;
+    thread_local std::string to;
+    std::string_view name;
+    if (!HostInto(source, from, nullptr)) return NoHostPath(source).At(CopyStage::kRead);
+    if (!HostInto(target, to, &name)) return NoHostPath(target).At(CopyStage::kWrite);
+    const std::string_view below = Below(root, to);
+    if (below.data() == nullptr || below.back() == '/') return CopyFile(source, target);
+    // A source deeper than the longest path the system takes is read from its
+    // folder, as its search found it.
+    const PathAt from_at(from);
+    if (from_at.error() != 0) return Status::FromErrno(from_at.error()).At(CopyStage::kRead);
+    const std::size_t slash = below.rfind('/');
+    if (slash == std::string_view::npos) {
+      return CopyIfReplaceable({from_at.dir(), from_at.name()}, {root->folder(), below.data()},
+                               name);
+    }
+    // The target's folder, reached from the held folder without a link.
+    const UniqueFd folder(OpenFolderBelow(root->folder(), below.substr(0, slash)));
+    if (folder.get() < 0) return BelowFailure(LastErrno()).At(CopyStage::kWrite);
+    return CopyIfReplaceable({from_at.dir(), from_at.name()},
+                             {folder.get(), below.data() + slash + 1}, name);
   }
 
   Status Sync(const std::string& path) override {
@@ -464,13 +498,33 @@ class PosixFileServices final : public FileServices {
     const bool replaces = ::fstatat(to.dir, to.name, &st, 0) == 0;
     if (replaces) {
       const std::uint32_t attr = AttributesOf(st, name);
-      if ((attr & kAttrDirectory) != 0) return Status::FromErrno(EISDIR);
-      if ((attr & kAttrReadOnly) != 0) return Status::FromErrno(EACCES);
+      if ((attr & kAttrDirectory) != 0) return Status::FromErrno(EISDIR).At(CopyStage::kReplace);
+      if ((attr & kAttrReadOnly) != 0) return Status::FromErrno(EACCES).At(CopyStage::kReplace);
     } else if (errno != ENOENT) {
-      return Status::FromErrno(errno);
+      return Status::FromErrno(errno).At(CopyStage::kWrite);
     }
     return CopyWholeFileAt(from, to, replaces);
   }
+
+  // The part of host path `host` below the held folder `root` ('a/b' of
+  // '<root>/a/b'); a null view when `root` is none of ours or `host` does not
+  // lie below it.
+  static std::string_view Below(const HeldHostFolder* root, const std::string& host) {
+    if (root == nullptr) return {};
+    const std::string& top = root->host();
+    const std::size_t size = !top.empty() && top.back() == '/' ? top.size() - 1 : top.size();
+    if (host.size() <= size + 1 || host.compare(0, size, top, 0, size) != 0 || host[size] != '/') {
+      return {};
+    }
+    return std::string_view(host).substr(size + 1);
+  }
+
+  // A failure below a held folder, a link in the way told as such.
+  static Status BelowFailure(Status failure) {
+    if (failure.code() != ELOOP) return failure;
+    return Status::Failure(ELOOP, SystemText(kLinkInDestinationReason));
+  }
+  static Status LastErrno() { return Status::FromErrno(errno != 0 ? errno : EIO); }
 
   // The calling thread's buffer for the host path of a query, kept for its
   // capacity.

@@ -281,29 +281,41 @@ class WindowsFileServices : public FileServices {
   }
 
   Status CopyFile(const std::string& source, const std::string& target) override {
-    if (HasColonAfterDrive(source) || HasColonAfterDrive(target)) return InvalidName();
+    if (HasColonAfterDrive(source)) return InvalidName().At(CopyStage::kRead);
+    if (HasColonAfterDrive(target)) return InvalidName().At(CopyStage::kWrite);
     // CopyFileA refuses to replace a read-only or hidden target; the rename
     // below would not, so the rule is kept here.
     const DWORD existing = GetFileAttributesA(target.c_str());
     if (existing != INVALID_FILE_ATTRIBUTES &&
         (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY))) {
-      return Status::FromWin32Error(ERROR_ACCESS_DENIED);
+      return Status::FromWin32Error(ERROR_ACCESS_DENIED).At(CopyStage::kReplace);
     }
-    // The data goes to a temporary file beside the target and replaces the
-    // target only when it is complete, so a failed copy leaves the old target.
-    std::string temp;
-    if (Status copied = CopyToTemporary(source, target, temp); !copied.ok()) return copied;
+    // The source stays open through the copy: its size and last-write time
+    // when the copy starts and when it ends tell whether it was written to
+    // while it was read, which gives a copy of no version of it.
+    Handle in(CreateFileA(source.c_str(), GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!in.valid()) return LastError().At(CopyStage::kRead);
+    BY_HANDLE_FILE_INFORMATION before;
+    if (!GetFileInformationByHandle(in.get(), &before)) return LastError().At(CopyStage::kRead);
     // The rename may reach the device before the data: the old target would
     // then be lost to an empty or partial file. A new file has nothing to
     // lose, and the run's sync at the end keeps it.
     const bool replaces = existing != INVALID_FILE_ATTRIBUTES;
-    if (replaces) {
-      if (Status flushed = FlushFile(temp); !flushed.ok()) {
-        RemoveFile(temp);
-        return flushed;
+    // Changed while read, the copy starts once more from the source as it is
+    // then; changed again, it fails and the old target stays.
+    constexpr int kReads = 2;
+    for (int read = 1;; ++read) {
+      // The data go to a temporary file beside the target and replace the
+      // target only when it is complete, so a failed copy leaves the old target.
+      std::string temp;
+      if (Status copied = CopyToTemporary(source, target, temp); !copied.ok()) {
+        const int code = copied.code();
+        const bool source_side = code == ERROR_FILE_NOT_FOUND || code == ERROR_SHARING_VIOLATION ||
+                                 code == ERROR_LOCK_VIOLATION;
+        return std::move(copied).At(source_side ? CopyStage::kRead : CopyStage::kWrite);
       }
-    }
-    {
       // Open from the copy to the rename, so that no cleaner takes it for a
       // leftover; the rename is allowed to the holder.
       Handle held(CreateFileA(temp.c_str(), GENERIC_READ,
@@ -312,15 +324,47 @@ class WindowsFileServices : public FileServices {
       if (!held.valid()) {
         Status gone = LastError();
         RemoveFile(temp);
-        return gone;
+        return std::move(gone).At(CopyStage::kWrite);
+      }
+      BY_HANDLE_FILE_INFORMATION after;
+      BY_HANDLE_FILE_INFORMATION written;
+      if (!GetFileInformationByHandle(in.get(), &after)) {
+        Status failed = LastError();
+        held.Close();
+        RemoveFile(temp);
+        return std::move(failed).At(CopyStage::kRead);
+      }
+      const bool whole = GetFileInformationByHandle(held.get(), &written) &&
+                         written.nFileSizeHigh == before.nFileSizeHigh &&
+                         written.nFileSizeLow == before.nFileSizeLow &&
+                         after.nFileSizeHigh == before.nFileSizeHigh &&
+                         after.nFileSizeLow == before.nFileSizeLow &&
+                         CompareFileTime(&after.ftLastWriteTime, &before.ftLastWriteTime) == 0;
+      if (!whole) {
+        held.Close();
+        RemoveFile(temp);
+        if (read == kReads) {
+          return Status::Failure(ERROR_GEN_FAILURE, SystemText(kSourceChangedReason))
+              .At(CopyStage::kRead);
+        }
+        before = after;
+        continue;
+      }
+      if (replaces) {
+        if (Status flushed = FlushFile(temp); !flushed.ok()) {
+          held.Close();
+          RemoveFile(temp);
+          return std::move(flushed).At(CopyStage::kWrite);
+        }
       }
       if (!MoveFileExA(temp.c_str(), target.c_str(),
                        MOVEFILE_REPLACE_EXISTING | (replaces ? MOVEFILE_WRITE_THROUGH : 0))) {
         Status refused = LastError();
         held.Close();
         RemoveFile(temp);
-        return refused;
+        return std::move(refused).At(CopyStage::kReplace);
       }
+      break;
     }
     std::lock_guard<std::mutex> lock(unsynced_mutex_);
     unsynced_.append(target).push_back('\0');

@@ -40,6 +40,13 @@ class ForwardingFileServices : public FileServices {
     return inner_.ClearStaleTemporaries(folder);
   }
   LockAttempt LockFolder(const std::string& folder) override { return inner_.LockFolder(folder); }
+  Status CreateFoldersBelow(const HeldLock& held, const std::string& path) override {
+    return inner_.CreateFoldersBelow(held, path);
+  }
+  Status CopyFileBelow(const HeldLock& held, const std::string& source,
+                       const std::string& target) override {
+    return inner_.CopyFileBelow(held, source, target);
+  }
   Status Sync(const std::string& path) override { return inner_.Sync(path); }
   std::string ReadProfileString(const std::string& file, const std::string& section,
                                 const std::string& key, const std::string& fallback) override {

@@ -3,10 +3,15 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <pthread.h>
+
+#ifdef __linux__
+#include <linux/openat2.h>
+#endif
 
 #include <atomic>
 #include <cerrno>
@@ -47,6 +52,9 @@ timespec AccessTimeSpec(const struct stat& st) {
 #endif
 }
 
+// A test's look at a copy between its data and its check of the source.
+std::atomic<void (*)(int)> source_copied_hook{nullptr};
+
 // The failure of the last call, by errno.
 Status LastError() { return Status::FromErrno(errno != 0 ? errno : EIO); }
 
@@ -63,26 +71,37 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-bool CopyByReading(int in, int out) {
+// Copies what is left of `in` to `out`, adding the bytes to `copied`. On
+// failure `failed_at` says which side failed (errno why).
+bool CopyByReading(int in, int out, off_t& copied, CopyStage& failed_at) {
   thread_local std::vector<char> buffer(1 << 18);
   for (;;) {
     const ssize_t n = ::read(in, buffer.data(), buffer.size());
     if (n == 0) return true;
     if (n < 0) {
       if (errno == EINTR) continue;
+      failed_at = CopyStage::kRead;
       return false;
     }
-    if (!WriteAll(out, buffer.data(), static_cast<std::size_t>(n))) return false;
+    if (!WriteAll(out, buffer.data(), static_cast<std::size_t>(n))) {
+      failed_at = CopyStage::kWrite;
+      return false;
+    }
+    copied += n;
   }
 }
 
-bool CopyContents(int in, int out, off_t size) {
+// Copies `in` from where it stands to its end into `out`; `copied` receives
+// the bytes copied, which fall short of `size` when the source was cut
+// meanwhile. On failure `failed_at` says which side failed (errno why).
+bool CopyContents(int in, int out, off_t size, off_t& copied, CopyStage& failed_at) {
+  copied = 0;
 #ifdef __linux__
   // The kernel copies without a trip through user space (and may share blocks);
   // file systems that cannot take the direct copy fall back to reading. Once
   // the size the source had when opened is copied, the copy is complete
-  // without a further call to find the end (most files take one call).
-  off_t copied = 0;
+  // without a further call to find the end (most files take one call): a
+  // source that grew shows in its size afterwards.
   for (;;) {
     const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
     if (n > 0) {
@@ -91,19 +110,17 @@ bool CopyContents(int in, int out, off_t size) {
       continue;
     }
     if (n == 0) {
-      if (copied == 0 && size > 0) return CopyByReading(in, out);
+      if (copied == 0 && size > 0) return CopyByReading(in, out, copied, failed_at);
       return true;
     }
     if (errno == EINTR) continue;
-    if (copied == 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP ||
-                        errno == EINVAL || errno == EBADF || errno == EPERM)) {
-      return CopyByReading(in, out);
-    }
-    return false;
+    // A failed call moves neither offset: the rest, read and written apart,
+    // either goes through or tells which side fails.
+    return CopyByReading(in, out, copied, failed_at);
   }
 #else
   (void)size;
-  return CopyByReading(in, out);
+  return CopyByReading(in, out, copied, failed_at);
 #endif
 }
 
@@ -237,19 +254,22 @@ class TempBeside {
   // without the mark is left as made.)
   Status Commit(mode_t mode, bool exact) {
     if (exact) mode = made_mode_ & ~kTemporaryMark;
-    if ((marked_ || !exact) && ::fchmod(fd_.get(), mode) != 0) return LastError();
+    if ((marked_ || !exact) && ::fchmod(fd_.get(), mode) != 0)
+      return LastError().At(CopyStage::kWrite);
     // The close reports late write errors (network file systems) and must
     // come before the rename; a second handle keeps the lock meanwhile.
     const UniqueFd held(::dup(fd_.get()));
-    if (held.get() < 0) return LastError();
-    if (!fd_.Close()) return LastError();
+    if (held.get() < 0) return LastError().At(CopyStage::kWrite);
+    if (!fd_.Close()) return LastError().At(CopyStage::kWrite);
     // A process ending at once removes the file, and it must not reach the
     // target then.
-    if (!ReleaseHandSlot(std::exchange(slot_, -1))) return Status::FromErrno(ECANCELED);
+    if (!ReleaseHandSlot(std::exchange(slot_, -1))) {
+      return Status::FromErrno(ECANCELED).At(CopyStage::kWrite);
+    }
     if (::renameat(target_.dir, name_.c_str(), target_.dir, target_.name) != 0) {
       const int error = errno;
       slot_ = ClaimHandSlot(target_.dir, name_);
-      return Status::FromErrno(error);
+      return Status::FromErrno(error).At(CopyStage::kReplace);
     }
     created_ = false;
     return {};
@@ -271,27 +291,21 @@ class TempBeside {
   mode_t made_mode_ = 0;
 };
 
-class HeldFileLock final : public HeldLock {
- public:
-  explicit HeldFileLock(int fd) : fd_(fd) {}
-
- private:
-  UniqueFd fd_;
-};
-
 // Fills a temporary file made with `create_mode` beside `target` (`fill`
-// false: failed, errno says why), gives it permission bits `mode` (when not
-// `exact`, else keeps the ones it was made with) and renames it over the
-// target. Its name lost to a cleaner (the rare race that Commit reports) costs
-// one more attempt, not a failure.
+// returns why it failed), gives it permission bits `mode` (when not `exact`,
+// else keeps the ones it was made with) and renames it over the target. Its
+// name lost to a cleaner (the rare race that Commit reports) costs one more
+// attempt, not a failure.
 template <typename Fill>
 Status WriteThroughTemporary(NameAt target, mode_t create_mode, mode_t mode, bool exact,
                              Fill fill) {
   constexpr int kAttempts = 3;
   for (int attempt = 1;; ++attempt) {
     TempBeside temp(target);
-    if (Status opened = temp.Open(create_mode); !opened.ok()) return opened;
-    if (!fill(temp.fd())) return LastError();
+    if (Status opened = temp.Open(create_mode); !opened.ok()) {
+      return std::move(opened).At(CopyStage::kWrite);
+    }
+    if (Status filled = fill(temp.fd()); !filled.ok()) return filled;
     Status committed = temp.Commit(mode, exact);
     if (committed.ok() || committed.code() != ENOENT || attempt == kAttempts) return committed;
   }
@@ -395,37 +409,74 @@ Status ReplaceWholeFile(const std::string& host, std::string_view data) {
   // The file keeps its permission bits; a new one is made with 0666 less the
   // creation mask.
   const mode_t mode = existed ? old.st_mode & 07777 : 0666;
-  return WriteThroughTemporary(
-      {AT_FDCWD, host.c_str()}, existed ? 0600 : mode, mode, !existed,
-      [&](int fd) { return WriteAll(fd, data.data(), data.size()) && ::fsync(fd) == 0; });
+  return WriteThroughTemporary({AT_FDCWD, host.c_str()}, existed ? 0600 : mode, mode, !existed,
+                               [&](int fd) {
+                                 if (!WriteAll(fd, data.data(), data.size()) || ::fsync(fd) != 0) {
+                                   return LastError().At(CopyStage::kWrite);
+                                 }
+                                 return Status();
+                               });
 }
 
 Status CopyWholeFileAt(NameAt source, NameAt target, bool replaces) {
   UniqueFd in(::openat(source.dir, source.name, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (in.get() < 0) return LastError();
+  if (in.get() < 0) return LastError().At(CopyStage::kRead);
   struct stat st {};
-  if (::fstat(in.get(), &st) != 0) return LastError();
-  if (S_ISDIR(st.st_mode)) return Status::FromErrno(EISDIR);
+  if (::fstat(in.get(), &st) != 0) return LastError().At(CopyStage::kRead);
+  if (S_ISDIR(st.st_mode)) return Status::FromErrno(EISDIR).At(CopyStage::kRead);
   if (!S_ISREG(st.st_mode)) {
-    return Status::Failure(EINVAL, Say("通常のファイルではありません", "not a regular file"));
+    return Status::Failure(EINVAL, Say("通常のファイルではありません", "not a regular file"))
+        .At(CopyStage::kRead);
   }
   // Made with the source's permission bits where the creation mask keeps
   // them all (the usual case), else private until they are set.
   const mode_t mode = st.st_mode & 0777;
   const int mask = CreationMask();
   const bool made_exact = mask >= 0 && (mode & static_cast<mode_t>(mask)) == 0;
+  // A source written to while it is read gives a copy of no version of it:
+  // the copy is whole only when it read the size the source had when it
+  // started, and the size and last-write time are still those at the end.
+  // Otherwise the temporary file goes, the old target stays, and the copy
+  // starts once more from the source as it is then.
+  constexpr int kReads = 2;
   bool again = false;
-  return WriteThroughTemporary(target, made_exact ? mode : 0600, mode, made_exact, [&](int fd) {
-    // A second attempt starts from the source's beginning.
-    if (std::exchange(again, true) && ::lseek(in.get(), 0, SEEK_SET) != 0) return false;
-    if (!CopyContents(in.get(), fd, st.st_size)) return false;
-    const timespec times[2] = {AccessTimeSpec(st), ModTimeSpec(st)};
-    if (::futimens(fd, times) != 0) return false;
-    // The rename may reach the device before the data (vfat, xfs): the old
-    // target would then be lost to an empty or partial file. A new file has
-    // nothing to lose, and the run's sync at the end keeps it.
-    return !replaces || FlushData(fd);
-  });
+  Status copied;
+  for (int read = 1; read <= kReads; ++read) {
+    copied = WriteThroughTemporary(target, made_exact ? mode : 0600, mode, made_exact, [&](int fd) {
+      // A further attempt starts from the source's beginning.
+      if (std::exchange(again, true) && ::lseek(in.get(), 0, SEEK_SET) != 0) {
+        return LastError().At(CopyStage::kRead);
+      }
+      off_t done = 0;
+      CopyStage failed_at = CopyStage::kNone;
+      if (!CopyContents(in.get(), fd, st.st_size, done, failed_at)) {
+        return LastError().At(failed_at);
+      }
+      if (const auto hook = source_copied_hook.load(std::memory_order_acquire)) hook(in.get());
+      struct stat after {};
+      if (::fstat(in.get(), &after) != 0) return LastError().At(CopyStage::kRead);
+      const timespec before_time = ModTimeSpec(st);
+      const timespec after_time = ModTimeSpec(after);
+      if (done != st.st_size || after.st_size != st.st_size ||
+          after_time.tv_sec != before_time.tv_sec || after_time.tv_nsec != before_time.tv_nsec) {
+        st = after;
+        return Status::Failure(0, SystemText(kSourceChangedReason)).At(CopyStage::kRead);
+      }
+      const timespec times[2] = {AccessTimeSpec(st), ModTimeSpec(st)};
+      if (::futimens(fd, times) != 0) return LastError().At(CopyStage::kWrite);
+      // The rename may reach the device before the data (vfat, xfs): the old
+      // target would then be lost to an empty or partial file. A new file has
+      // nothing to lose, and the run's sync at the end keeps it.
+      if (replaces && !FlushData(fd)) return LastError().At(CopyStage::kWrite);
+      return Status();
+    });
+    if (copied.ok() || copied.message() != SystemText(kSourceChangedReason)) break;
+  }
+  return copied;
+}
+
+void SetSourceCopiedHook(void (*hook)(int source)) {
+  source_copied_hook.store(hook, std::memory_order_release);
 }
 
 Status ClearStaleTemporaries(const std::string& host) {
@@ -475,25 +526,151 @@ void RemoveTemporariesInHand() {
   }
 }
 
-LockAttempt LockHostFile(const std::string& host) {
+HeldHostFolder::HeldHostFolder(int folder, int lock_file, std::string host)
+    : folder_(folder), lock_file_(lock_file), host_(std::move(host)) {}
+
+LockAttempt LockHostFolder(const std::string& host) {
   LockAttempt attempt;
-  int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-  // A lock file that is there already can be locked without writing to it.
-  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-    fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  }
-  if (fd < 0) {
+  // Opened once, following a link: the folder the run then writes below,
+  // whatever the path names later.
+  UniqueFd folder(::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() < 0) {
     attempt.status = LastError();
     return attempt;
+  }
+  // A file system may lock no folders (a network one that locks only files
+  // open for writing): the lock file alone then holds the folder.
+  Status folder_refused;
+  if (::flock(folder.get(), LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) {
+      attempt.held_elsewhere = true;
+      attempt.status = LastError();
+      return attempt;
+    }
+    folder_refused = LastError();
+  }
+  int fd = ::openat(folder.get(), kLockFileName, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  // A lock file that is there already can be locked without writing to it;
+  // a folder that may not be written to is held by its own lock.
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    fd = ::openat(folder.get(), kLockFileName, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   }
   UniqueFd file(fd);
-  if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
-    attempt.held_elsewhere = errno == EWOULDBLOCK;
-    attempt.status = LastError();
+  Status file_refused;
+  if (file.get() < 0) {
+    file_refused = LastError();
+  } else if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) {
+      attempt.held_elsewhere = true;
+      attempt.status = LastError();
+      return attempt;
+    }
+    file_refused = LastError();
+    file.Reset(-1);
+  }
+  if (!folder_refused.ok() && !file_refused.ok()) {
+    attempt.status = folder_refused;
     return attempt;
   }
-  attempt.lock = std::make_unique<HeldFileLock>(file.Release());
+  attempt.lock = std::make_unique<HeldHostFolder>(folder.Release(), file.Release(), host);
   return attempt;
+}
+
+namespace {
+
+// Opens one folder `name` of `dir` without following a link; ELOOP for a link.
+int OpenStep(int dir, const std::string& name) {
+#ifdef O_PATH
+  const int flags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+#else
+  const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+#endif
+  if (name == "..") {
+    errno = ELOOP;  // never above the held folder
+    return -1;
+  }
+  const int fd = ::openat(dir, name.c_str(), flags);
+  if (fd >= 0 || errno != ENOTDIR) return fd;
+  // O_NOFOLLOW with O_DIRECTORY calls a link "not a folder"; it is a link.
+  struct stat st {};
+  if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+    errno = ELOOP;
+  } else {
+    errno = ENOTDIR;
+  }
+  return -1;
+}
+
+// The names of `below`, '/' apart, empty ones and "." left out.
+template <typename Each>
+bool ForEachName(std::string_view below, Each each) {
+  std::string name;
+  while (!below.empty()) {
+    const std::size_t slash = below.find('/');
+    name.assign(below.substr(0, slash));
+    below = slash == std::string_view::npos ? std::string_view() : below.substr(slash + 1);
+    if (name.empty() || name == ".") continue;
+    if (!each(name)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int OpenFolderBelow(int root, std::string_view below) {
+#if defined(__linux__) && defined(SYS_openat2)
+  // One call where the kernel has it: the whole way, no link, never out.
+  open_how how{};
+  how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+  const std::string path = below.empty() ? std::string(".") : std::string(below);
+  const long fd = ::syscall(SYS_openat2, root, path.c_str(), &how, sizeof how);
+  if (fd >= 0) return static_cast<int>(fd);
+  if (errno == EXDEV) errno = ELOOP;
+  if (errno != ENOSYS && errno != EPERM && errno != E2BIG) return -1;
+#endif
+  // Otherwise a step at a time.
+  UniqueFd dir(::dup(root));
+  if (dir.get() < 0) return -1;
+  const bool opened = ForEachName(below, [&](const std::string& name) {
+    const int next = OpenStep(dir.get(), name);
+    if (next < 0) return false;
+    dir.Reset(next);
+    return true;
+  });
+  return opened ? dir.Release() : -1;
+}
+
+Status MakeFoldersBelow(int root, std::string_view below) {
+  {
+    // The usual case: it is there.
+    const UniqueFd there(OpenFolderBelow(root, below));
+    if (there.get() >= 0) return {};
+    // A file in the way is found by the walk below, and told as such.
+    if (errno != ENOENT && errno != ENOTDIR) return LastError();
+  }
+  UniqueFd dir(::dup(root));
+  if (dir.get() < 0) return LastError();
+  Status made;
+  ForEachName(below, [&](const std::string& name) {
+    int next = OpenStep(dir.get(), name);
+    if (next < 0 && errno == ENOENT) {
+      // Made meanwhile by another copy (or program) counts as made.
+      if (::mkdirat(dir.get(), name.c_str(), 0777) != 0 && errno != EEXIST) {
+        made = LastError();
+        return false;
+      }
+      next = OpenStep(dir.get(), name);
+    }
+    if (next < 0) {
+      // A file in the way is reported as making the folder reports it.
+      made = Status::FromErrno(errno == ENOTDIR ? EEXIST : errno);
+      return false;
+    }
+    dir.Reset(next);
+    return true;
+  });
+  return made;
 }
 
 Status SyncFileSystem(const std::string& host) {

@@ -24,6 +24,7 @@
 
 #include "support/file_services.h"
 #include "support/status.h"
+#include "support/unique_fd.h"
 
 namespace pikorem {
 
@@ -51,9 +52,17 @@ struct NameAt {
 // Copies contents, permission bits and times of regular file `source` to
 // `target` through a temporary file beside `target` that is then renamed over
 // it. Checks nothing about `target` itself (the caller's rules). On failure
-// `target` is unchanged and no temporary file is left. `replaces`: a target is
-// there, and the copy's data is made durable before it takes its place.
+// `target` is unchanged, no temporary file is left, and the failure tells its
+// stage. `replaces`: a target is there, and the copy's data is made durable
+// before it takes its place. A source that changes while it is read (its size
+// or last-write time) is read once more; changed again, the copy fails with
+// kSourceChangedReason.
 Status CopyWholeFileAt(NameAt source, NameAt target, bool replaces);
+
+// Lets a test act at the moment CopyWholeFileAt has copied a source's data and
+// has not yet checked that the source stayed as it was: `hook` gets the
+// source's descriptor. Null (the default) for none; set while no copy runs.
+void SetSourceCopiedHook(void (*hook)(int source));
 
 // A new name for a temporary file: unique to this process and call.
 std::string NewTemporaryName();
@@ -67,9 +76,41 @@ bool IsTemporaryName(std::string_view name);
 // looked at (no descriptors left).
 Status ClearStaleTemporaries(const std::string& host);
 
-// Locks host file `host` (made when missing) exclusively for the life of the
-// returned lock; held_elsewhere when another holder has it.
-LockAttempt LockHostFile(const std::string& host);
+// A host folder that a run holds: locked, and open from the moment it was
+// taken (a link to it resolved then), so that what is written below it is
+// reached from this descriptor.
+class HeldHostFolder final : public HeldLock {
+ public:
+  HeldHostFolder(int folder, int lock_file, std::string host);
+  int folder() const { return folder_.get(); }
+  // The host path it was taken by.
+  const std::string& host() const { return host_; }
+
+ private:
+  UniqueFd folder_;
+  UniqueFd lock_file_;
+  std::string host_;
+};
+
+// Locks host folder `host` exclusively for the life of the returned lock
+// (a HeldHostFolder); held_elsewhere when another holder has it. The lock is
+// on the folder itself, through a descriptor that needs no right to write
+// there, and on its file kLockFileName too where that file can be made or
+// opened: the lock that earlier versions hold, and the one the clients of a
+// network file system see where a folder cannot be locked. Taken when at
+// least one of the two is held and neither is held elsewhere.
+LockAttempt LockHostFolder(const std::string& host);
+
+// Opens folder `below` of held folder `root` ('a/b'; empty: `root` itself)
+// with O_PATH where there is one, following no link on the way (a link to a
+// folder counts as no folder) and never leaving `root`. -1 with errno, ELOOP
+// when the way holds a link or leads out of `root`.
+int OpenFolderBelow(int root, std::string_view below);
+
+// Makes folder `below` of held folder `root`, with each missing folder on the
+// way, following no link (ELOOP as OpenFolderBelow); an existing folder counts
+// as made.
+Status MakeFoldersBelow(int root, std::string_view below);
 
 // Makes the file system holding `host` (or its nearest existing parent) durable.
 Status SyncFileSystem(const std::string& host);

@@ -13,10 +13,16 @@
 //   guard shows it in a message box, the console runner prints it and exits 2.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
 namespace pikorem {
+
+// Which side of a copy failed, where the service that failed tells it: reading
+// the source, making a folder, writing the target or replacing the old target
+// with it. kNone for every other failure.
+enum class CopyStage : std::uint8_t { kNone, kRead, kMakeFolder, kWrite, kReplace };
 
 class Status {
  public:
@@ -42,12 +48,22 @@ class Status {
   int code() const { return code_; }
   // Empty for success.
   const std::string& message() const { return message_; }
+  CopyStage stage() const { return stage_; }
+
+  // This failure, told as one of `stage` (a success stays a success). A
+  // failure that already tells its stage keeps it: the innermost step knows best.
+  Status& At(CopyStage stage) & {
+    if (failed_ && stage_ == CopyStage::kNone) stage_ = stage;
+    return *this;
+  }
+  Status&& At(CopyStage stage) && { return std::move(At(stage)); }
 
  private:
   Status(bool failed, int code, std::string message)
       : failed_(failed), code_(code), message_(std::move(message)) {}
 
   bool failed_ = false;
+  CopyStage stage_ = CopyStage::kNone;
   int code_ = 0;
   std::string message_;
 };

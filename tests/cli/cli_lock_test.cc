@@ -4,6 +4,12 @@
 
 #include <string>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+
+#include "common/unprivileged.h"
+#endif
+
 #include "cli/cli_fixture.h"
 
 namespace pikorem::testing {
@@ -25,6 +31,49 @@ TEST_F(CliLock, ADestinationInUseStopsTheRunWithTwo) {
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(box_.ReadFile("E:\\Backup\\ImageDir\\CDrive\\One\\a.jpg"), "one");
 }
+
+#ifndef _WIN32
+// As a user who may write to the type folders but not to the destination
+// folder itself (no lock file can be made there): a run holds the folder all
+// the same, and one that cannot hold it at all does not start.
+TEST_F(CliLock, ADestinationWithoutWriteAccessIsHeldOrTheRunStopsWithTwo) {
+  box_.MakeDir("E:\\Backup\\ImageDir");
+  OpenToEveryone(box_.root());
+  const std::string destination = box_.Host("E:\\Backup");
+  ASSERT_EQ(::chmod(destination.c_str(), 0755), 0);
+  std::string why_not;
+  const auto seen = RunAsNobody(
+      [&] {
+        LockAttempt held = box_.fs().LockFolder("E:\\Backup");
+        if (!held.lock) return "not held: " + held.status.message();
+        const CliResult refused = RunWithIni();
+        held.lock.reset();
+        const CliResult r = RunWithIni();
+        return std::to_string(refused.exit_code) + " " + refused.out + "|" + refused.err + "\n" +
+               std::to_string(r.exit_code) + " " + r.err;
+      },
+      why_not);
+  if (!seen) GTEST_SKIP() << why_not;
+  EXPECT_EQ(*seen,
+            "2 |pikorem-cli: エラーのため中断しました (stopped by an error): 保存先フォルダ "
+            "E:\\Backup には別のバックアップが書き込み中です "
+            "(another backup is writing to this destination folder)\n\n0 コピー終了!!\n");
+  EXPECT_EQ(box_.ReadFile("E:\\Backup\\ImageDir\\CDrive\\One\\a.jpg"), "one");
+
+  ASSERT_EQ(::chmod(destination.c_str(), 0311), 0);
+  box_.WriteFile("C:\\One\\new.jpg", "new");
+  CliOptions options;
+  options.args = {"--ini", Ini()};
+  options.unprivileged = true;
+  const CliResult refused = RunCli(options);
+  EXPECT_EQ(refused.exit_code, 2) << refused.err;
+  EXPECT_NE(
+      refused.err.find("E:\\Backup をロックできません (cannot lock the destination folder): "),
+      std::string::npos)
+      << refused.err;
+  EXPECT_FALSE(box_.Exists("E:\\Backup\\ImageDir\\CDrive\\One\\new.jpg"));
+}
+#endif
 
 }  // namespace
 }  // namespace pikorem::testing

@@ -74,16 +74,44 @@ TEST_P(CliRun, AFolderThatCannotBeReadIsNamedWithItsReasonAndExitsWithOne) {
             "コピー終了!!\n");
 }
 
+// The reason says which side of the copy failed, in the user's language.
 TEST_P(CliRun, FailedCopyExitsWithOne) {
   box_.MakeDir(kCopiedB);  // a folder in the way of the second copy
-  const CliResult r = RunWithIni();
-  EXPECT_EQ(r.exit_code, 1) << r.err;
-  EXPECT_EQ(r.out, kCopiedA + " :コピーOK\n" + kCopiedB + " :コピー失敗!!\n");
-  // The failure's reason goes to standard error, before the final status.
-  EXPECT_EQ(Timeless(r.err), "コピー失敗: " + kCopiedB +
-                                 ": ディレクトリです\n"
-                                 "コピー 1、最新のまま 0、別名 0、コピーしない 0、失敗 1、<time>\n"
-                                 "コピー終了!!\n");
+  struct Locale {
+    const char* lc_all;
+    const char* lc_messages;
+    const char* lang;
+    bool japanese;
+  };
+  const Locale kLocales[] = {
+      {"", "", "ja_JP.UTF-8", true},  {"", "ja_JP.UTF-8", "C.UTF-8", true},
+      {"C.UTF-8", "", "ja_JP.UTF-8", false}, {"", "", "C.UTF-8", false},
+      {"", "", "", false},
+  };
+  for (const Locale& locale : kLocales) {
+    SCOPED_TRACE(std::string(locale.lc_all) + "/" + locale.lc_messages + "/" + locale.lang);
+    CliOptions options;
+    options.args = {"--ini", Ini()};
+    options.env = {
+        {"LC_ALL", locale.lc_all}, {"LC_MESSAGES", locale.lc_messages}, {"LANG", locale.lang}};
+    const CliResult r = RunCli(options);
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_EQ(r.out, kCopiedA + " :コピーOK\n" + kCopiedB + " :コピー失敗!!\n");
+    // The failure's reason, which says the side that failed, goes to standard
+    // error before the summary and the final status.
+    if (locale.japanese) {
+      EXPECT_EQ(Timeless(r.err), "コピー失敗: " + kCopiedB +
+                                     ": コピー先の置き換えに失敗: ディレクトリです\n"
+                                     "コピー 1、最新のまま 0、別名 0、コピーしない 0、失敗 1、<time>\n"
+                                     "コピー終了!!\n");
+    } else {
+      EXPECT_EQ(Timeless(r.err), "copy failed: " + kCopiedB +
+                                     ": cannot replace the target: Is a directory\n"
+                                     "copied 1, already current 0, numbered 0, not copied 0, "
+                                     "failed 1, <time>\n"
+                                     "コピー終了!!\n");
+    }
+  }
 }
 
 TEST_P(CliRun, DryRunPrintsEntriesWithDestinationsAndCopiesNothing) {

@@ -11,13 +11,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
+
+#include "common/unprivileged.h"
 #endif
 
 #include "engine/engine_fixture.h"
 #include "engine/sys_text.h"
 #include "support/error.h"
+#include "support/status.h"
 
 namespace pikorem::testing {
 namespace {
@@ -129,6 +135,69 @@ class LockHolder {
   int release_[2] = {-1, -1};
   bool holds_ = false;
 };
+
+// A destination the user may not write to, with a type folder below it that
+// the user may: no lock file can be made there, and the run holds the folder
+// itself. A second run meanwhile does not start; a folder that cannot be
+// locked at all (nor read) stops the run before it touches anything.
+TEST_P(ConcurrentRunsTest, ADestinationThatCannotHoldALockFileIsHeldAllTheSame) {
+  box.MakeDir("E:\\Backup\\ImageDir");
+  OpenToEveryone(box.root());
+  const std::string destination = box.Host("E:\\Backup");
+  ASSERT_EQ(::chmod(destination.c_str(), 0755), 0);
+  std::string why_not;
+  const auto seen = RunAsNobody(
+      [&] {
+        ParamModel second_params(box.fs());
+        second_params.set_settings_file(box.SettingsFile());
+        second_params.LoadParams();
+        second_params.SetDestination("E:\\Backup");
+        second_params.source_dir = "C:\\Src";
+        second_params.enabled[0] = true;
+        second_params.policy = 2;
+        RecordingMonitor second_monitor;
+        BackupEngine second(second_params, box.fs(), second_monitor);
+        second.set_jobs(GetParam());
+        std::string text;
+        monitor.on_pump = [&](int pump) {
+          if (pump != 1) return;
+          try {
+            second.Run();
+            text += "second run started\n";
+          } catch (const Error& error) {
+            text += std::string("second: ") + error.what() + "\n";
+          }
+        };
+        engine.Run();
+        for (const std::string& line : monitor.log) text += line + "\n";
+        text += "second's calls " + std::to_string(second_monitor.calls.size()) + "\n";
+        return text;
+      },
+      why_not);
+  if (!seen) GTEST_SKIP() << why_not;
+  EXPECT_EQ(*seen, "second: " + BusyMessage("E:\\Backup") + "\n" + kTarget + Sys(" :コピーOK") +
+                       "\nsecond's calls 0\n");
+  EXPECT_FALSE(box.Exists(std::string("E:\\Backup\\") + kLockFileName));
+
+  // Neither readable nor writable: nothing can hold it, and nothing is written.
+  ASSERT_EQ(::chmod(destination.c_str(), 0311), 0);
+  box.WriteFile("C:\\Src\\b.jpg", "b");
+  const auto refused = RunAsNobody(
+      [&] {
+        try {
+          engine.Run();
+          return std::string("the run started");
+        } catch (const Error& error) {
+          return std::string(error.what()) + "\ncalls " + std::to_string(monitor.calls.size());
+        }
+      },
+      why_not);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(*refused, Sys("保存先フォルダ ") + "E:\\Backup" +
+                          Sys(" をロックできません (cannot lock the destination folder): ") +
+                          Status::FromErrno(EACCES).message() + "\ncalls 0");
+  EXPECT_FALSE(box.Exists("E:\\Backup\\ImageDir\\CDrive\\Src\\b.jpg"));
+}
 
 TEST_P(ConcurrentRunsTest, ARunInAnotherProcessKeepsTheDestination) {
   LockHolder other(box.fs(), "E:\\Backup");

@@ -67,12 +67,15 @@ TEST_P(FailureReportTest, EachFailedCopyIsReportedWithItsReason) {
     const char* source;
     const char* target;
     std::function<void(Sandbox&)> arrange;
-    // What the file services say about the same failure.
+    // What the file services say about the same failure, after the side of
+    // the copy that failed.
     std::function<Status(FileServices&)> expected;
+    const char* side;
   };
   const Case kCases[] = {
       {"C:\\Src\\gone.jpg", "E:\\Backup\\ImageDir\\CDrive\\Src\\gone.jpg", [](Sandbox&) {},
-       [](FileServices& fs) { return fs.CopyFile("C:\\Src\\gone.jpg", "D:\\x.jpg"); }},
+       [](FileServices& fs) { return fs.CopyFile("C:\\Src\\gone.jpg", "D:\\x.jpg"); },
+       "コピー元の読み込みに失敗: "},
       {"C:\\Src\\ro.jpg", "E:\\Backup\\ImageDir\\CDrive\\Src\\ro.jpg",
        [&](Sandbox& sandbox) {
          sandbox.WriteFile("C:\\Src\\ro.jpg", "new");
@@ -83,14 +86,16 @@ TEST_P(FailureReportTest, EachFailedCopyIsReportedWithItsReason) {
                                           std::filesystem::perms::others_write,
                                       std::filesystem::perm_options::remove);
        },
-       [&](FileServices& fs) { return fs.CopyFile("C:\\Src\\ro.jpg", read_only); }},
+       [&](FileServices& fs) { return fs.CopyFile("C:\\Src\\ro.jpg", read_only); },
+       "コピー先の置き換えに失敗: "},
       // The folder cannot be made: its reason, not the copy's "not found".
       {"C:\\Other\\a.jpg", "E:\\Backup\\ImageDir\\CDrive\\Other\\a.jpg",
        [](Sandbox& sandbox) {
          sandbox.WriteFile("C:\\Other\\a.jpg", "new");
          sandbox.WriteFile("E:\\Backup\\ImageDir\\CDrive\\Other", "a file");
        },
-       [](FileServices& fs) { return fs.CreateFolders("E:\\Backup\\ImageDir\\CDrive\\Other\\"); }},
+       [](FileServices& fs) { return fs.CreateFolders("E:\\Backup\\ImageDir\\CDrive\\Other\\"); },
+       "フォルダを作成できません: "},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.source);
@@ -103,7 +108,7 @@ TEST_P(FailureReportTest, EachFailedCopyIsReportedWithItsReason) {
     EXPECT_EQ(monitor.failures.size(), 1u);
     const Status expected = c.expected(box.fs());
     ASSERT_FALSE(expected.ok());
-    EXPECT_EQ(ReasonAfterLine(c.target), expected.message());
+    EXPECT_EQ(ReasonAfterLine(c.target), Sys(c.side) + expected.message());
     EXPECT_EQ(engine.FailedCopies(), 1);
   }
 }
@@ -118,7 +123,8 @@ TEST_P(FailureReportTest, AFailedSyncIsReportedForTheDestination) {
   probed.CopyFiles();
   EXPECT_EQ(monitor.log,
             (Lines{kTarget + Sys(" :コピーOK"), "E:\\Backup" + Sys(" :コピー失敗!!")}));
-  EXPECT_EQ(ReasonAfterLine("E:\\Backup"), "I/O error (refused by the test)");
+  EXPECT_EQ(ReasonAfterLine("E:\\Backup"),
+            Sys("コピー先への書き込みに失敗: ") + "I/O error (refused by the test)");
 }
 
 #ifndef _WIN32
@@ -156,7 +162,8 @@ TEST_P(FailureReportTest, AFullDiskIsReportedAndKeepsTheOldTarget) {
   box.WriteFile("C:\\Src\\a.jpg", std::string(1 << 20, 'n'));
   Copy({"C:\\Src\\a.jpg"});
   EXPECT_EQ(monitor.log, Lines{target + Sys(" :コピー失敗!!")});
-  EXPECT_EQ(ReasonAfterLine(target), Status::FromErrno(ENOSPC).message());
+  EXPECT_EQ(ReasonAfterLine(target),
+            Sys("コピー先への書き込みに失敗: ") + Status::FromErrno(ENOSPC).message());
   EXPECT_EQ(box.ReadFile(target), "old");
   std::vector<std::string> names;
   for (const auto& entry :

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -310,6 +311,115 @@ TEST_F(PosixFilesTest, AReplacementIsDurableBeforeItReplaces) {
   ASSERT_TRUE(fs().CopyFile("C:\\a.bin", target).ok());
   EXPECT_EQ(HasDirtyPages(mounted + "/a.bin"), std::optional<bool>(false));
   EXPECT_EQ(box_.ReadFile(target), std::string(1 << 20, 'm'));
+}
+
+// The source is changed through the copy's own descriptor at the moment its
+// data are copied: cut short, grown, or rewritten with the same size (its
+// last-write time moves on), the first time only or every time.
+struct SourceChange {
+  const char* name;
+  void (*change)(int source);
+  bool every_time;
+};
+
+std::atomic<int> changes_made{0};
+bool change_every_time = false;
+
+template <void (*Change)(int)>
+void ChangeSource(int source) {
+  if (!change_every_time && changes_made.load() > 0) return;
+  ++changes_made;
+  Change(source);
+}
+
+// The copy's descriptor is read-only: the source is changed by its path.
+std::string changed_source;
+
+void Truncate(int) { ASSERT_EQ(::truncate(changed_source.c_str(), 4096), 0); }
+void Grow(int) { std::ofstream(changed_source, std::ios::app) << "more"; }
+void Rewrite(int source) {
+  struct stat st {};
+  ASSERT_EQ(::fstat(source, &st), 0);
+  const timespec later[2] = {{0, UTIME_OMIT}, {st.st_mtim.tv_sec + 1, st.st_mtim.tv_nsec}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, changed_source.c_str(), later, 0), 0);
+}
+
+class SourceCopiedHook {
+ public:
+  explicit SourceCopiedHook(void (*hook)(int)) { SetSourceCopiedHook(hook); }
+  ~SourceCopiedHook() { SetSourceCopiedHook(nullptr); }
+  SourceCopiedHook(const SourceCopiedHook&) = delete;
+  SourceCopiedHook& operator=(const SourceCopiedHook&) = delete;
+};
+
+TEST_F(PosixFilesTest, ASourceChangedWhileCopiedIsNeverCopiedTorn) {
+  const SourceChange kChanges[] = {
+      {"cut short once", ChangeSource<Truncate>, false},
+      {"grown once", ChangeSource<Grow>, false},
+      {"rewritten once", ChangeSource<Rewrite>, false},
+      {"cut short every time", ChangeSource<Truncate>, true},
+      {"grown every time", ChangeSource<Grow>, true},
+      {"rewritten every time", ChangeSource<Rewrite>, true},
+  };
+  for (const SourceChange& c : kChanges) {
+    SCOPED_TRACE(c.name);
+    box_.WriteFile("C:\\big.bin", std::string(1 << 20, 'n'), 1000000000);
+    box_.WriteFile("E:\\big.bin", "old");
+    changed_source = box_.Host("C:\\big.bin");
+    changes_made = 0;
+    change_every_time = c.every_time;
+    Status copied;
+    {
+      const SourceCopiedHook hook(c.change);
+      copied = fs().CopyFile("C:\\big.bin", "E:\\big.bin");
+    }
+    if (c.every_time) {
+      // Read twice, changed twice: the old target stays.
+      EXPECT_EQ(changes_made.load(), 2);
+      EXPECT_FALSE(copied.ok());
+      EXPECT_EQ(copied.message(), kSourceChangedReason);
+      EXPECT_EQ(copied.stage(), CopyStage::kRead);
+      EXPECT_EQ(box_.ReadFile("E:\\big.bin"), "old");
+    } else {
+      // Read once more: the copy is the source as it is now, time included.
+      EXPECT_EQ(changes_made.load(), 1);
+      EXPECT_TRUE(copied.ok()) << copied.message();
+      EXPECT_TRUE(box_.ReadFile("E:\\big.bin") == box_.ReadFile("C:\\big.bin"));
+      EXPECT_EQ(box_.ModTime("E:\\big.bin"), box_.ModTime("C:\\big.bin"));
+    }
+    EXPECT_EQ(HostNames(box_.Host("E:\\")), (std::vector<std::string>{"big.bin"}));
+  }
+}
+
+// Each failure says which side of the copy failed.
+TEST_F(PosixFilesTest, ACopyFailureTellsItsStage) {
+  box_.WriteFile("C:\\a.bin", "a");
+  box_.WriteFile("E:\\ro.bin", "old");
+  ASSERT_EQ(::chmod(box_.Host("E:\\ro.bin").c_str(), 0444), 0);
+  box_.MakeDir("E:\\folder.bin");
+  struct Case {
+    const char* source;
+    const char* target;
+    CopyStage stage;
+  };
+  const Case kCases[] = {
+      {"C:\\missing.bin", "E:\\a.bin", CopyStage::kRead},
+      {"C:\\", "E:\\a.bin", CopyStage::kRead},
+      {"C:\\a.bin", "E:\\missing\\a.bin", CopyStage::kWrite},
+      {"C:\\a.bin", "E:\\ro.bin", CopyStage::kReplace},
+      {"C:\\a.bin", "E:\\folder.bin", CopyStage::kReplace},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.target);
+    const Status copied = fs().CopyFile(c.source, c.target);
+    EXPECT_FALSE(copied.ok());
+    EXPECT_EQ(copied.stage(), c.stage);
+  }
+  box_.WriteFile("C:\\big.bin", std::string(1 << 20, 'n'));
+  {
+    const FileSizeLimit limit(4096);
+    EXPECT_EQ(fs().CopyFile("C:\\big.bin", "E:\\big.bin").stage(), CopyStage::kWrite);
+  }
 }
 
 TEST_F(PosixFilesTest, AProfileWriteFailingHalfWayLeavesTheOldFile) {
