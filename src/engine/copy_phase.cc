@@ -305,9 +305,10 @@ void BackupEngine::CopyTo(const CopyOrder& order, const HeldLock& held, const st
   if (FirstWriteTo(folder.path) && folder.failure.ok()) {
     // The folder is reached as every write reaches it, without a link on the
     // way, before its leftovers are cleared: a link in the destination leads
-    // nothing out of it.
+    // nothing out of it. Its failure reads as the copy's own would, whichever
+    // copy to the folder comes first.
     if (Status reached = fs_.CreateFoldersBelow(held, folder.path); !reached.ok()) {
-      Fail(outcome, target, ReasonOf(reached.At(CopyStage::kMakeFolder)));
+      Fail(outcome, target, ReasonOf(reached.At(CopyStage::kWrite)));
       return;
     }
     ClearLeftovers(folder.path);

@@ -41,6 +41,7 @@
 #include "engine/backup_engine.h"
 #include "engine/recording_monitor.h"
 #include "params/params.h"
+#include "support/file_services.h"
 #include "support/forwarding_file_services.h"
 #include "support/status.h"
 #include "support/system_text.h"
@@ -300,6 +301,21 @@ void NamesOfTemporaries(World& w) {
   w.params.ext_edit[8] = ".tmp";
 }
 
+// Links in the destination where the copies need folders: the pictures' folder
+// leads to another folder of the destination, the drive folder of the files
+// without an extension (no type folder) out of the destination. Each of those
+// folders holds a file of its own.
+void LinksInTheDestination(World& w) {
+  Pictures(w);
+  w.params.policy = 2;
+  w.box.WriteFile("E:\\Backup\\Inside\\keep.txt", "kept");
+  w.box.WriteFile("D:\\Outside\\keep.txt", "kept");
+  w.box.MakeDir("E:\\Backup\\ImageDir\\CDrive");
+  stdfs::create_directory_symlink(w.box.Host("E:\\Backup\\Inside"),
+                                  w.box.Host("E:\\Backup\\ImageDir\\CDrive\\Src"));
+  stdfs::create_directory_symlink(w.box.Host("D:\\Outside"), w.box.Host("E:\\Backup\\CDrive"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, ParallelRunTest,
     ::testing::Values(RunCase{"OverlappingSourcesNumbered",
@@ -377,6 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase{"DeeperThanTheLongestPath",
                               [](World& w) { DeepTree(w, kNearPicture, "deep.jpg"); }},
 #endif
+                      RunCase{"LinksInTheDestination", LinksInTheDestination},
                       RunCase{"ParametersChangedInThePump",
                               [](World& w) {
                                 Pictures(w);
@@ -503,6 +520,45 @@ TEST(ParallelRandomTest, RandomTreesGiveTheSameRunWithAnyNumberOfWorkers) {
   EXPECT_EQ(*differences, "");
 }
 #endif
+
+// Nothing is written through a link below the destination, with one job as
+// with many: every copy below one fails with the reason, and the folders the
+// links lead to keep what they held. The destination folder itself may be a
+// link: the run writes to the folder it leads to (as the destination is
+// taken, the one it led to when the run took it).
+TEST(DestinationLinksTest, NothingIsWrittenThroughALinkInTheDestination) {
+  for (int jobs : {1, 8}) {
+    SCOPED_TRACE(std::to_string(jobs) + " jobs");
+    World w(jobs);
+    LinksInTheDestination(w);
+    const RunResult result = RunIn(w);
+    EXPECT_EQ(FilesBelow(w.box.Host("D:\\Outside")), Lines{"keep.txt=kept"});
+    EXPECT_EQ(FilesBelow(w.box.Host("E:\\Backup\\Inside")), Lines{"keep.txt=kept"});
+    EXPECT_EQ(result.files, (Lines{".pikorem-lock=", "Inside/keep.txt=kept"}));
+    // Twelve pictures, and the files without an extension and the folders
+    // each twice (found by two items of the filter).
+    ASSERT_EQ(w.monitor.failures.size(), 24u);
+    EXPECT_EQ(result.failed, 24);
+    const std::string link = LinkInDestinationReason();
+    for (const auto& failure : w.monitor.failures) {
+      EXPECT_NE(failure.reason.find(link), std::string::npos)
+          << failure.path << ": " << failure.reason;
+    }
+  }
+  for (int jobs : {1, 8}) {
+    SCOPED_TRACE(std::to_string(jobs) + " jobs, the destination a link");
+    World w(jobs);
+    Pictures(w);
+    w.params.policy = 2;
+    stdfs::create_directory_symlink(w.box.Host("E:\\Backup"), w.box.Host("E:\\Link"));
+    ASSERT_TRUE(w.params.SetDestination("E:\\Link"));
+    const RunResult result = RunIn(w);
+    EXPECT_EQ(result.files.size(), 17u);  // every file copied, and the lock file
+    for (const auto& failure : w.monitor.failures) {
+      EXPECT_EQ(failure.reason.find(LinkInDestinationReason()), std::string::npos);
+    }
+  }
+}
 
 // Many small files, every one found twice (two overlapping source folders),
 // over a destination that holds numbered names already: nothing is lost and
