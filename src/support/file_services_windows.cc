@@ -130,13 +130,45 @@ Status CopyToTemporary(const std::string& source, const std::string& target, std
   return Status::FromWin32Error(ERROR_FILE_EXISTS);
 }
 
-class HeldFileLock final : public HeldLock {
+// A folder a run holds: the event that marks it held on this machine (null
+// where none could be made) and its locked lock file (invalid where none
+// could be opened).
+class HeldFolderLock final : public HeldLock {
  public:
-  explicit HeldFileLock(HANDLE file) : file_(file) {}
+  HeldFolderLock(HANDLE mark, HANDLE file, std::string folder)
+      : mark_(mark), file_(file), folder_(std::move(folder)) {}
+  ~HeldFolderLock() override {
+    if (mark_ != nullptr) CloseHandle(mark_);
+  }
+  HeldFolderLock(const HeldFolderLock&) = delete;
+  HeldFolderLock& operator=(const HeldFolderLock&) = delete;
+  const std::string& folder() const { return folder_; }
 
  private:
+  HANDLE mark_;
   Handle file_;
+  std::string folder_;
 };
+
+// Whether the folders below `root` down to `path` (a path below it) are
+// without a reparse point (a link or a junction); missing ones are made as
+// folders. Read from the deepest up, a multi-byte name at a time.
+bool NoLinkBelow(const std::string& root, std::string path) {
+  const std::string top = WithBackslash(root);
+  if (path.size() <= top.size() || path.compare(0, top.size(), top) != 0) return true;
+  while (path.size() > top.size()) {
+    if (WithBackslash(path).size() == path.size()) path.pop_back();  // a final '\\'
+    if (path.size() <= top.size()) break;
+    const DWORD attr = GetFileAttributesA(path.c_str());
+    if (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return false;
+    path = FolderOf(path);
+  }
+  return true;
+}
+
+Status LinkInDestination() {
+  return Status::Failure(ERROR_CANT_ACCESS_FILE, SystemText(kLinkInDestinationReason));
+}
 
 // Writes the cached data of one file to the device. A read-only file cannot be
 // opened for writing, which flushing needs, so it is made writable meanwhile.
@@ -384,9 +416,34 @@ class WindowsFileServices : public FileServices {
 
   LockAttempt LockFolder(const std::string& folder) override {
     LockAttempt attempt;
+    std::uint64_t volume = 0;
+    std::uint64_t file_id = 0;
+    if (!FolderIdentity(folder, volume, file_id)) {
+      attempt.status = LastError();
+      return attempt;
+    }
+    // An event named by the folder's identity exists while a run holds the
+    // folder: a lock on this machine that needs no right to write there.
+    char name[96];
+    std::snprintf(name, sizeof name, "Global\\pikorem-folder-%016llx-%016llx",
+                  static_cast<unsigned long long>(volume),
+                  static_cast<unsigned long long>(file_id));
+    HANDLE mark = CreateEventA(nullptr, TRUE, FALSE, name);
+    const DWORD mark_error = GetLastError();
+    if (mark != nullptr && mark_error == ERROR_ALREADY_EXISTS) CloseHandle(mark);
+    // Another user's event may not be opened: it is there all the same.
+    if ((mark != nullptr && mark_error == ERROR_ALREADY_EXISTS) ||
+        (mark == nullptr && mark_error == ERROR_ACCESS_DENIED)) {
+      attempt.held_elsewhere = true;
+      attempt.status = Status::FromWin32Error(ERROR_LOCK_VIOLATION);
+      return attempt;
+    }
+    const Status mark_refused = mark == nullptr ? Status::FromWin32Error(mark_error) : Status();
+    // The lock file: the lock that earlier versions hold, and the one that
+    // other machines see on a shared folder. Readable by everyone, so that a
+    // backup that finds it can copy it; the lock is a byte range far beyond
+    // its (empty) data.
     const std::string path = WithBackslash(folder) + kLockFileName;
-    // Readable by everyone, so that a backup that finds it can copy it; the
-    // lock is a byte range far beyond its (empty) data.
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -395,21 +452,46 @@ class WindowsFileServices : public FileServices {
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     }
+    Status file_refused;
     if (file == INVALID_HANDLE_VALUE) {
-      attempt.status = LastError();
+      file_refused = LastError();
+    } else {
+      OVERLAPPED range{};
+      range.OffsetHigh = 0x40000000;
+      if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &range)) {
+        const DWORD error = GetLastError();
+        CloseHandle(file);
+        file = INVALID_HANDLE_VALUE;
+        file_refused = Status::FromWin32Error(error);
+        if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
+          if (mark != nullptr) CloseHandle(mark);
+          attempt.held_elsewhere = true;
+          attempt.status = file_refused;
+          return attempt;
+        }
+      }
+    }
+    if (mark == nullptr && file == INVALID_HANDLE_VALUE) {
+      attempt.status = file_refused.ok() ? mark_refused : file_refused;
       return attempt;
     }
-    auto lock = std::make_unique<HeldFileLock>(file);
-    OVERLAPPED range{};
-    range.OffsetHigh = 0x40000000;
-    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &range)) {
-      const DWORD error = GetLastError();
-      attempt.held_elsewhere = error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING;
-      attempt.status = Status::FromWin32Error(error);
-      return attempt;
-    }
-    attempt.lock = std::move(lock);
+    attempt.lock = std::make_unique<HeldFolderLock>(mark, file, folder);
     return attempt;
+  }
+
+  Status CreateFoldersBelow(const HeldLock& held, const std::string& path) override {
+    const auto* root = dynamic_cast<const HeldFolderLock*>(&held);
+    if (root != nullptr && !NoLinkBelow(root->folder(), path)) return LinkInDestination();
+    return CreateFolders(path);
+  }
+
+  Status CopyFileBelow(const HeldLock& held, const std::string& source,
+                       const std::string& target) override {
+    const auto* root = dynamic_cast<const HeldFolderLock*>(&held);
+    if (root != nullptr && !NoLinkBelow(root->folder(), FolderOf(target))) {
+      return LinkInDestination().At(CopyStage::kWrite);
+    }
+    return CopyFile(source, target);
   }
 
   Status Sync(const std::string& path) override {

@@ -311,9 +311,11 @@ void LinksInTheDestination(World& w) {
   w.box.WriteFile("E:\\Backup\\Inside\\keep.txt", "kept");
   w.box.WriteFile("D:\\Outside\\keep.txt", "kept");
   w.box.MakeDir("E:\\Backup\\ImageDir\\CDrive");
+#ifndef _WIN32
   stdfs::create_directory_symlink(w.box.Host("E:\\Backup\\Inside"),
                                   w.box.Host("E:\\Backup\\ImageDir\\CDrive\\Src"));
   stdfs::create_directory_symlink(w.box.Host("D:\\Outside"), w.box.Host("E:\\Backup\\CDrive"));
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -521,6 +523,7 @@ TEST(ParallelRandomTest, RandomTreesGiveTheSameRunWithAnyNumberOfWorkers) {
 }
 #endif
 
+#ifndef _WIN32
 // Nothing is written through a link below the destination, with one job as
 // with many: every copy below one fails with the reason, and the folders the
 // links lead to keep what they held. The destination folder itself may be a
@@ -559,6 +562,70 @@ TEST(DestinationLinksTest, NothingIsWrittenThroughALinkInTheDestination) {
     }
   }
 }
+
+#endif
+
+#ifndef _WIN32
+// Random trees: sources in a few folders (numbered names among them), some
+// targets there before the run, a random policy, and links in the destination
+// where copies need folders, to folders inside the destination and outside
+// it. One job and several give the same run, and nothing reaches the folder
+// outside.
+void RandomWorld(World& w, unsigned seed) {
+  std::mt19937 random(seed);
+  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  const char* const kFolders[] = {"C:\\S", "C:\\S\\a", "C:\\S\\a\\b", "C:\\S\\c", "C:\\S\\d"};
+  const char* const kNames[] = {"p.jpg", "p_1.jpg", "q.JPG", "r.gif", "r_2.gif", "n", "n_1"};
+  const std::string kTop = "E:\\Backup\\ImageDir\\CDrive";
+  for (int file = 0, files = 4 + static_cast<int>(pick(20)); file < files; ++file) {
+    const std::string folder = kFolders[pick(std::size(kFolders))];
+    const std::string name = kNames[pick(std::size(kNames))];
+    w.box.WriteFile(folder + "\\" + name, folder + name,
+                    1600000000 + 2 * static_cast<long>(pick(3)));
+    if (pick(3) == 0) {
+      // A target there already, older, as old or newer.
+      w.box.WriteFile(kTop + folder.substr(2) + "\\" + name, "old",
+                      1600000000 - 2 + 2 * static_cast<long>(pick(3)));
+    }
+  }
+  w.box.WriteFile("E:\\Backup\\Inside\\keep.gif", "kept");
+  w.box.WriteFile("D:\\Outside\\keep.gif", "kept");
+  // Links where target folders go (their parents made first).
+  for (int link = 0, links = static_cast<int>(pick(3)); link < links; ++link) {
+    const std::string folder = kTop + std::string(kFolders[pick(std::size(kFolders))]).substr(2);
+    const std::string host = w.box.Host(folder);
+    if (stdfs::exists(stdfs::symlink_status(host))) continue;
+    const std::string parent = host.substr(0, host.rfind('/'));
+    // A folder already made holds targets: the link takes another's place only.
+    if (stdfs::exists(host)) continue;
+    stdfs::create_directories(parent);
+    stdfs::create_directory_symlink(w.box.Host(pick(2) == 0 ? "E:\\Backup\\Inside" : "D:\\Outside"),
+                                    host);
+  }
+  w.params.source_dir = pick(4) == 0 ? "C:\\S, C:\\S\\a" : "C:\\S";
+  w.params.enabled[0] = true;
+  w.params.enabled[8] = pick(2) == 0;
+  w.params.ext_edit[8] = ",";
+  w.params.policy = static_cast<int>(pick(4));
+}
+
+TEST(ParallelRandomTest, RandomTreesWithLinksInTheDestinationGiveTheSameRun) {
+  for (unsigned seed = 1; seed <= 24; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    RunResult reference;
+    {
+      World w(1);
+      RandomWorld(w, seed);
+      reference = RunIn(w);
+      EXPECT_EQ(FilesBelow(w.box.Host("D:\\Outside")), Lines{"keep.gif=kept"});
+    }
+    World w(8);
+    RandomWorld(w, seed);
+    EXPECT_EQ(RunIn(w), reference);
+    EXPECT_EQ(FilesBelow(w.box.Host("D:\\Outside")), Lines{"keep.gif=kept"});
+  }
+}
+#endif
 
 // Many small files, every one found twice (two overlapping source folders),
 // over a destination that holds numbered names already: nothing is lost and
