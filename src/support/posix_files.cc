@@ -534,14 +534,22 @@ LockAttempt LockHostFolder(const std::string& host) {
   // Opened once, following a link: the folder the run then writes below,
   // whatever the path names later.
   UniqueFd folder(::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  // A folder that may be entered but not read cannot be locked itself; its
+  // lock file may still be made.
+  Status folder_refused;
+#ifdef O_PATH
+  if (folder.get() < 0 && errno == EACCES) {
+    folder_refused = LastError();
+    folder.Reset(::open(host.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  }
+#endif
   if (folder.get() < 0) {
     attempt.status = LastError();
     return attempt;
   }
   // A file system may lock no folders (a network one that locks only files
   // open for writing): the lock file alone then holds the folder.
-  Status folder_refused;
-  if (::flock(folder.get(), LOCK_EX | LOCK_NB) != 0) {
+  if (folder_refused.ok() && ::flock(folder.get(), LOCK_EX | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK) {
       attempt.held_elsewhere = true;
       attempt.status = LastError();

@@ -422,6 +422,40 @@ TEST_F(PosixFilesTest, ACopyFailureTellsItsStage) {
   }
 }
 
+// Below a held folder no link is followed: a folder that is a link fails the
+// write with the reason, while a link in a target's place is replaced like a
+// file (the file it led to stays as it was).
+TEST_F(PosixFilesTest, WritesBelowAHeldFolderFollowNoLink) {
+  box_.WriteFile("C:\\a.txt", "new");
+  box_.WriteFile("D:\\outside\\a.txt", "outside");
+  box_.MakeDir("E:\\Backup\\real");
+  stdfs::create_directory_symlink(box_.Host("D:\\outside"), box_.Host("E:\\Backup\\out"));
+  stdfs::create_symlink(box_.Host("D:\\outside\\a.txt"), box_.Host("E:\\Backup\\real\\b.txt"));
+  LockAttempt held = fs().LockFolder("E:\\Backup");
+  ASSERT_TRUE(held.lock) << held.status.message();
+
+  for (const char* target : {"E:\\Backup\\out\\a.txt", "E:\\Backup\\out\\x\\a.txt"}) {
+    SCOPED_TRACE(target);
+    const Status copied = fs().CopyFileBelow(*held.lock, "C:\\a.txt", target);
+    EXPECT_EQ(copied.message(), kLinkInDestinationReason);
+    EXPECT_EQ(copied.stage(), CopyStage::kWrite);
+  }
+  for (const char* folder : {"E:\\Backup\\out", "E:\\Backup\\out\\new\\deeper"}) {
+    SCOPED_TRACE(folder);
+    EXPECT_EQ(fs().CreateFoldersBelow(*held.lock, folder).message(), kLinkInDestinationReason);
+  }
+  EXPECT_EQ(HostNames(box_.Host("D:\\outside")), std::vector<std::string>{"a.txt"});
+  EXPECT_EQ(box_.ReadFile("D:\\outside\\a.txt"), "outside");
+
+  ASSERT_TRUE(fs().CreateFoldersBelow(*held.lock, "E:\\Backup\\real\\x\\y").ok());
+  EXPECT_TRUE(fs().CopyFileBelow(*held.lock, "C:\\a.txt", "E:\\Backup\\real\\x\\y\\a.txt").ok());
+  EXPECT_EQ(box_.ReadFile("E:\\Backup\\real\\x\\y\\a.txt"), "new");
+  EXPECT_TRUE(fs().CopyFileBelow(*held.lock, "C:\\a.txt", "E:\\Backup\\real\\b.txt").ok());
+  EXPECT_FALSE(stdfs::is_symlink(box_.Host("E:\\Backup\\real\\b.txt")));
+  EXPECT_EQ(box_.ReadFile("E:\\Backup\\real\\b.txt"), "new");
+  EXPECT_EQ(box_.ReadFile("D:\\outside\\a.txt"), "outside");
+}
+
 TEST_F(PosixFilesTest, AProfileWriteFailingHalfWayLeavesTheOldFile) {
   const std::string old_text = "[S]\r\nA=" + std::string(100, 'a') + "\r\n";
   box_.WriteFile("D:\\p.ini", old_text);
