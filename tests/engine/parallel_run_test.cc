@@ -736,6 +736,12 @@ class CopyGate : public ForwardingFileServices {
     hold_(source, std::this_thread::get_id() == run_thread_);
     return inner().CopyFile(source, target);
   }
+  // The copy phase writes below the destination it holds.
+  Status CopyFileBelow(const HeldLock& held, const std::string& source,
+                       const std::string& target) override {
+    hold_(source, std::this_thread::get_id() == run_thread_);
+    return inner().CopyFileBelow(held, source, target);
+  }
 
  private:
   std::function<void(const std::string&, bool)> hold_;
@@ -876,6 +882,11 @@ class SignalMaskProbe : public ForwardingFileServices {
   Status CopyFile(const std::string& source, const std::string& target) override {
     Note("CopyFile " + source);
     return inner().CopyFile(source, target);
+  }
+  Status CopyFileBelow(const HeldLock& held, const std::string& source,
+                       const std::string& target) override {
+    Note("CopyFile " + source);
+    return inner().CopyFileBelow(held, source, target);
   }
 
   int calls_elsewhere() {
