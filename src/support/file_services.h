@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/status.h"
+#include "support/system_text.h"
 
 // <windows.h> defines CopyFile and WriteProfileString as macros for its own
 // functions. Where a file has included it, the two names are released while the
@@ -85,14 +86,17 @@ struct LockAttempt {
 // missing, left there afterwards).
 inline constexpr char kLockFileName[] = ".pikorem-lock";
 
-// Why writing below a destination failed where a link stands in the way.
-inline constexpr char kLinkInDestinationReason[] =
-    "保存先の中のリンクはたどりません (a link inside the destination is not followed)";
+// Why writing below a destination failed where a link stands in the way; in
+// the program's language.
+inline const std::string& LinkInDestinationReason() {
+  return Say("保存先の中のリンクはたどりません", "a link inside the destination is not followed");
+}
 
 // Why a copy failed when its source was written to while it was read, twice
-// (CopyFile reads it once more after the first time).
-inline constexpr char kSourceChangedReason[] =
-    "コピーの間にコピー元が変わりました (the source changed while it was copied)";
+// (CopyFile reads it once more after the first time); in the program's language.
+inline const std::string& SourceChangedReason() {
+  return Say("コピーの間にコピー元が変わりました", "the source changed while it was copied");
+}
 
 // Threads. A run's workers call these at the same time, on any threads, with
 // each other and with themselves: Search (each DirSearch it returns is used by
@@ -166,7 +170,7 @@ class FileServices {
   // untouched and no temporary file is left. A copy is whole only when it read
   // the size the source had at its start and the source's size and last-write
   // time did not change meanwhile; a source written to while it is read is read
-  // once more, and fails the copy with kSourceChangedReason the second time. A
+  // once more, and fails the copy with SourceChangedReason() the second time. A
   // failure tells its CopyStage.
   virtual Status CopyFile(const std::string& source, const std::string& target) = 0;
 
@@ -190,7 +194,7 @@ class FileServices {
   // `held` (this instance's LockFolder) locks, named by a drive path that
   // starts with that folder's path. No link below the locked folder is
   // followed (POSIX): a link where a folder is expected fails with
-  // kLinkInDestinationReason, and nothing is written through it. Where the
+  // LinkInDestinationReason(), and nothing is written through it. Where the
   // platform cannot tell, the same as CreateFolders and CopyFile.
   virtual Status CreateFoldersBelow(const HeldLock& held, const std::string& path);
   virtual Status CopyFileBelow(const HeldLock& held, const std::string& source,

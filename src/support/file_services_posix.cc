@@ -522,7 +522,7 @@ class PosixFileServices final : public FileServices {
   // A failure below a held folder, a link in the way told as such.
   static Status BelowFailure(Status failure) {
     if (failure.code() != ELOOP) return failure;
-    return Status::Failure(ELOOP, SystemText(kLinkInDestinationReason));
+    return Status::Failure(ELOOP, LinkInDestinationReason());
   }
   static Status LastErrno() { return Status::FromErrno(errno != 0 ? errno : EIO); }
 

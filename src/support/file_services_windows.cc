@@ -167,7 +167,7 @@ bool NoLinkBelow(const std::string& root, std::string path) {
 }
 
 Status LinkInDestination() {
-  return Status::Failure(ERROR_CANT_ACCESS_FILE, SystemText(kLinkInDestinationReason));
+  return Status::Failure(ERROR_CANT_ACCESS_FILE, LinkInDestinationReason());
 }
 
 // Writes the cached data of one file to the device. A read-only file cannot be
@@ -376,7 +376,7 @@ class WindowsFileServices : public FileServices {
         held.Close();
         RemoveFile(temp);
         if (read == kReads) {
-          return Status::Failure(ERROR_GEN_FAILURE, SystemText(kSourceChangedReason))
+          return Status::Failure(ERROR_GEN_FAILURE, SourceChangedReason())
               .At(CopyStage::kRead);
         }
         before = after;

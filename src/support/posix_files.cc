@@ -460,7 +460,7 @@ Status CopyWholeFileAt(NameAt source, NameAt target, bool replaces) {
       if (done != st.st_size || after.st_size != st.st_size ||
           after_time.tv_sec != before_time.tv_sec || after_time.tv_nsec != before_time.tv_nsec) {
         st = after;
-        return Status::Failure(0, SystemText(kSourceChangedReason)).At(CopyStage::kRead);
+        return Status::Failure(0, SourceChangedReason()).At(CopyStage::kRead);
       }
       const timespec times[2] = {AccessTimeSpec(st), ModTimeSpec(st)};
       if (::futimens(fd, times) != 0) return LastError().At(CopyStage::kWrite);
@@ -470,7 +470,7 @@ Status CopyWholeFileAt(NameAt source, NameAt target, bool replaces) {
       if (replaces && !FlushData(fd)) return LastError().At(CopyStage::kWrite);
       return Status();
     });
-    if (copied.ok() || copied.message() != SystemText(kSourceChangedReason)) break;
+    if (copied.ok() || copied.message() != SourceChangedReason()) break;
   }
   return copied;
 }

@@ -56,7 +56,7 @@ struct NameAt {
 // stage. `replaces`: a target is there, and the copy's data is made durable
 // before it takes its place. A source that changes while it is read (its size
 // or last-write time) is read once more; changed again, the copy fails with
-// kSourceChangedReason.
+// SourceChangedReason().
 Status CopyWholeFileAt(NameAt source, NameAt target, bool replaces);
 
 // Lets a test act at the moment CopyWholeFileAt has copied a source's data and

@@ -54,10 +54,10 @@ TEST_F(CliLock, ADestinationWithoutWriteAccessIsHeldOrTheRunStopsWithTwo) {
       },
       why_not);
   if (!seen) GTEST_SKIP() << why_not;
-  EXPECT_EQ(*seen,
-            "2 |pikorem-cli: エラーのため中断しました (stopped by an error): 保存先フォルダ "
-            "E:\\Backup には別のバックアップが書き込み中です "
-            "(another backup is writing to this destination folder)\n\n0 コピー終了!!\n");
+  EXPECT_EQ(Timeless(*seen),
+            "2 |pikorem-cli: エラーのため中断しました: 保存先フォルダ "
+            "E:\\Backup には別のバックアップが書き込み中です\n\n0 "
+            "コピー 2、最新のまま 0、別名 0、コピーしない 0、失敗 0、<time>\nコピー終了!!\n");
   EXPECT_EQ(box_.ReadFile("E:\\Backup\\ImageDir\\CDrive\\One\\a.jpg"), "one");
 
   ASSERT_EQ(::chmod(destination.c_str(), 0311), 0);
@@ -68,7 +68,7 @@ TEST_F(CliLock, ADestinationWithoutWriteAccessIsHeldOrTheRunStopsWithTwo) {
   const CliResult refused = RunCli(options);
   EXPECT_EQ(refused.exit_code, 2) << refused.err;
   EXPECT_NE(
-      refused.err.find("E:\\Backup をロックできません (cannot lock the destination folder): "),
+      refused.err.find("E:\\Backup をロックできません: "),
       std::string::npos)
       << refused.err;
   EXPECT_FALSE(box_.Exists("E:\\Backup\\ImageDir\\CDrive\\One\\new.jpg"));

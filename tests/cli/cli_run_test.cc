@@ -371,14 +371,14 @@ TEST_P(CliRun, MessagesInJapaneseUnderAJapaneseLocaleElseInEnglish) {
        "検索フォルダがありません: C:\\Gone\n"
        "コピー失敗: " +
            kCopiedB +
-           ": ディレクトリです\n"
+           ": コピー先の置き換えに失敗: ディレクトリです\n"
            "コピー 1、最新のまま 0、別名 0、コピーしない 0、失敗 1、ない検索フォルダ 1、<time>\n"
            "コピー終了!!\n"},
       {"C.UTF-8",
        "source folder not found: C:\\Gone\n"
        "copy failed: " +
            kCopiedB +
-           ": Is a directory\n"
+           ": cannot replace the target: Is a directory\n"
            "copied 1, already current 0, numbered 0, not copied 0, failed 1, source folders "
            "missing 1, <time>\n"
            "コピー終了!!\n"},

@@ -194,7 +194,7 @@ TEST_P(ConcurrentRunsTest, ADestinationThatCannotHoldALockFileIsHeldAllTheSame) 
       why_not);
   ASSERT_TRUE(refused);
   EXPECT_EQ(*refused, Sys("保存先フォルダ ") + "E:\\Backup" +
-                          Sys(" をロックできません (cannot lock the destination folder): ") +
+                          Sys(" をロックできません: ") +
                           Status::FromErrno(EACCES).message() + "\ncalls 0");
   EXPECT_FALSE(box.Exists("E:\\Backup\\ImageDir\\CDrive\\Src\\b.jpg"));
 }

@@ -377,7 +377,7 @@ TEST_F(PosixFilesTest, ASourceChangedWhileCopiedIsNeverCopiedTorn) {
       // Read twice, changed twice: the old target stays.
       EXPECT_EQ(changes_made.load(), 2);
       EXPECT_FALSE(copied.ok());
-      EXPECT_EQ(copied.message(), kSourceChangedReason);
+      EXPECT_EQ(copied.message(), SourceChangedReason());
       EXPECT_EQ(copied.stage(), CopyStage::kRead);
       EXPECT_EQ(box_.ReadFile("E:\\big.bin"), "old");
     } else {
@@ -437,12 +437,12 @@ TEST_F(PosixFilesTest, WritesBelowAHeldFolderFollowNoLink) {
   for (const char* target : {"E:\\Backup\\out\\a.txt", "E:\\Backup\\out\\x\\a.txt"}) {
     SCOPED_TRACE(target);
     const Status copied = fs().CopyFileBelow(*held.lock, "C:\\a.txt", target);
-    EXPECT_EQ(copied.message(), kLinkInDestinationReason);
+    EXPECT_EQ(copied.message(), LinkInDestinationReason());
     EXPECT_EQ(copied.stage(), CopyStage::kWrite);
   }
   for (const char* folder : {"E:\\Backup\\out", "E:\\Backup\\out\\new\\deeper"}) {
     SCOPED_TRACE(folder);
-    EXPECT_EQ(fs().CreateFoldersBelow(*held.lock, folder).message(), kLinkInDestinationReason);
+    EXPECT_EQ(fs().CreateFoldersBelow(*held.lock, folder).message(), LinkInDestinationReason());
   }
   EXPECT_EQ(HostNames(box_.Host("D:\\outside")), std::vector<std::string>{"a.txt"});
   EXPECT_EQ(box_.ReadFile("D:\\outside\\a.txt"), "outside");

@@ -136,12 +136,12 @@ TEST_F(RunOutcomeWindow, TheSummaryAndTheReasonsReachTheSavedLogAndTheClipboard)
   // source folder that was missing, then the summary.
   QTest::keyClick(log, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text(),
-            failed_line + QString::fromUtf8("\tディレクトリです\n"));
+            failed_line + QString::fromUtf8("\tコピー先の置き換えに失敗: ディレクトリです\n"));
   const std::string file = box_.Host("C:\\log.txt");
   TFormMain::SaveFilePicker = [&](QWidget*) { return Q(file); };
   Main().SaveLogClick();
   const std::string saved = box_.ReadFile("C:\\log.txt");
-  EXPECT_NE(saved.find(failed_line.toStdString() + "\tディレクトリです\n"), std::string::npos)
+  EXPECT_NE(saved.find(failed_line.toStdString() + "\tコピー先の置き換えに失敗: ディレクトリです\n"), std::string::npos)
       << saved;
   EXPECT_TRUE(saved.ends_with("検索フォルダがありません: C:\\nothere\n" + SummaryText(s) + "\n"))
       << saved;
