@@ -438,7 +438,8 @@ TEST_P(DeepTreeTest, PicturesDeeperThanTheLongestPathAreFoundAndHandled) {
   }
   EXPECT_EQ(w.engine.FailedCopies(), 1);
   ASSERT_EQ(w.monitor.failures.size(), 1u);
-  EXPECT_EQ(w.monitor.failures[0].reason, Status::FromErrno(ENAMETOOLONG).message());
+  EXPECT_EQ(w.monitor.failures[0].reason,
+            SystemText("フォルダを作成できません: ") + Status::FromErrno(ENAMETOOLONG).message());
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, DeepTreeTest, ::testing::Values(1, 8),
