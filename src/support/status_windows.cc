@@ -12,10 +12,16 @@ Status Status::FromWin32Error(unsigned long code) {
   if (CurrentLanguage() == Language::kJapanese) {
     return Failure(static_cast<int>(code), Utf8ToSystem(JapaneseReason(static_cast<int>(code))));
   }
+  // In English, whatever the system's own language is; where the system has
+  // no English text for the code, in its own.
   char* text = nullptr;
-  const DWORD size = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  constexpr DWORD kFlags =
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+  DWORD size = FormatMessageA(kFlags, nullptr, code, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                              reinterpret_cast<char*>(&text), 0, nullptr);
+  if (size == 0) {
+    size = FormatMessageA(kFlags, nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  }
   std::string message =
       size > 0 && text != nullptr ? std::string(text, size) : "Win32 error " + std::to_string(code);
   if (text != nullptr) LocalFree(text);

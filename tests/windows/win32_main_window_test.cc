@@ -120,7 +120,10 @@ TEST_F(Win32MainWindow, RunFromTheToolbarFillsBothListsAndTheStatus) {
       (std::vector<std::string>{"E:\\Out\\ImageDir\\CDrive\\Data\\Sub\\c.JPG" + T(" :コピーOK"),
                                 "E:\\Out\\ImageDir\\CDrive\\Data\\a.jpg" + T(" :コピーOK")}));
   EXPECT_EQ(Panel(0), T("コピー終了!!"));
-  EXPECT_EQ(Panels(), 1);  // no failure
+  // The second panel sums the run up.
+  ASSERT_EQ(Panels(), 2);
+  EXPECT_EQ(Panel(1).rfind(T("コピー 2、"), 0), 0u) << Panel(1);
+  EXPECT_NE(Panel(1).find(T("失敗 0")), std::string::npos) << Panel(1);
   EXPECT_EQ(TextOf(Item(Id::kDisplayLabel)), ".jpg,.jpeg,.gif,.bmp,.tif");
   EXPECT_EQ(SendMessageA(Item(Id::kProgBar), PBM_GETRANGE, FALSE, 0), 2);
   EXPECT_EQ(SendMessageA(Item(Id::kProgBar), PBM_GETPOS, 0, 0), 2);
@@ -146,7 +149,8 @@ TEST_F(Win32MainWindow, AFailedCopyIsMarkedCountedAndReachedFromTheStatusBar) {
   // The status stays the documented one; the failure shows beside it.
   EXPECT_EQ(Panel(0), T("コピー終了!!"));
   ASSERT_EQ(Panels(), 2);
-  EXPECT_EQ(Panel(1), T("失敗 1 件"));
+  EXPECT_EQ(Panel(1).rfind(T("コピー 2、"), 0), 0u) << Panel(1);
+  EXPECT_NE(Panel(1).find(T("失敗 1")), std::string::npos) << Panel(1);
   const std::vector<std::string> log = Rows(Id::kListBox2);
   ASSERT_EQ(log.size(), 3u);
   int failed_row = -1;
@@ -232,7 +236,7 @@ TEST_F(Win32MainWindow, ClosingDuringARunEndsTheProgramWhenTheRunIsOver) {
   HWND form = Form();
   Menu(Id::kR2);
   EXPECT_TRUE(shown_after_close);
-  EXPECT_EQ(second_panel, T("終了待ち…"));
+  EXPECT_EQ(second_panel, T("実行後に終了します（「実行を中止する」で今すぐ終了）"));
   EXPECT_TRUE(Main().CloseRequested());
   // The run went on to its end.
   EXPECT_EQ(Main().Binding().status(), T("コピー終了!!"));
@@ -304,7 +308,9 @@ TEST_F(Win32MainWindow, TheLogIsSavedAndCopiedInTheSystemsCodePage) {
   TFormMain::SaveFilePicker = saved;
   const std::vector<std::string> rows = Rows(Id::kListBox2);
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(box_.ReadFile("E:\\log.txt"), rows[0] + "\r\n" + rows[1] + "\r\n");
+  // The saved log ends with the run's summary.
+  const std::string log = box_.ReadFile("E:\\log.txt");
+  EXPECT_EQ(log.rfind(rows[0] + "\r\n" + rows[1] + "\r\n" + T("コピー 2、"), 0), 0u) << log;
 
   // Ctrl+A selects every row; the selection is what is copied.
   Main().ListBox2.SelectAll();
