@@ -181,7 +181,15 @@ TEST_P(CopyPhaseTest, AnnouncesEachEntryAndStepsProgress) {
     // announcement, whenever its copy is done.
     expected.insert(expected.end(), {status_a, "PumpMessages", status_b, "PumpMessages"});
     expected.insert(expected.end(), kEnd.begin(), kEnd.end());
-    EXPECT_EQ(monitor.CallsWithout({"AddLog", "StopFlag", "StepProgress"}), expected);
+    // While it waits for a copy, the run's thread keeps the window alive: a
+    // slow copy adds pumps after the entry's own, as many as it takes.
+    std::vector<std::string> shown = monitor.CallsWithout({"AddLog", "StopFlag", "StepProgress"});
+    shown.erase(std::unique(shown.begin(), shown.end(),
+                            [](const std::string& a, const std::string& b) {
+                              return a == "PumpMessages" && b == a;
+                            }),
+                shown.end());
+    EXPECT_EQ(shown, expected);
     const auto& calls = monitor.calls;
     const auto first_step = std::find(calls.begin(), calls.end(), "StepProgress");
     EXPECT_LT(std::find(calls.begin(), calls.end(), status_a), first_step);
