@@ -69,6 +69,12 @@ class CliTemporaries : public CliFixture {
 class CliSecondStop : public CliTemporaries, public ::testing::WithParamInterface<int> {};
 
 TEST_P(CliSecondStop, EndsAtOnceAndLeavesNoTemporaryFile) {
+#if defined(__SANITIZE_THREAD__)
+  // ThreadSanitizer holds a signal until the thread next enters one of its
+  // own wrappers and keeps one pending signal per number, so two stops sent
+  // during one long system call reach the handler as one.
+  GTEST_SKIP() << "ThreadSanitizer merges the two stop signals";
+#endif
   for (const char* jobs : {"1", "8"}) {
     SCOPED_TRACE(std::string("--jobs ") + jobs);
     stdfs::remove_all(Backup());
