@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -171,7 +172,13 @@ int main(int argc, char** argv) {
       main.Engine().Search();
       main.Monitor().Flush();
     } else {
-      main.R2Click();
+      // A start the run control refuses (a destination missing or held) is
+      // an error for the window's error display; here its text is printed.
+      try {
+        main.R2Click();
+      } catch (const std::exception& refused) {
+        std::fprintf(stderr, "start refused: %s\n", refused.what());
+      }
     }
     run_ms = clock.elapsed();
     ticker.stop();

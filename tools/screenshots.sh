@@ -3,7 +3,10 @@
 # backups over a generated tree in the program's windows on a virtual X display
 # (xvfb-run) and saves, in docs/:
 #   main-window.png           the main window in the middle of a run
-#   main-window-failures.png  the main window after a run in which copies failed
+#   main-window-failures.png  the main window after a run in which copies failed,
+#                             its summary in the second panel
+#   main-window-refused.png   the main window after a start refused because the
+#                             saved destination is missing (a stick not plugged in)
 #   parameters.png            the parameters dialog
 # The drive map leads to tidy folders (WORK, default /tmp/pikorem-demo, emptied
 # first), since the drive selector shows them. Where openbox is installed, it
@@ -54,7 +57,14 @@ find "$DOCS" -name '*.jpg' | sort | head -n 3 | while IFS= read -r file; do
   mkdir -p "$target"
 done
 shoot --after "$REPO/docs/main-window-failures.png"
-echo "saved docs/main-window.png, docs/main-window-failures.png and docs/parameters.png"
+
+# The saved destination missing: the window falls back to show the dialog, but
+# a start is refused and says why.
+sed 's/^Dir=E:\\Backup$/Dir=E:\\Unplugged/' "$WORK/Pikorem.Ini" >"$WORK/Refused.Ini"
+xvfb-run -a -s "-screen 0 1280x800x24" "$HARNESS" "$WORK/Refused.Ini" \
+  --after "$REPO/docs/main-window-refused.png" >/dev/null 2>&1
+echo "saved docs/main-window.png, docs/main-window-failures.png, docs/main-window-refused.png" \
+  "and docs/parameters.png"
 
 if command -v openbox >/dev/null; then
   echo "window sizes under openbox (1280x800):"
