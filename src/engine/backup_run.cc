@@ -77,7 +77,7 @@ bool BackupEngine::Run() {
       throw Error(engine_texts::DestinationBusyBefore() + destination +
                   engine_texts::DestinationBusyAfter());
     case DestinationLock::kFailed:
-      throw Error(engine_texts::DestinationUnlockableBefore() + destination +
+      throw Error(engine_texts::DestinationBusyBefore() + destination +
                   engine_texts::DestinationUnlockableAfter() + failure.message());
     case DestinationLock::kHeld:
     case DestinationLock::kMissing:

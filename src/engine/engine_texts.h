@@ -40,10 +40,8 @@ inline const std::string& DestinationBusyReason() {
 }
 // A destination that cannot be locked (not for another run, but for a reason
 // of the system's, which follows): the message that stops a run (around the
-// destination folder), and the reason of a copy to such a destination.
-inline const std::string& DestinationUnlockableBefore() {
-  return Say("保存先フォルダ ", "destination folder ");
-}
+// destination folder, after DestinationBusyBefore), and the reason of a copy
+// to such a destination.
 inline const std::string& DestinationUnlockableAfter() {
   return Say(" をロックできません: ", ": cannot lock it: ");
 }

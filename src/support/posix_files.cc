@@ -440,8 +440,10 @@ Status CopyWholeFileAt(NameAt source, NameAt target, bool replaces) {
   // starts once more from the source as it is then.
   constexpr int kReads = 2;
   bool again = false;
+  bool changed = false;  // the source changed while this read copied it
   Status copied;
   for (int read = 1; read <= kReads; ++read) {
+    changed = false;
     copied = WriteThroughTemporary(target, made_exact ? mode : 0600, mode, made_exact, [&](int fd) {
       // A further attempt starts from the source's beginning.
       if (std::exchange(again, true) && ::lseek(in.get(), 0, SEEK_SET) != 0) {
@@ -460,6 +462,7 @@ Status CopyWholeFileAt(NameAt source, NameAt target, bool replaces) {
       if (done != st.st_size || after.st_size != st.st_size ||
           after_time.tv_sec != before_time.tv_sec || after_time.tv_nsec != before_time.tv_nsec) {
         st = after;
+        changed = true;
         return Status::Failure(0, SourceChangedReason()).At(CopyStage::kRead);
       }
       const timespec times[2] = {AccessTimeSpec(st), ModTimeSpec(st)};
@@ -470,7 +473,7 @@ Status CopyWholeFileAt(NameAt source, NameAt target, bool replaces) {
       if (replaces && !FlushData(fd)) return LastError().At(CopyStage::kWrite);
       return Status();
     });
-    if (copied.ok() || copied.message() != SourceChangedReason()) break;
+    if (!changed) break;
   }
   return copied;
 }
