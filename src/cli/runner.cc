@@ -108,7 +108,7 @@ int RunBackup(const Options& options) {
   InstallStopSignals();
   try {
     if (options.dry_run) {
-      backup.Search();
+      backup.Search(BackupEngine::FoundEntries::kToldOnly);
     } else {
       backup.Run();
     }

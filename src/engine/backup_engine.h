@@ -53,9 +53,15 @@ class BackupEngine {
   // through a link below it (FileServices::CopyFileBelow).
   bool Run();
 
+  // What a search phase does with the entries it keeps.
+  enum class FoundEntries {
+    kKept,      // into the found list, for a copy phase or a window to show
+    kToldOnly,  // only told to the monitor: Found() stays empty, so a search
+                // that just prints its entries holds no copy of them
+  };
   // The search phase alone (fills the found list, copies nothing); refused like
   // Run while a run is in progress.
-  bool Search();
+  bool Search(FoundEntries found = FoundEntries::kKept);
 
   bool Running() const { return running_; }
 
@@ -105,9 +111,10 @@ class BackupEngine {
 
  private:
   // Steps 1 to 7 of a run: the search phase that fills the found list.
-  void SearchPhase();
+  void SearchPhase(FoundEntries found);
   // Matches one source folder's listing against the filter and fills the found list.
-  void FilterEntries(const PathList& entries, const std::vector<std::string>& filter);
+  void FilterEntries(const PathList& entries, const std::vector<std::string>& filter,
+                     FoundEntries found);
   // How many copies may be in flight with `workers` workers.
   static std::size_t FilesInFlight(int workers);
   // Entry `k` of the found list, `source`, as the parameters settle it now

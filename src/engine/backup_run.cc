@@ -84,7 +84,7 @@ bool BackupEngine::Run() {
       break;
   }
   RunningScope scope(running_, workers_, jobs_);
-  SearchPhase();
+  SearchPhase(FoundEntries::kKept);
   CopyFiles();
   monitor_.SetCommandState(true, true, false);
   return true;
@@ -95,10 +95,10 @@ void BackupEngine::SetFound(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) found_.Add(path);
 }
 
-bool BackupEngine::Search() {
+bool BackupEngine::Search(FoundEntries found) {
   if (running_) return false;
   RunningScope scope(running_, workers_, jobs_);
-  SearchPhase();
+  SearchPhase(found);
   monitor_.SetCommandState(true, true, false);
   return true;
 }
@@ -134,7 +134,7 @@ void BackupEngine::ReleaseDestinations() {
   destination_locks_.clear();
 }
 
-void BackupEngine::SearchPhase() {
+void BackupEngine::SearchPhase(FoundEntries found) {
   monitor_.SetCommandState(false, false, true);
   monitor_.SetStopFlag(false);
   unreadable_folders_ = 0;
@@ -175,7 +175,7 @@ void BackupEngine::SearchPhase() {
         if (!ext_text.empty() && ext_text[0] == ',') ext_text.erase(0, 1);
         monitor_.ShowExtensions(ext_text);
         SplitCommaText(ext_text, filter);
-        FilterEntries(entries, filter);
+        FilterEntries(entries, filter, found);
       }
     } catch (...) {
       monitor_.ResetCursor();
@@ -189,7 +189,8 @@ void BackupEngine::SearchPhase() {
   monitor_.FocusFoundList();
 }
 
-void BackupEngine::FilterEntries(const PathList& entries, const std::vector<std::string>& filter) {
+void BackupEngine::FilterEntries(const PathList& entries, const std::vector<std::string>& filter,
+                                 FoundEntries found) {
   // The same comparisons (and pumps) as upper-casing and trimming anew for every
   // pair, done once per item and once per entry.
   std::vector<std::string> items;
@@ -203,7 +204,7 @@ void BackupEngine::FilterEntries(const PathList& entries, const std::vector<std:
     UpperExtOf(entry, ext);
     for (const std::string& item : items) {
       if (ext == item) {
-        found_.Add(entry, {}, entries.Marked(i), entries.Age(i));
+        if (found == FoundEntries::kKept) found_.Add(entry, {}, entries.Marked(i), entries.Age(i));
         path.assign(entry);
         monitor_.FoundAdded(path);
       }

@@ -96,6 +96,26 @@ TEST_P(BackupRunTest, ExtensionsMatchExactlyInAnyCase) {
   EXPECT_EQ(monitor.CountOf("SetCommandState:110"), 1u);
 }
 
+// A search whose entries are only told (a dry run printing them) tells the
+// monitor the same entries in the same order and keeps no list; a kept one
+// holds exactly what it told.
+TEST_P(BackupRunTest, ASearchThatOnlyTellsItsEntriesKeepsNoList) {
+  for (const char* name : {"a.jpg", "b.jpg", "Sub\\c.jpg", "d.txt"}) {
+    box.WriteFile(std::string("C:\\Src\\") + name, "x");
+  }
+  params.source_dir = "C:\\Src";
+  EnableOnly({8});
+  params.ext_edit[8] = ".JPG";
+  ASSERT_TRUE(engine.Search());
+  const Lines kept = monitor.found;
+  EXPECT_EQ(engine.Found().ToVector(), kept);
+  ASSERT_EQ(kept.size(), 3u);
+
+  ASSERT_TRUE(engine.Search(BackupEngine::FoundEntries::kToldOnly));
+  EXPECT_EQ(monitor.found, kept);
+  EXPECT_TRUE(engine.Found().empty());
+}
+
 TEST_P(BackupRunTest, EmptyFilterItemFindsBareNamesAndFolders) {
   box.WriteFile("C:\\Src\\README", "r");
   box.WriteFile("C:\\Src\\song.WAV", "s");
