@@ -18,6 +18,7 @@ inline constexpr char kClosingHint[] =
 // A failure without a line of its own, as the saved log and the panel's
 // tooltip name it: the lead, the path, then the reason.
 inline constexpr char kUnreadableFolder[] = "フォルダを読めません: ";
+inline constexpr char kUnreadableEntry[] = "読めません: ";
 inline constexpr char kMissingSource[] = "検索フォルダがありません: ";
 inline constexpr char kUnclearedFolder[] = "一時ファイルを片付けられません: ";
 

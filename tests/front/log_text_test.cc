@@ -63,6 +63,26 @@ TEST(LogText, AMissingSourceHasItsLineAndTheSummaryComesLast) {
   EXPECT_EQ(front::LogFileText(log, "\n"), "");
 }
 
+// Each failure without a line of its own is named for what it is: an entry
+// whose attributes could not be read is not a folder that could not be read.
+TEST(LogText, EachFailureWithoutALineHasItsOwnLead) {
+  const struct {
+    Kind kind;
+    const char* lead;
+  } cases[] = {
+      {Kind::kUnreadableFolder, "フォルダを読めません: "},
+      {Kind::kUnreadableEntry, "読めません: "},
+      {Kind::kMissingSource, "検索フォルダがありません: "},
+      {Kind::kUnclearedFolder, "一時ファイルを片付けられません: "},
+  };
+  for (const auto& c : cases) {
+    front::ResultLog log;
+    log.AddUnlisted(c.kind, "C:\\Src\\x", "why");
+    EXPECT_EQ(front::UnlistedLine(log, 0), Sys(c.lead) + "C:\\Src\\x") << c.lead;
+    EXPECT_EQ(front::LogFileText(log, "\n"), Sys(c.lead) + "C:\\Src\\x\twhy\n") << c.lead;
+  }
+}
+
 TEST(LogText, SavedThroughTheFileServicesOrAnErrorNamingTheFile) {
   Sandbox box;
   const front::ResultLog log = SampleLog();
