@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/status_posix.h"
 #include "support/unique_fd.h"
 #endif
 
@@ -59,7 +60,7 @@ Status ReadAll(int fd, std::chrono::milliseconds idle, std::string& data) {
     const int polled = ::poll(&ready, 1, static_cast<int>(idle.count()));
     if (polled < 0) {
       if (errno == EINTR) continue;
-      return Status::FromErrno(errno);
+      return FromErrno(errno);
     }
     if (polled == 0) {
       const std::string seconds = std::to_string((idle.count() + 999) / 1000);
@@ -77,7 +78,7 @@ Status ReadAll(int fd, std::chrono::milliseconds idle, std::string& data) {
     } else if (n == 0) {
       return data.empty() ? Because(Say("空です", "it is empty")) : Status();
     } else if (errno != EINTR && errno != EAGAIN) {
-      return Status::FromErrno(errno);
+      return FromErrno(errno);
     }
   }
 }
@@ -100,7 +101,7 @@ Status CopyStreamFile(const std::string& host, const std::string& shown,
                       std::chrono::milliseconds idle, std::shared_ptr<TemporaryFile>& copy) {
   // Without O_NONBLOCK, opening a FIFO waits until a writer opens it.
   const UniqueFd in(::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (in.get() < 0) return CannotRead(shown, Status::FromErrno(errno));
+  if (in.get() < 0) return CannotRead(shown, FromErrno(errno));
   std::string data;
   if (const Status status = ReadAll(in.get(), idle, data); !status.ok()) {
     return CannotRead(shown, status);
@@ -112,7 +113,7 @@ Status CopyStreamFile(const std::string& host, const std::string& shown,
     const int code = errno;
     return CannotRead(shown, Status::Failure(code, Say("一時ファイルを作れません: ",
                                                        "cannot make a temporary file: ") +
-                                                       Status::FromErrno(code).message()));
+                                                       FromErrno(code).message()));
   }
   auto file = std::make_shared<TemporaryFile>(path);
   const UniqueFd guard(out);
@@ -123,7 +124,7 @@ Status CopyStreamFile(const std::string& host, const std::string& shown,
       const int code = n < 0 ? errno : ENOSPC;
       return CannotRead(shown, Status::Failure(code, Say("一時ファイルに書けません: ",
                                                          "cannot write a temporary file: ") +
-                                                         Status::FromErrno(code).message()));
+                                                         FromErrno(code).message()));
     }
     done += static_cast<std::size_t>(n);
   }

@@ -31,6 +31,7 @@
 #include "support/path_names.h"
 #include "support/posix_files.h"
 #include "support/profile_file.h"
+#include "support/status_posix.h"
 #include "support/system_text.h"
 #include "support/text.h"
 #include "support/unique_fd.h"
@@ -42,7 +43,7 @@ namespace {
 // network share that does not exist.
 Status NoHostPath(const std::string& path) {
   if (HasColonAfterDrive(path)) return Status::Failure(EINVAL, NotAPathReason());
-  return Status::FromErrno(ENOENT);
+  return FromErrno(ENOENT);
 }
 
 // A host folder opened only to name entries in it; -1 when it cannot be.
@@ -162,7 +163,7 @@ class PosixDirSearch final : public DirSearch {
       if (::fstatat(fd, found->d_name, &st, 0) != 0 &&
           ::fstatat(fd, found->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT) continue;  // gone since it was listed
-        entry.unreadable = Status::FromErrno(errno);
+        entry.unreadable = FromErrno(errno);
         entry.attr = 0;
         entry.time = 0;
         entry.has_identity = false;
@@ -177,7 +178,7 @@ class PosixDirSearch final : public DirSearch {
       entry.file_id = static_cast<std::uint64_t>(st.st_ino);
       return true;
     }
-    if (errno != 0) status_ = Status::FromErrno(errno);
+    if (errno != 0) status_ = FromErrno(errno);
     ::closedir(dir_);
     dir_ = nullptr;
     return false;
@@ -211,8 +212,8 @@ class PosixFileServices final : public FileServices {
     const std::string host = Host(dir);
     if (host.empty()) return std::make_unique<PosixDirSearch>(nullptr, NoHostPath(dir));
     DIR* handle = OpenDirectory(host);
-    return std::make_unique<PosixDirSearch>(
-        handle, handle == nullptr ? Status::FromErrno(errno) : Status());
+    return std::make_unique<PosixDirSearch>(handle,
+                                            handle == nullptr ? FromErrno(errno) : Status());
   }
 
   std::uint32_t Attributes(const std::string& path) override {
@@ -298,13 +299,13 @@ class PosixFileServices final : public FileServices {
     const int error = errno;
     struct stat st {};
     if (error == EEXIST && ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {};
-    return Status::FromErrno(error);
+    return FromErrno(error);
   }
 
   Status SetCurrentDir(const std::string& path) override {
     const std::string host = Host(path);
     if (host.empty()) return NoHostPath(path);
-    return ::chdir(host.c_str()) == 0 ? Status() : Status::FromErrno(errno);
+    return ::chdir(host.c_str()) == 0 ? Status() : FromErrno(errno);
   }
 
   std::string CurrentDir() override {
@@ -321,7 +322,7 @@ class PosixFileServices final : public FileServices {
     // A source deeper than the longest path the system takes is read from its
     // folder, as its search found it.
     const PathAt from_at(from);
-    if (from_at.error() != 0) return Status::FromErrno(from_at.error()).At(CopyStage::kRead);
+    if (from_at.error() != 0) return FromErrno(from_at.error()).At(CopyStage::kRead);
     // The target's folder is opened once: the target's check, the temporary
     // file and the rename then name entries of that folder, instead of each
     // walking the whole path again. Where it cannot be opened, the whole
@@ -380,7 +381,7 @@ class PosixFileServices final : public FileServices {
     // A source deeper than the longest path the system takes is read from its
     // folder, as its search found it.
     const PathAt from_at(from);
-    if (from_at.error() != 0) return Status::FromErrno(from_at.error()).At(CopyStage::kRead);
+    if (from_at.error() != 0) return FromErrno(from_at.error()).At(CopyStage::kRead);
     const std::size_t slash = below.rfind('/');
     if (slash == std::string_view::npos) {
       return CopyIfReplaceable({from_at.dir(), from_at.name()}, {root->folder(), below.data()},
@@ -424,17 +425,17 @@ class PosixFileServices final : public FileServices {
     if (::lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
       // Write through a link to the file it names, so the link stays.
       char* real = ::realpath(host.c_str(), nullptr);
-      if (real == nullptr) return Status::FromErrno(errno);
+      if (real == nullptr) return FromErrno(errno);
       host = real;
       std::free(real);
     }
     if (::stat(host.c_str(), &st) == 0) {
       // As on Windows, a read-only file is not written, whoever asks.
-      if (S_ISDIR(st.st_mode)) return Status::FromErrno(EISDIR);
-      if ((st.st_mode & S_IWUSR) == 0) return Status::FromErrno(EACCES);
+      if (S_ISDIR(st.st_mode)) return FromErrno(EISDIR);
+      if ((st.st_mode & S_IWUSR) == 0) return FromErrno(EACCES);
     }
     std::string text;
-    if (ReadWholeFile(host, text) == ReadResult::kFailed) return Status::FromErrno(errno);
+    if (ReadWholeFile(host, text) == ReadResult::kFailed) return FromErrno(errno);
     const std::string updated = WriteProfileValue(text, section, key, value);
     if (updated == text) return {};
     return ReplaceWholeFile(host, updated);
@@ -498,10 +499,10 @@ class PosixFileServices final : public FileServices {
     const bool replaces = ::fstatat(to.dir, to.name, &st, 0) == 0;
     if (replaces) {
       const std::uint32_t attr = AttributesOf(st, name);
-      if ((attr & kAttrDirectory) != 0) return Status::FromErrno(EISDIR).At(CopyStage::kReplace);
-      if ((attr & kAttrReadOnly) != 0) return Status::FromErrno(EACCES).At(CopyStage::kReplace);
+      if ((attr & kAttrDirectory) != 0) return FromErrno(EISDIR).At(CopyStage::kReplace);
+      if ((attr & kAttrReadOnly) != 0) return FromErrno(EACCES).At(CopyStage::kReplace);
     } else if (errno != ENOENT) {
-      return Status::FromErrno(errno).At(CopyStage::kWrite);
+      return FromErrno(errno).At(CopyStage::kWrite);
     }
     return CopyWholeFileAt(from, to, replaces);
   }
@@ -524,7 +525,7 @@ class PosixFileServices final : public FileServices {
     if (failure.code() != ELOOP) return failure;
     return Status::Failure(ELOOP, LinkInDestinationReason());
   }
-  static Status LastErrno() { return Status::FromErrno(errno != 0 ? errno : EIO); }
+  static Status LastErrno() { return FromErrno(errno != 0 ? errno : EIO); }
 
   // The calling thread's buffer for the host path of a query, kept for its
   // capacity.

@@ -15,6 +15,7 @@
 #include "support/file_services.h"
 #include "support/path_names.h"
 #include "support/profile_file.h"
+#include "support/status_windows.h"
 #include "support/system_text.h"
 #include "support/text.h"
 
@@ -94,10 +95,10 @@ std::string TempNameFor(const std::string& target) {
 // The failure of the last call; some calls fail without saying why.
 Status LastError() {
   const DWORD error = GetLastError();
-  return Status::FromWin32Error(error != 0 ? error : ERROR_GEN_FAILURE);
+  return FromWin32Error(error != 0 ? error : ERROR_GEN_FAILURE);
 }
 
-Status InvalidName() { return Status::FromWin32Error(ERROR_INVALID_NAME); }
+Status InvalidName() { return FromWin32Error(ERROR_INVALID_NAME); }
 
 class Handle {
  public:
@@ -125,9 +126,9 @@ Status CopyToTemporary(const std::string& source, const std::string& target, std
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
     RemoveFile(temp);  // what the failed copy may have made of it
-    return Status::FromWin32Error(error);
+    return FromWin32Error(error);
   }
-  return Status::FromWin32Error(ERROR_FILE_EXISTS);
+  return FromWin32Error(ERROR_FILE_EXISTS);
 }
 
 // A folder a run holds: the event that marks it held on this machine (null
@@ -178,7 +179,7 @@ Status FlushFile(const std::string& path) {
     const DWORD error = GetLastError();
     // Removed since it was copied: nothing of it is left to keep.
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
-    return Status::FromWin32Error(error);
+    return FromWin32Error(error);
   }
   const bool read_only = (attr & FILE_ATTRIBUTE_READONLY) != 0;
   if (read_only && !SetFileAttributesA(path.c_str(), attr & ~FILE_ATTRIBUTE_READONLY)) {
@@ -320,7 +321,7 @@ class WindowsFileServices : public FileServices {
     const DWORD existing = GetFileAttributesA(target.c_str());
     if (existing != INVALID_FILE_ATTRIBUTES &&
         (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY))) {
-      return Status::FromWin32Error(ERROR_ACCESS_DENIED).At(CopyStage::kReplace);
+      return FromWin32Error(ERROR_ACCESS_DENIED).At(CopyStage::kReplace);
     }
     // The source stays open through the copy: its size and last-write time
     // when the copy starts and when it ends tell whether it was written to
@@ -376,8 +377,7 @@ class WindowsFileServices : public FileServices {
         held.Close();
         RemoveFile(temp);
         if (read == kReads) {
-          return Status::Failure(ERROR_GEN_FAILURE, SourceChangedReason())
-              .At(CopyStage::kRead);
+          return Status::Failure(ERROR_GEN_FAILURE, SourceChangedReason()).At(CopyStage::kRead);
         }
         before = after;
         continue;
@@ -435,10 +435,10 @@ class WindowsFileServices : public FileServices {
     if ((mark != nullptr && mark_error == ERROR_ALREADY_EXISTS) ||
         (mark == nullptr && mark_error == ERROR_ACCESS_DENIED)) {
       attempt.held_elsewhere = true;
-      attempt.status = Status::FromWin32Error(ERROR_LOCK_VIOLATION);
+      attempt.status = FromWin32Error(ERROR_LOCK_VIOLATION);
       return attempt;
     }
-    const Status mark_refused = mark == nullptr ? Status::FromWin32Error(mark_error) : Status();
+    const Status mark_refused = mark == nullptr ? FromWin32Error(mark_error) : Status();
     // The lock file: the lock that earlier versions hold, and the one that
     // other machines see on a shared folder. Readable by everyone, so that a
     // backup that finds it can copy it; the lock is a byte range far beyond
@@ -462,7 +462,7 @@ class WindowsFileServices : public FileServices {
         const DWORD error = GetLastError();
         CloseHandle(file);
         file = INVALID_HANDLE_VALUE;
-        file_refused = Status::FromWin32Error(error);
+        file_refused = FromWin32Error(error);
         if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
           if (mark != nullptr) CloseHandle(mark);
           attempt.held_elsewhere = true;
@@ -557,7 +557,7 @@ class WindowsFileServices : public FileServices {
     const DWORD existing = GetFileAttributesA(file.c_str());
     if (existing != INVALID_FILE_ATTRIBUTES &&
         (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
-      return Status::FromWin32Error(ERROR_ACCESS_DENIED);
+      return FromWin32Error(ERROR_ACCESS_DENIED);
     }
     std::string temp;
     if (existing == INVALID_FILE_ATTRIBUTES) {

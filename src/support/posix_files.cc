@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/status_posix.h"
 #include "support/system_text.h"
 #include "support/unique_fd.h"
 
@@ -56,7 +57,7 @@ timespec AccessTimeSpec(const struct stat& st) {
 std::atomic<void (*)(int)> source_copied_hook{nullptr};
 
 // The failure of the last call, by errno.
-Status LastError() { return Status::FromErrno(errno != 0 ? errno : EIO); }
+Status LastError() { return FromErrno(errno != 0 ? errno : EIO); }
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -218,14 +219,14 @@ class TempBeside {
     for (int attempt = 0; attempt < 16; ++attempt) {
       name_.assign(folder).append(NewTemporaryName());
       slot_ = ClaimHandSlot(target_.dir, name_);
-      if (slot_ == -2) return Status::FromErrno(ECANCELED);
+      if (slot_ == -2) return FromErrno(ECANCELED);
       const int fd = ::openat(target_.dir, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                               mode | kTemporaryMark);
       if (fd < 0) {
         const int error = errno;
         ReleaseHandSlot(std::exchange(slot_, -1));
         if (error == EEXIST) continue;
-        return Status::FromErrno(error);
+        return FromErrno(error);
       }
       fd_.Reset(fd);
       created_ = true;
@@ -240,7 +241,7 @@ class TempBeside {
       if (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return {};
       Discard();
     }
-    return Status::FromErrno(EEXIST);
+    return FromErrno(EEXIST);
   }
 
   int fd() const { return fd_.get(); }
@@ -264,12 +265,12 @@ class TempBeside {
     // A process ending at once removes the file, and it must not reach the
     // target then.
     if (!ReleaseHandSlot(std::exchange(slot_, -1))) {
-      return Status::FromErrno(ECANCELED).At(CopyStage::kWrite);
+      return FromErrno(ECANCELED).At(CopyStage::kWrite);
     }
     if (::renameat(target_.dir, name_.c_str(), target_.dir, target_.name) != 0) {
       const int error = errno;
       slot_ = ClaimHandSlot(target_.dir, name_);
-      return Status::FromErrno(error).At(CopyStage::kReplace);
+      return FromErrno(error).At(CopyStage::kReplace);
     }
     created_ = false;
     return {};
@@ -423,7 +424,7 @@ Status CopyWholeFileAt(NameAt source, NameAt target, bool replaces) {
   if (in.get() < 0) return LastError().At(CopyStage::kRead);
   struct stat st {};
   if (::fstat(in.get(), &st) != 0) return LastError().At(CopyStage::kRead);
-  if (S_ISDIR(st.st_mode)) return Status::FromErrno(EISDIR).At(CopyStage::kRead);
+  if (S_ISDIR(st.st_mode)) return FromErrno(EISDIR).At(CopyStage::kRead);
   if (!S_ISREG(st.st_mode)) {
     return Status::Failure(EINVAL, Say("通常のファイルではありません", "not a regular file"))
         .At(CopyStage::kRead);
@@ -518,7 +519,7 @@ Status ClearStaleTemporaries(const std::string& host) {
     }
   }
   ::closedir(dir);
-  return error == 0 ? Status() : Status::FromErrno(error);
+  return error == 0 ? Status() : FromErrno(error);
 }
 
 void RemoveTemporariesInHand() {
@@ -675,7 +676,7 @@ Status MakeFoldersBelow(int root, std::string_view below) {
     }
     if (next < 0) {
       // A file in the way is reported as making the folder reports it.
-      made = Status::FromErrno(errno == ENOTDIR ? EEXIST : errno);
+      made = FromErrno(errno == ENOTDIR ? EEXIST : errno);
       return false;
     }
     dir.Reset(next);

@@ -31,18 +31,12 @@ class Status {
 
   // A failure with the system's code (errno on POSIX, GetLastError on Windows;
   // 0 when the failure has no system code) and a message in the system's code
-  // page ("No space left on device", or a text of our own).
+  // page ("No space left on device", or a text of our own). The system's own
+  // failures come from FromErrno (status_posix.h) and FromWin32Error
+  // (status_windows.h).
   static Status Failure(int code, std::string message) {
     return Status(true, code, std::move(message));
   }
-
-#ifdef _WIN32
-  // A failure with a Win32 error code and the system's message for it.
-  static Status FromWin32Error(unsigned long code);
-#else
-  // A failure with an errno value and the system's message for it.
-  static Status FromErrno(int code);
-#endif
 
   bool ok() const { return !failed_; }
   int code() const { return code_; }

@@ -1,6 +1,7 @@
+#include "support/status_posix.h"
+
 #include <cstring>
 
-#include "support/status.h"
 #include "support/system_text.h"
 
 namespace pikorem {
@@ -16,14 +17,14 @@ namespace {
 
 }  // namespace
 
-Status Status::FromErrno(int code) {
+Status FromErrno(int code) {
   // Not the C library's message under the process's locale: the window speaks
   // Japanese under any locale, the console runner the language it chose.
   if (CurrentLanguage() == Language::kJapanese) {
-    return Failure(code, Utf8ToSystem(JapaneseReason(code)));
+    return Status::Failure(code, Utf8ToSystem(JapaneseReason(code)));
   }
   char buffer[256] = "";
-  return Failure(code, MessageOf(::strerror_r(code, buffer, sizeof buffer), buffer));
+  return Status::Failure(code, MessageOf(::strerror_r(code, buffer, sizeof buffer), buffer));
 }
 
 }  // namespace pikorem

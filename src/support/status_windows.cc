@@ -1,16 +1,18 @@
+#include "support/status_windows.h"
+
 #include <windows.h>
 
 #include <string>
 
-#include "support/status.h"
 #include "support/system_text.h"
 
 namespace pikorem {
 
-Status Status::FromWin32Error(unsigned long code) {
+Status FromWin32Error(unsigned long code) {
   // The window speaks Japanese whatever the system's own language is.
   if (CurrentLanguage() == Language::kJapanese) {
-    return Failure(static_cast<int>(code), Utf8ToSystem(JapaneseReason(static_cast<int>(code))));
+    return Status::Failure(static_cast<int>(code),
+                           Utf8ToSystem(JapaneseReason(static_cast<int>(code))));
   }
   // In English, whatever the system's own language is; where the system has
   // no English text for the code, in its own.
@@ -27,7 +29,7 @@ Status Status::FromWin32Error(unsigned long code) {
   if (text != nullptr) LocalFree(text);
   // The system's messages end in a line break.
   while (!message.empty() && static_cast<unsigned char>(message.back()) <= ' ') message.pop_back();
-  return Failure(static_cast<int>(code), std::move(message));
+  return Status::Failure(static_cast<int>(code), std::move(message));
 }
 
 }  // namespace pikorem

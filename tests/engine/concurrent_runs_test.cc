@@ -18,6 +18,7 @@
 #include <filesystem>
 
 #include "common/unprivileged.h"
+#include "support/status_posix.h"
 #endif
 
 #include "engine/engine_fixture.h"
@@ -193,9 +194,8 @@ TEST_P(ConcurrentRunsTest, ADestinationThatCannotHoldALockFileIsHeldAllTheSame) 
       },
       why_not);
   ASSERT_TRUE(refused);
-  EXPECT_EQ(*refused, Sys("保存先フォルダ ") + "E:\\Backup" +
-                          Sys(" をロックできません: ") +
-                          Status::FromErrno(EACCES).message() + "\ncalls 0");
+  EXPECT_EQ(*refused, Sys("保存先フォルダ ") + "E:\\Backup" + Sys(" をロックできません: ") +
+                          FromErrno(EACCES).message() + "\ncalls 0");
   EXPECT_FALSE(box.Exists("E:\\Backup\\ImageDir\\CDrive\\Src\\b.jpg"));
 }
 

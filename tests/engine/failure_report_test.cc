@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "common/unprivileged.h"
+#include "support/status_posix.h"
 #endif
 
 #include "engine/engine_fixture.h"
@@ -163,7 +164,7 @@ TEST_P(FailureReportTest, AFullDiskIsReportedAndKeepsTheOldTarget) {
   Copy({"C:\\Src\\a.jpg"});
   EXPECT_EQ(monitor.log, Lines{target + Sys(" :コピー失敗!!")});
   EXPECT_EQ(ReasonAfterLine(target),
-            Sys("コピー先への書き込みに失敗: ") + Status::FromErrno(ENOSPC).message());
+            Sys("コピー先への書き込みに失敗: ") + FromErrno(ENOSPC).message());
   EXPECT_EQ(box.ReadFile(target), "old");
   std::vector<std::string> names;
   for (const auto& entry :
@@ -197,7 +198,7 @@ TEST_P(FailureReportTest, UnreadableFoldersAreReportedAndCounted) {
       },
       why_not);
   if (!seen) GTEST_SKIP() << why_not;
-  const std::string denied = Status::FromErrno(EACCES).message();
+  const std::string denied = FromErrno(EACCES).message();
   EXPECT_EQ(*seen,
             "unreadable 2\n"
             "folder C:\\Src\\locked: " +
@@ -260,7 +261,7 @@ TEST_P(FailureReportTest, FoldersWhoseLeftoversCannotBeClearedAreReported) {
       why_not);
   if (!seen) GTEST_SKIP() << why_not;
   std::string expected =
-      "counted 1\nuncleared " + closed + ": " + Status::FromErrno(EACCES).message() + "\n";
+      "counted 1\nuncleared " + closed + ": " + FromErrno(EACCES).message() + "\n";
   for (const char* name : {"Open\\a.jpg", "Open\\b.jpg", "Open\\c.jpg", "a.jpg", "b.jpg"}) {
     expected += closed + "\\" + name + Sys(" :コピーOK") + "\n";
   }
@@ -301,7 +302,7 @@ TEST_P(FailureReportTest, EntriesThatCannotBeQueriedAreReportedAndCounted) {
       },
       why_not);
   if (!seen) GTEST_SKIP() << why_not;
-  const std::string denied = Status::FromErrno(EACCES).message();
+  const std::string denied = FromErrno(EACCES).message();
   EXPECT_EQ(*seen,
             "unreadable 3\n"
             "entry C:\\Src\\listed\\b.jpg: " +

@@ -37,6 +37,7 @@
 #include "common/sandbox.h"
 #if !defined(_WIN32)
 #include "common/unprivileged.h"
+#include "support/status_posix.h"
 #endif
 #include "engine/backup_engine.h"
 #include "engine/recording_monitor.h"
@@ -439,7 +440,7 @@ TEST_P(DeepTreeTest, PicturesDeeperThanTheLongestPathAreFoundAndHandled) {
   EXPECT_EQ(w.engine.FailedCopies(), 1);
   ASSERT_EQ(w.monitor.failures.size(), 1u);
   EXPECT_EQ(w.monitor.failures[0].reason,
-            SystemText("フォルダを作成できません: ") + Status::FromErrno(ENAMETOOLONG).message());
+            SystemText("フォルダを作成できません: ") + FromErrno(ENAMETOOLONG).message());
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, DeepTreeTest, ::testing::Values(1, 8),

@@ -6,7 +6,11 @@
 #include <string>
 
 #include "support/codepage.h"
-#include "support/status.h"
+#ifdef _WIN32
+#include "support/status_windows.h"
+#else
+#include "support/status_posix.h"
+#endif
 
 namespace pikorem {
 namespace {
@@ -46,13 +50,13 @@ TEST(SystemTextTest, ReasonsInTheProgramsLanguage) {
 #ifdef _WIN32
   const int denied = 5;  // ERROR_ACCESS_DENIED
   const int full = 112;  // ERROR_DISK_FULL
-  auto failure = [](int code) { return Status::FromWin32Error(static_cast<unsigned long>(code)); };
+  auto failure = [](int code) { return FromWin32Error(static_cast<unsigned long>(code)); };
   const char* denied_ja = "アクセスが拒否されました。";
   const char* full_ja = "ディスクに十分な空き領域がありません。";
 #else
   const int denied = EACCES;
   const int full = ENOSPC;
-  auto failure = [](int code) { return Status::FromErrno(code); };
+  auto failure = [](int code) { return FromErrno(code); };
   const char* denied_ja = "許可がありません";
   const char* full_ja = "デバイスに空き領域がありません";
 #endif
