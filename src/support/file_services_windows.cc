@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "support/profile_file.h"
 #include "support/status_windows.h"
 #include "support/system_text.h"
+#include "support/temp_names.h"
 #include "support/text.h"
 
 // The interface's members CopyFile and WriteProfileString, not <windows.h>'s macros.
@@ -28,10 +28,11 @@ namespace pikorem {
 namespace {
 
 // Where a copy or a settings write puts its data before it replaces the target:
-// '.pikorem-<process id>-<random>.tmp' in the target's folder, made by a call
-// that fails when the name exists. A leftover of a killed process is never
-// removed: a name is no proof (a backed-up file may have any name), and the
-// file that CopyFileA writes can carry no mark of its own while it is written.
+// a temporary file in the target's folder, named as temp_names.h says, made by
+// a call that fails when the name exists. A leftover of a killed process is
+// never removed: a name is no proof (a backed-up file may have any name), and
+// the file that CopyFileA writes can carry no mark of its own while it is
+// written.
 
 // The DOS range, 1980-01-01 up to 2108-01-01, in FILETIME's 100 ns steps.
 constexpr std::uint64_t kDosFirst = 119600064000000000u;
@@ -79,17 +80,7 @@ void RemoveFile(const std::string& path) {
 
 // A new temporary name beside `target`, unique to this process and call.
 std::string TempNameFor(const std::string& target) {
-  thread_local std::mt19937 random([] {
-    std::random_device device;
-    LARGE_INTEGER now{};
-    QueryPerformanceCounter(&now);
-    return device() ^ static_cast<unsigned>(now.QuadPart) ^ GetCurrentThreadId();
-  }());
-  char name[48];
-  std::snprintf(name, sizeof name, ".pikorem-%lu-%08lx.tmp",
-                static_cast<unsigned long>(GetCurrentProcessId()),
-                static_cast<unsigned long>(random()));
-  return FolderOf(target) + name;
+  return FolderOf(target) + MakeTemporaryName(GetCurrentProcessId());
 }
 
 // The failure of the last call; some calls fail without saying why.
@@ -439,8 +430,8 @@ class WindowsFileServices : public FileServices {
       return attempt;
     }
     const Status mark_refused = mark == nullptr ? FromWin32Error(mark_error) : Status();
-    // The lock file: the lock that earlier versions hold, and the one that
-    // other machines see on a shared folder. Readable by everyone, so that a
+    // The lock file: the lock that other machines see on a shared folder,
+    // where the event above cannot reach. Readable by everyone, so that a
     // backup that finds it can copy it; the lock is a byte range far beyond
     // its (empty) data.
     const std::string path = WithBackslash(folder) + kLockFileName;

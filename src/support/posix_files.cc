@@ -21,7 +21,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <random>
 #include <utility>
 #include <vector>
 
@@ -31,11 +30,6 @@
 
 namespace pikorem {
 namespace {
-
-constexpr std::string_view kTempPrefix = ".pikorem-";
-constexpr std::string_view kTempSuffix = ".tmp";
-// What earlier versions appended to '.<name>'.
-constexpr std::string_view kOldTempSuffix = ".pikorem-tmp";
 
 timespec ModTimeSpec(const struct stat& st) {
 #ifdef __APPLE__
@@ -353,26 +347,8 @@ int CreationMask() {
 }  // namespace
 
 std::string NewTemporaryName() {
-  // Seeded once per thread; the process id sets processes apart, a forked
-  // child included.
-  thread_local std::mt19937_64 random([] {
-    std::random_device device;
-    return (static_cast<std::uint64_t>(device()) << 32) ^ device() ^
-           static_cast<std::uint64_t>(::time(nullptr));
-  }());
-  char name[64];
-  std::snprintf(name, sizeof name, ".pikorem-%ld-%016llx.tmp", ProcessId(),
-                static_cast<unsigned long long>(random()));
-  return name;
-}
-
-bool IsTemporaryName(std::string_view name) {
-  if (name.size() > kTempPrefix.size() + kTempSuffix.size() && name.starts_with(kTempPrefix) &&
-      name.ends_with(kTempSuffix)) {
-    return true;
-  }
-  return name.size() > kOldTempSuffix.size() + 1 && name.front() == '.' &&
-         name.ends_with(kOldTempSuffix);
+  // The process id sets processes apart, a forked child included.
+  return MakeTemporaryName(static_cast<unsigned long>(ProcessId()));
 }
 
 ReadResult ReadWholeFile(const std::string& host, std::string& data) {

@@ -3,7 +3,7 @@
 // behind, folder locks, and making a file system durable.
 //
 // Temporary files: a copy or a replacement writes into a temporary file in the
-// target's folder, named '.pikorem-<pid>-<random>.tmp', created exclusively
+// target's folder, named as temp_names.h says, created exclusively
 // (O_EXCL), marked with the sticky bit and held under an advisory lock (flock)
 // from its creation until it has been renamed over the target or removed; the
 // mark comes off just before the rename. A process that is killed meanwhile
@@ -24,6 +24,7 @@
 
 #include "support/file_services.h"
 #include "support/status.h"
+#include "support/temp_names.h"
 #include "support/unique_fd.h"
 
 namespace pikorem {
@@ -64,12 +65,8 @@ Status CopyWholeFileAt(NameAt source, NameAt target, bool replaces);
 // source's descriptor. Null (the default) for none; set while no copy runs.
 void SetSourceCopiedHook(void (*hook)(int source));
 
-// A new name for a temporary file: unique to this process and call.
+// A new name for a temporary file of this process (IsTemporaryName's).
 std::string NewTemporaryName();
-
-// True for the names of temporary files: NewTemporaryName's, and the
-// '.<name>.pikorem-tmp' of earlier versions.
-bool IsTemporaryName(std::string_view name);
 
 // Removes the temporary files in host folder `host` that carry the mark and no
 // one holds. Fails when the folder cannot be read or a leftover could not be
@@ -96,9 +93,9 @@ class HeldHostFolder final : public HeldLock {
 // (a HeldHostFolder); held_elsewhere when another holder has it. The lock is
 // on the folder itself, through a descriptor that needs no right to write
 // there, and on its file kLockFileName too where that file can be made or
-// opened: the lock that earlier versions hold, and the one the clients of a
-// network file system see where a folder cannot be locked. Taken when at
-// least one of the two is held and neither is held elsewhere.
+// opened: the lock that the clients of a network file system see, where a
+// folder cannot be locked. Taken when at least one of the two is held and
+// neither is held elsewhere.
 LockAttempt LockHostFolder(const std::string& host);
 
 // Opens folder `below` of held folder `root` ('a/b'; empty: `root` itself)

@@ -167,9 +167,7 @@ TEST_F(PosixFilesTest, TemporaryNamesAreUniqueToTheProcessAndRecognised) {
   EXPECT_NE(first, second);
   EXPECT_EQ(first.rfind(".pikorem-" + std::to_string(::getpid()) + "-", 0), 0u) << first;
   EXPECT_LT(first.size(), 64u);
-  for (const std::string& name : {first, std::string(".a.txt.pikorem-tmp")}) {
-    EXPECT_TRUE(IsTemporaryName(name)) << name;
-  }
+  EXPECT_TRUE(IsTemporaryName(first)) << first;
   for (const char* name :
        {"a.txt", ".profile", ".pikorem-lock", "a.pikorem-tmp", ".pikorem-.tmp"}) {
     EXPECT_FALSE(IsTemporaryName(name)) << name;
@@ -186,12 +184,11 @@ TEST_F(PosixFilesTest, TemporaryNamesAreUniqueToTheProcessAndRecognised) {
 // second run clearing the folder, or a second copy beside it. What a killed
 // writer left (nobody holds it, and it carries the mark of an unfinished
 // temporary) is stale and goes. A name alone is no proof: files named like
-// temporaries without the mark (backed up, or left by earlier versions) stay.
+// temporaries without the mark (backed up) stay.
 TEST_F(PosixFilesTest, OnlyStaleTemporaryFilesAreCleared) {
   const std::string live = box_.Host("E:\\t\\" + NewTemporaryName());
   const std::string stale = box_.Host("E:\\t\\" + NewTemporaryName());
   const std::string named = NewTemporaryName();
-  box_.WriteFile("E:\\t\\.a.txt.pikorem-tmp", "left by an earlier version");
   box_.WriteFile("E:\\t\\" + named, "backed up");
   box_.WriteFile("E:\\t\\.profile", "kept");
   box_.WriteFile("E:\\t\\b.txt", "old");
@@ -205,8 +202,8 @@ TEST_F(PosixFilesTest, OnlyStaleTemporaryFilesAreCleared) {
 
   ASSERT_TRUE(fs().ClearStaleTemporaries("E:\\t").ok());
   ASSERT_TRUE(fs().CopyFile("C:\\b.txt", "E:\\t\\b.txt").ok());
-  std::vector<std::string> kept = {".a.txt.pikorem-tmp", named,
-                                   stdfs::path(live).filename().string(), ".profile", "b.txt"};
+  std::vector<std::string> kept = {named, stdfs::path(live).filename().string(), ".profile",
+                                   "b.txt"};
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(HostNames(box_.Host("E:\\t")), kept);
   EXPECT_EQ(box_.ReadFile("E:\\t\\b.txt"), "new");

@@ -58,14 +58,13 @@ TEST_F(WindowsFileServicesTest, FilesNamedLikeTemporariesAreNeverRemoved) {
   // Read-only, as the data of a read-only source would be.
   box_.WriteFile("E:\\Backup\\.pikorem-77-0123abcd.tmp", "half");
   SetReadOnly("E:\\Backup\\.pikorem-77-0123abcd.tmp");
-  box_.WriteFile("E:\\Backup\\.a.jpg.pikorem-tmp", "left by an earlier version");
   box_.WriteFile("E:\\Backup\\.pikorem-78-0123abcd.tmp", "in use");
   const HANDLE live = CreateFileA("E:\\Backup\\.pikorem-78-0123abcd.tmp", GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(live, INVALID_HANDLE_VALUE);
-  const std::vector<std::string> all = {".a.jpg.pikorem-tmp", ".pikorem-77-0123abcd.tmp",
-                                        ".pikorem-78-0123abcd.tmp", "a.jpg"};
+  const std::vector<std::string> all = {".pikorem-77-0123abcd.tmp", ".pikorem-78-0123abcd.tmp",
+                                        "a.jpg"};
 
   ASSERT_TRUE(fs().ClearStaleTemporaries("E:\\Backup").ok());
   ASSERT_TRUE(fs().CopyFile("C:\\src.jpg", "E:\\Backup\\a.jpg").ok());
@@ -126,8 +125,8 @@ TEST_F(WindowsFileServicesTest, SettingsWritesGoThroughACopy) {
   const std::string ini = "C:\\Tools\\Pikorem.Ini";
   box_.WriteFile(ini, "; kept\r\n[Dest]\r\nDir=C:\\\r\n");
   // Named like a temporary, but no proof of one: it stays.
-  box_.WriteFile(ini + ".pikorem-tmp", "[Dest]\r\nDir=half a write\r\n");
-  const std::vector<std::string> both = {"Pikorem.Ini", "Pikorem.Ini.pikorem-tmp"};
+  box_.WriteFile("C:\\Tools\\.pikorem-77-0123abcd.tmp", "[Dest]\r\nDir=half a write\r\n");
+  const std::vector<std::string> both = {".pikorem-77-0123abcd.tmp", "Pikorem.Ini"};
 
   ASSERT_TRUE(fs().WriteProfileString(ini, "Dest", "Dir", "E:\\Backup").ok());
   EXPECT_EQ(box_.ReadFile(ini), "; kept\r\n[Dest]\r\nDir=E:\\Backup\r\n");
