@@ -22,7 +22,9 @@
 #include "engine/copy_order.h"
 #include "engine/copy_pipeline.h"
 #include "engine/engine_texts.h"
+#include "engine/numbered_name.h"
 #include "engine/run_monitor.h"
+#include "engine/target_claims.h"
 #include "engine/worker_pool.h"
 #include "params/params.h"
 #include "support/file_services.h"
@@ -88,6 +90,9 @@ void BackupEngine::CopyFiles() {
           return monitor_.StopFlag();
         });
   }
+  // Hashes the names that the copies claim; every claim is made here, on the
+  // run's thread.
+  TargetClaims::PathHasher claimed_paths;
   try {
     const std::string of_count = "/" + std::to_string(count) + "  ";
     std::string status;
@@ -124,11 +129,11 @@ void BackupEngine::CopyFiles() {
         CopyEntry(job->order, job->outcome);
         job->done = true;
       } else {
-        job->claim.Reads(job->order.source_path);
+        job->claim.Reads(claimed_paths, job->order.source_path);
         if (Copies(job->order.policy)) {
-          job->claim.Writes(job->order.dest, job->order.policy == kNumberedName);
+          job->claim.Writes(claimed_paths, job->order.dest, job->order.policy == kNumberedName);
         } else {
-          job->claim.MakesFoldersOf(job->order.dest);
+          job->claim.MakesFoldersOf(claimed_paths, job->order.dest);
         }
       }
       pipeline->Hand(std::move(job));
@@ -254,10 +259,9 @@ void BackupEngine::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
       break;
     case kNumberedName:
       if (fs_.FileExists(dest)) {
-        const std::string ext = ExtOf(dest);
         std::string target;
         for (unsigned long long n = 1;; ++n) {
-          target = SwapExt(dest, "_" + std::to_string(n)) + ext;
+          MakeNumberedName(dest, n, target);
           if (!fs_.FileExists(target)) break;
         }
         CopyTo(order, *held, target, with_path(), outcome);

@@ -1,12 +1,14 @@
 #include "engine/target_claims.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/numbered_name.h"
 #include "support/codepage.h"
 
 namespace pikorem {
@@ -27,43 +29,15 @@ std::uint64_t Feed(std::uint64_t hash, std::string_view text) {
 // 0 is kept for "none".
 std::uint64_t Final(std::uint64_t hash) { return hash == 0 ? 1 : hash; }
 
-// Where the extension of `name` starts (its size when it has none): its last
-// '.', as ExtOf finds it.
-std::size_t ExtStart(std::string_view name) {
-  const CodePage code_page = ActiveCodePage();
-  std::size_t found = name.size();
-  for (std::size_t i = 0; i < name.size(); i = NextChar(code_page, name, i)) {
-    if (name[i] == '.') found = i;
-  }
-  return found;
-}
-
-// The hash state after `name` one number less, as SwapExt numbers it
-// ('A_12.JPG': 'A.JPG'), following `before`; 0 when its stem does not end in
-// '_' and digits.
-std::uint64_t UnnumberedAfter(std::uint64_t before, std::string_view name) {
-  const std::size_t ext = ExtStart(name);
-  std::size_t digits = ext;
-  while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
-  if (digits == ext || digits < 2 || name[digits - 1] != '_') return 0;
-  return Feed(Feed(Feed(before, name.substr(0, digits - 1)), name.substr(ext)), "\\");
-}
-
-// One name of a path: the hash states after it and after its unnumbered form
-// (0: none).
-struct NameState {
-  std::uint64_t after;
-  std::uint64_t unnumbered;
-};
-
 // As Feed, with the letters a to z read as A to Z where they are characters
 // of their own (not the second byte of a Shift-JIS character).
 std::uint64_t FeedUpper(CodePage code_page, std::uint64_t hash, std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t next = NextChar(code_page, text, i);
+    const bool single = next == i + 1;
     for (; i < next; ++i) {
       char c = text[i];
-      if (next == i + 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+      if (single && c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
       hash ^= static_cast<unsigned char>(c);
       hash *= 1099511628211ULL;
     }
@@ -71,186 +45,170 @@ std::uint64_t FeedUpper(CodePage code_page, std::uint64_t hash, std::string_view
   return hash;
 }
 
-// Where the name starting at `start` ends: at the next '\' or '/' that is a
-// character of its own, or at the end of `path`.
-std::size_t NameEnd(CodePage code_page, std::string_view path, std::size_t start) {
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Where the last name of `path` starts: right after its last '\' or '/' that
+// is a character of its own, or at 0.
+std::size_t LastNameStart(CodePage code_page, std::string_view path) {
   if (code_page != CodePage::kShiftJis) {
-    // Every byte is a character of its own.
-    const std::size_t end = path.find_first_of("\\/", start);
-    return end == std::string_view::npos ? path.size() : end;
+    const std::size_t separator = path.find_last_of("\\/");
+    return separator == std::string_view::npos ? 0 : separator + 1;
   }
-  for (std::size_t i = start; i < path.size();) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < path.size();) {
     const std::size_t next = NextChar(code_page, path, i);
-    if (next == i + 1 && (path[i] == '\\' || path[i] == '/')) return i;
+    if (next == i + 1 && IsSeparator(path[i])) start = next;
     i = next;
   }
-  return path.size();
+  return start;
 }
 
-// A path hashed before, to start the next one where they part: the entries of
-// a copy phase come folder by folder, so one path shares nearly all its
-// folders with the one before.
-struct HashedPath {
-  std::string path;
-  std::vector<NameState> names;
-  // Where each name starts in `path`, with the number of names before it.
-  std::vector<std::pair<std::size_t, std::size_t>> starts;
-  bool grew_only = false;  // no ".." in it: the names before a start stayed as they were
+// One name of a path spelt one way for every spelling a file system may take
+// for it (see the header): "." and ".." as they stand, any other name without
+// the blanks and dots at its end. (Dots and blanks are never the second byte
+// of a Shift-JIS character; '\\' and the letters can be.)
+std::string_view Kept(std::string_view name) {
+  if (name != "." && name != "..") {
+    while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.remove_suffix(1);
+  }
+  return name;
+}
+
+// Folders remembered at most: far more than the folders that the files of a
+// source folder go to, few enough to stay small.
+constexpr std::size_t kMostFolders = 4096;
+
+// One name of a path: the hash state after it, and after each target whose
+// numbered series holds it (0: none).
+struct NameState {
+  std::uint64_t after;
+  std::uint64_t series[2];
 };
 
-// The names of `path` spelt one way for every spelling a file system may take
-// for the same name (see the header), as hash states, into `last.names`,
-// picking up after the names that the path `last` held shares with it.
-// (Dots, blanks, digits and '_' are never the second byte of a Shift-JIS
-// character; '\\' and the letters can be.)
-void HashNames(std::string_view path, HashedPath& last) {
-  const CodePage code_page = ActiveCodePage();
-  std::vector<NameState>& names = last.names;
-  std::size_t start = 0;
-  std::size_t kept_starts = 0;
-  if (last.grew_only) {
-    const std::size_t common = static_cast<std::size_t>(
-        std::mismatch(path.begin(), path.end(), last.path.begin(), last.path.end()).first -
-        path.begin());
-    std::size_t resume = 0;
-    while (resume < last.starts.size() && last.starts[resume].first <= common) ++resume;
-    if (resume > 0) {
-      kept_starts = resume - 1;
-      start = last.starts[kept_starts].first;
-    }
+// The state of `name` (one name as the file system keeps it) after `before`.
+NameState StateOf(CodePage code_page, std::uint64_t before, std::string_view name) {
+  NameState state{Feed(FeedUpper(code_page, before, name), "\\"), {0, 0}};
+  const NumberedReadings readings = ReadKeptNumberedName(name);
+  for (std::size_t i = 0; i < readings.count; ++i) {
+    const NumberedParts& parts = readings.parts[i];
+    const std::uint64_t stem = FeedUpper(code_page, before, name.substr(0, parts.stem_end));
+    state.series[i] = Feed(FeedUpper(code_page, stem, name.substr(parts.ext_start)), "\\");
   }
-  names.resize(kept_starts < last.starts.size() ? last.starts[kept_starts].second : 0);
-  last.starts.resize(kept_starts);
-  bool grew_only = true;
-  for (;;) {
-    last.starts.emplace_back(start, names.size());
-    const std::size_t end = NameEnd(code_page, path, start);
-    std::string_view name = path.substr(start, end - start);
-    if (name != "." && name != "..") {
-      while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.remove_suffix(1);
-    }
-    if (name == "..") {
-      grew_only = false;
-      if (names.size() > 1) names.pop_back();  // never above the drive
-    } else if (!name.empty() && name != ".") {
-      const std::uint64_t before = names.empty() ? kHashStart : names.back().after;
-      // The unnumbered form, when the stem ends in '_' and digits.
-      std::uint64_t unnumbered = 0;
-      std::size_t ext = name.rfind('.');
-      if (ext == std::string_view::npos) ext = name.size();
-      std::size_t digits = ext;
-      while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
-      if (digits != ext && digits >= 2 && name[digits - 1] == '_') {
-        unnumbered =
-            Feed(FeedUpper(code_page, FeedUpper(code_page, before, name.substr(0, digits - 1)),
-                           name.substr(ext)),
-                 "\\");
-      }
-      names.push_back({Feed(FeedUpper(code_page, before, name), "\\"), unnumbered});
-    }
-    if (end == path.size()) break;
-    start = end + 1;
-  }
-  last.path.assign(path);
-  last.grew_only = grew_only;
+  return state;
 }
 
-// A path hashed before to pick up from. Sources come folder by folder, so the
-// last one is enough for them. The targets of one source folder alternate
-// between the folders of their kinds of file, so several are kept: a target
-// continues the one that shares clearly the most names with it (its own
-// kind); one that shares as much with two of them starts a new one, in a slot
-// not used yet or else the one used longest ago.
-HashedPath& RecentPath(std::string_view path, bool target) {
-  constexpr std::size_t kTargets = 16;
-  thread_local HashedPath last_source;
-  thread_local std::array<HashedPath, kTargets> targets;
-  thread_local std::array<std::uint64_t, kTargets> used_at{};
-  thread_local std::uint64_t clock = 0;
-  if (!target) return last_source;
-  constexpr std::size_t kNone = kTargets;
-  std::size_t best = kNone;
-  std::size_t unused = kNone;
-  std::size_t best_common = 0;
-  std::size_t next_common = 0;  // the most any other kept path shares
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < kTargets; ++i) {
-    const std::string& known = targets[i].path;
-    if (known.empty()) {
-      unused = i;
-      continue;
-    }
-    ++kept;
-    const std::size_t differs = static_cast<std::size_t>(
-        std::mismatch(path.begin(), path.end(), known.begin(), known.end()).first - path.begin());
-    // Counted in whole names ('T:\out\Acrobat' and 'T:\out\Access' share
-    // 'T:\out\'). A '\' inside a Shift-JIS character can only make the choice
-    // worse, never a hash wrong: HashNames finds the names itself.
-    const std::size_t separator = path.substr(0, differs).find_last_of("\\/");
-    const std::size_t common = separator == std::string_view::npos ? 0 : separator + 1;
-    if (best == kNone || common > best_common ||
-        (common == best_common && used_at[i] < used_at[best])) {
-      if (best != kNone) next_common = best_common;
-      best = i;
-      best_common = common;
+// Takes one name of a path (as written) onto `names`, the names before it.
+template <typename Names>
+void Take(CodePage code_page, std::string_view name, Names& names) {
+  name = Kept(name);
+  if (name == "..") {
+    if (names.size() > 1) names.pop_back();  // never above the drive
+  } else if (!name.empty() && name != ".") {
+    names.push_back(StateOf(code_page, names.empty() ? kHashStart : names.back().after, name));
+  }
+}
+
+// The names of a path: the first `count` names of its folder, then its last
+// name when it has one, taken as a stack of names.
+struct PathNames {
+  const std::vector<NameState>& folder;
+  std::size_t count = folder.size();
+  bool has_last = false;
+  NameState last = {};
+
+  std::size_t size() const { return count + (has_last ? 1 : 0); }
+  bool empty() const { return size() == 0; }
+  const NameState& operator[](std::size_t i) const { return i < count ? folder[i] : last; }
+  const NameState& back() const { return (*this)[size() - 1]; }
+  void pop_back() {
+    if (has_last) {
+      has_last = false;
     } else {
-      next_common = std::max(next_common, common);
+      --count;
     }
   }
-  // With one path kept, nothing tells whether the new one is of its kind.
-  const bool continues = kept >= 2 && best_common > next_common;
-  if (!continues && unused != kNone) best = unused;
-  used_at[best] = ++clock;
-  return targets[best];
-}
+  void push_back(const NameState& name) {  // once, after the folder's names
+    last = name;
+    has_last = true;
+  }
+};
+
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const {
+    return std::hash<std::string_view>{}(text);
+  }
+};
 
 }  // namespace
 
-void TargetClaims::Claim::Add(Role role, std::string_view path, bool folders) {
-  HashedPath& hashed = RecentPath(path, role != Role::kRead);
-  HashNames(path, hashed);
-  const std::vector<NameState>& names = hashed.names;
-  if (names_.empty()) names_.reserve(names.size() + 1);
-  if (names.empty()) return;
+struct TargetClaims::PathHasher::Folders {
+  std::unordered_map<std::string, std::vector<NameState>, TextHash, std::equal_to<>> names;
+  CodePage code_page = CodePage::kSingleByte;  // the one they were hashed in
+
+  // The names of `folder` (a path up to a separator, or empty), hashed when
+  // not remembered.
+  const std::vector<NameState>& Of(CodePage path_code_page, std::string_view folder) {
+    if (path_code_page != code_page) {
+      // Other bytes make other names.
+      names.clear();
+      code_page = path_code_page;
+    }
+    if (const auto known = names.find(folder); known != names.end()) return known->second;
+    // Its parent's names (remembered as well: the folders beside it share
+    // them), then its own last name.
+    std::vector<NameState> own;
+    if (!folder.empty()) {
+      const std::string_view inner = folder.substr(0, folder.size() - 1);  // without its separator
+      const std::size_t start = LastNameStart(code_page, inner);
+      own = Of(code_page, folder.substr(0, start));
+      Take(code_page, inner.substr(start), own);
+    }
+    if (names.size() >= kMostFolders) names.clear();
+    return names.emplace(std::string(folder), std::move(own)).first->second;
+  }
+
+  PathNames Hash(std::string_view path) {
+    const CodePage path_code_page = ActiveCodePage();
+    const std::size_t last_start = LastNameStart(path_code_page, path);
+    PathNames path_names{Of(path_code_page, path.substr(0, last_start))};
+    Take(path_code_page, path.substr(last_start), path_names);
+    return path_names;
+  }
+};
+
+TargetClaims::PathHasher::PathHasher() : folders_(std::make_unique<Folders>()) {}
+TargetClaims::PathHasher::~PathHasher() = default;
+
+void TargetClaims::Claim::Add(PathHasher& paths, Role role, std::string_view path, bool folders) {
+  const PathNames names = paths.folders_->Hash(path);
+  const std::size_t count = names.size();
+  if (names_.empty()) names_.reserve(count + 1);
+  if (count == 0) return;
+  auto name = [&](Role as, std::size_t i) {
+    const NameState& state = names[i];
+    return Name{as,
+                Final(state.after),
+                {state.series[0] == 0 ? 0 : Final(state.series[0]),
+                 state.series[1] == 0 ? 0 : Final(state.series[1])}};
+  };
   if (folders) {
-    for (std::size_t i = 0; i + 1 < names.size(); ++i) {
-      names_.push_back({Role::kFolder, Final(names[i].after),
-                        names[i].unnumbered == 0 ? 0 : Final(names[i].unnumbered)});
-    }
+    for (std::size_t i = 0; i + 1 < count; ++i) names_.push_back(name(Role::kFolder, i));
   }
-  if (role == Role::kFolder) return;
-  Name name{role, Final(names.back().after),
-            names.back().unnumbered == 0 ? 0 : Final(names.back().unnumbered)};
-  if (path.back() == ' ' || path.back() == '.') {
-    // A blank or a dot at the end of the name as written moves its extension:
-    // the series parent is found from the name as written.
-    const std::size_t slash = path.find_last_of("\\/");
-    const std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
-    const std::string_view raw_name = path.substr(start);
-    name.parent = 0;
-    if (UnnumberedAfter(kHashStart, raw_name) != 0) {
-      const std::size_t ext = ExtStart(raw_name);
-      std::size_t digits = ext;
-      while (digits > 0 && raw_name[digits - 1] >= '0' && raw_name[digits - 1] <= '9') --digits;
-      std::string whole(path.substr(0, start));
-      whole.append(raw_name.substr(0, digits - 1)).append(raw_name.substr(ext));
-      HashedPath parent;
-      HashNames(whole, parent);
-      if (!parent.names.empty()) name.parent = Final(parent.names.back().after);
-    }
-  }
-  names_.push_back(name);
+  if (role != Role::kFolder) names_.push_back(name(role, count - 1));
 }
 
-void TargetClaims::Claim::Writes(std::string_view target, bool numbered) {
-  Add(numbered ? Role::kSeries : Role::kWrite, target, true);
+void TargetClaims::Claim::Writes(PathHasher& paths, std::string_view target, bool numbered) {
+  Add(paths, numbered ? Role::kSeries : Role::kWrite, target, true);
 }
 
-void TargetClaims::Claim::MakesFoldersOf(std::string_view target) {
-  Add(Role::kFolder, target, true);
+void TargetClaims::Claim::MakesFoldersOf(PathHasher& paths, std::string_view target) {
+  Add(paths, Role::kFolder, target, true);
 }
 
-void TargetClaims::Claim::Reads(std::string_view source) { Add(Role::kRead, source, false); }
+void TargetClaims::Claim::Reads(PathHasher& paths, std::string_view source) {
+  Add(paths, Role::kRead, source, false);
+}
 
 TargetClaims::TargetClaims(std::size_t slots) {
   std::size_t size = 2;
@@ -340,8 +298,10 @@ bool TargetClaims::Conflicts(const Claim& claim) const {
       }
     }
     // ... or a series in flight holding this name.
-    if (const Slot* base = Find(name.parent); base != nullptr && base->counts[kSeries] > 0) {
-      return true;
+    for (const std::uint64_t target : name.series) {
+      if (const Slot* base = Find(target); base != nullptr && base->counts[kSeries] > 0) {
+        return true;
+      }
     }
   }
   return false;
@@ -355,7 +315,9 @@ void TargetClaims::Change(const Claim& claim, int by) {
   for (const Claim::Name& name : claim.names_) {
     const int role = static_cast<int>(name.role);
     Count(name.exact, role, by);
-    if (name.parent != 0) Count(name.parent, 4 + role, by);
+    for (const std::uint64_t target : name.series) {
+      if (target != 0) Count(target, 4 + role, by);
+    }
   }
 }
 

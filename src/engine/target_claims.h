@@ -11,7 +11,9 @@
 // letters for one folder, are not seen.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -19,17 +21,19 @@ namespace pikorem {
 
 class TargetClaims {
  public:
-  // The names one copy may touch.
+  class PathHasher;
+
+  // The names one copy may touch, hashed by `paths`.
   class Claim {
    public:
     // The copy writes `target` (and may make every folder on the way to it);
     // with `numbered`, any name of its numbered series ('a.jpg': 'a_1.jpg',
     // 'a_2.jpg' ...) too.
-    void Writes(std::string_view target, bool numbered);
+    void Writes(PathHasher& paths, std::string_view target, bool numbered);
     // The copy may make every folder on the way to `target`.
-    void MakesFoldersOf(std::string_view target);
+    void MakesFoldersOf(PathHasher& paths, std::string_view target);
     // The copy reads `source`.
-    void Reads(std::string_view source);
+    void Reads(PathHasher& paths, std::string_view source);
     // Claims no name any more (keeps its room).
     void Clear() { names_.clear(); }
 
@@ -38,13 +42,33 @@ class TargetClaims {
     enum class Role : std::uint8_t { kWrite, kSeries, kFolder, kRead };
     struct Name {
       Role role;
-      std::uint64_t exact;   // the name
-      std::uint64_t parent;  // the name one number less ('a_1.jpg': 'a.jpg'); 0: none
+      std::uint64_t exact;  // the name
+      // The targets whose numbered series hold the name ('a_1.jpg': 'a.jpg');
+      // 0: none.
+      std::uint64_t series[2];
     };
     // The last name of `path` in `role` (none for kFolder), and with
     // `folders` every name before it as a folder.
-    void Add(Role role, std::string_view path, bool folders);
+    void Add(PathHasher& paths, Role role, std::string_view path, bool folders);
     std::vector<Name> names_;
+  };
+
+  // Hashes the names of the paths that claims name, remembering the folders
+  // it has hashed: a copy phase claims the files of a folder one after
+  // another, so that each path costs the hash of its last name and one look
+  // for its folder. Claims made with different hashers compare all the same;
+  // one for each thread that makes claims.
+  class PathHasher {
+   public:
+    PathHasher();
+    ~PathHasher();
+    PathHasher(const PathHasher&) = delete;
+    PathHasher& operator=(const PathHasher&) = delete;
+
+   private:
+    friend class Claim;
+    struct Folders;  // the folders hashed so far
+    std::unique_ptr<Folders> folders_;
   };
 
   // `slots`: the table's first size (a power of two; small ones in tests, to
@@ -59,9 +83,9 @@ class TargetClaims {
 
  private:
   // A name in flight: how many claims hold it, per role, as their name
-  // (counts 0..3) and as their series parent (counts 4..7). The run's thread
-  // asks this for every file, so the table is flat: no allocation per name,
-  // and only names in flight in it.
+  // (counts 0..3) and as the target of a series that holds their name
+  // (counts 4..7). The run's thread asks this for every file, so the table is
+  // flat: no allocation per name, and only names in flight in it.
   struct Slot {
     std::uint64_t key = 0;  // 0: free
     int counts[8] = {};

@@ -15,25 +15,32 @@ namespace pikorem::testing {
 namespace {
 
 using Claim = TargetClaims::Claim;
+using PathHasher = TargetClaims::PathHasher;
 
-Claim Write(const std::string& target) {
+// The hasher of the claims that a test makes without one of its own.
+PathHasher& TestPaths() {
+  static PathHasher paths;
+  return paths;
+}
+
+Claim Write(const std::string& target, PathHasher& paths = TestPaths()) {
   Claim claim;
-  claim.Writes(target, false);
+  claim.Writes(paths, target, false);
   return claim;
 }
-Claim Series(const std::string& target) {
+Claim Series(const std::string& target, PathHasher& paths = TestPaths()) {
   Claim claim;
-  claim.Writes(target, true);
+  claim.Writes(paths, target, true);
   return claim;
 }
-Claim Folders(const std::string& target) {
+Claim Folders(const std::string& target, PathHasher& paths = TestPaths()) {
   Claim claim;
-  claim.MakesFoldersOf(target);
+  claim.MakesFoldersOf(paths, target);
   return claim;
 }
-Claim Read(const std::string& source) {
+Claim Read(const std::string& source, PathHasher& paths = TestPaths()) {
   Claim claim;
-  claim.Reads(source);
+  claim.Reads(paths, source);
   return claim;
 }
 
@@ -100,6 +107,79 @@ INSTANTIATE_TEST_SUITE_P(
         ClaimCase{"FolderMadeWhereASourceIs", Read(kB + "x"), Folders(kB + "x\\a.jpg"), true}),
     [](const ::testing::TestParamInfo<ClaimCase>& info) { return std::string(info.param.name); });
 
+// Paths in Shift-JIS with folders whose names hold 'ソ' (83 5C) or '表'
+// (95 5C): their second byte is that of '\\', and it parts no names. A
+// plain byte search would read 'T:\\ソ\\a.jpg' and 'T:\\ソa.jpg' both as
+// 'T:\\<83>\\a.jpg', and 'T:\\ソ..\\a.jpg' (whose folder is 'ソ' as the
+// file system keeps it) as 'T:\\a.jpg'.
+TEST(TargetClaimsShiftJis, SecondBytesOfBackslashPartNoNames) {
+  const std::string so = "\x83\x5C";
+  const std::string hyo = "\x95\x5C";
+  enum Kind { kWrite, kSeries, kFolders, kRead };
+  const auto claim = [](Kind kind, const std::string& path, PathHasher& paths) {
+    switch (kind) {
+      case kWrite:
+        return Write(path, paths);
+      case kSeries:
+        return Series(path, paths);
+      case kFolders:
+        return Folders(path, paths);
+      default:
+        return Read(path, paths);
+    }
+  };
+  struct Case {
+    Kind in_flight_kind;
+    std::string in_flight;
+    Kind next_kind;
+    std::string next;
+    bool waits;
+  };
+  const std::vector<Case> cases = {
+      {kWrite, "T:\\" + so + "\\a.jpg", kWrite, "T:\\" + so + "\\a.jpg", true},
+      {kWrite, "T:\\" + so + "\\a.jpg", kWrite, "t:\\" + so + "\\A.JPG", true},
+      {kWrite, "T:\\" + so + "\\a.jpg", kWrite, "T:\\" + so + "a.jpg", false},
+      {kWrite, "T:\\" + so + "\\a.jpg", kWrite, "T:\\" + so + "..\\a.jpg", true},
+      {kWrite, "T:\\a.jpg", kWrite, "T:\\" + so + "..\\a.jpg", false},
+      {kWrite, "T:\\a.jpg", kWrite, "T:\\" + so + "\\..\\a.jpg", true},
+      {kWrite, "T:\\" + hyo + "\\" + so + "\\a.jpg", kWrite, "T:\\" + hyo + "\\" + so + "\\b.jpg",
+       false},
+      {kWrite, "T:\\" + hyo + "\\" + so + "\\a.jpg", kWrite, "T:/" + hyo + "/./" + so + "\\a.jpg",
+       true},
+      {kWrite, "T:\\" + so, kFolders, "T:\\" + so + "\\x\\a.jpg", true},
+      {kFolders, "T:\\" + so + "\\x\\a.jpg", kWrite, "T:\\" + so + "\\x", true},
+      {kFolders, "T:\\" + so + "\\x\\a.jpg", kFolders, "T:\\" + so + "\\x\\b.jpg", false},
+      // Letters as second bytes keep their case ('ツ' 83 63, 'テ' 83 65).
+      {kWrite, "T:\\\x83\x63\\a.jpg", kWrite, "T:\\\x83\x43\\a.jpg", false},
+      {kWrite, "T:\\" + so + "x\\a.jpg", kWrite, "T:\\" + so + "X\\a.jpg", true},
+      // Numbered series in and below such folders.
+      {kSeries, "T:\\" + so + "\\a.jpg", kWrite, "T:\\" + so + "\\a_1.jpg", true},
+      {kSeries, "T:\\" + so + "\\a.jpg", kWrite, "T:\\" + so + "_1\\a.jpg", false},
+      {kSeries, "T:\\" + so, kFolders, "T:\\" + so + "_1\\a.jpg", true},
+      {kSeries, "T:\\out\\" + so + ".", kWrite, "T:\\out\\" + so + "_1.", true},
+      {kWrite, "T:\\out\\" + so + "_2", kSeries, "T:\\out\\" + so, true},
+      // Sources read there.
+      {kRead, "S:\\" + so + "\\a.jpg", kWrite, "S:\\" + so + "\\a.jpg", true},
+      {kRead, "S:\\" + so + "\\a.jpg", kRead, "S:\\" + so + "\\a.jpg", false},
+      {kRead, "S:\\" + so + "\\a.jpg", kFolders, "S:\\" + so + "\\a.jpg\\b.jpg", true},
+  };
+  const CodePage before = ActiveCodePage();
+  SetActiveCodePage(CodePage::kShiftJis);
+  for (const Case& c : cases) {
+    // With a hasher of its own, and with the one that made the claim in
+    // flight (its folders remembered).
+    PathHasher in_flight_paths;
+    PathHasher own_paths;
+    TargetClaims claims;
+    claims.Add(claim(c.in_flight_kind, c.in_flight, in_flight_paths));
+    EXPECT_EQ(claims.Conflicts(claim(c.next_kind, c.next, own_paths)), c.waits)
+        << c.in_flight << " | " << c.next;
+    EXPECT_EQ(claims.Conflicts(claim(c.next_kind, c.next, in_flight_paths)), c.waits)
+        << c.in_flight << " | " << c.next;
+  }
+  SetActiveCodePage(before);
+}
+
 TEST(TargetClaimsCount, EachClaimInFlightCountsUntilRemoved) {
   TargetClaims claims;
   const Claim a = Write("E:\\B\\a.jpg");
@@ -142,11 +222,12 @@ TEST(TargetClaimsNames, DoNotDependOnThePathClaimedBefore) {
         TargetClaims claims;
         claims.Add(series ? Series(in_flight) : Write(in_flight));
         const auto conflicts = [&](const std::vector<std::string>& before, bool read) {
+          PathHasher paths;
           for (const std::string& path : before) {
-            Write(path);
-            Read(path);
+            Write(path, paths);
+            Read(path, paths);
           }
-          return claims.Conflicts(read ? Read(next) : Write(next));
+          return claims.Conflicts(read ? Read(next, paths) : Write(next, paths));
         };
         for (bool read : {false, true}) {
           EXPECT_EQ(conflicts(primers, read), conflicts({"Z:\\unrelated"}, read))
