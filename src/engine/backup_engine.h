@@ -198,21 +198,23 @@ class BackupEngine {
   std::vector<TriedLock> destination_locks_;
   // What this copy phase knows of the folders it writes to: made or seen to
   // exist (`known`), made or cleared of stale temporary files (`written`).
+  // Changed under folders_mutex_, read without it through last_folder_.
   struct PhaseFolder {
-    bool known = false;
-    bool written = false;
+    std::atomic<bool> known{false};
+    std::atomic<bool> written{false};
   };
-  std::mutex folders_mutex_;
-  std::unordered_map<std::string, PhaseFolder> phase_folders_;
+  using PhaseFolders = std::unordered_map<std::string, PhaseFolder>;
+  std::mutex folders_mutex_;    // guards which folders phase_folders_ holds, and uncleared_folders_
+  PhaseFolders phase_folders_;  // an entry stays where it is until the phase ends
   // Folders whose leftovers could not be cleared yet.
   std::set<std::string> uncleared_folders_;
-  // Which copy phase the facts belong to: a number no other phase, of any
-  // engine, has had. A thread remembers the facts of the last folder it asked
-  // about for this number (they only ever turn true within a phase), so the
-  // files of one folder do not each take folders_mutex_.
-  std::atomic<std::uint64_t> folder_phase_{0};
-  // Forgets the folders' facts and sets folder_phase_ to a new number, so
-  // that what any thread remembers is void too.
+  // The folder of phase_folders_ asked about last: the files of one folder
+  // come one after another, so that most questions about it do not take
+  // folders_mutex_. Set under the lock; none once the phase ends.
+  std::atomic<const PhaseFolders::value_type*> last_folder_{nullptr};
+  // The facts of `folder` when it is the one asked about last; null otherwise.
+  const PhaseFolder* LastFolder(const std::string& folder) const;
+  // Forgets the folders' facts (while no copy runs).
   void NewFolderPhase();
   // The found list (Found()). The ages let "overwrite when newer" ask the
   // file system about the target alone.

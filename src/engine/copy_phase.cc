@@ -158,12 +158,12 @@ void BackupEngine::CopyFiles() {
 }
 
 std::size_t BackupEngine::FilesInFlight(int workers) {
-  // Enough that no worker waits for the run's thread (which may sit in a pump,
-  // behind a file that another copy must finish first, or wait for a
-  // processor behind the workers): measured, four times the former 16 per
-  // worker took a tenth off a full backup and an unchanged rerun on two
-  // processors. A stop drops the ones not begun, so a stop costs no more
-  // than the copies in progress.
+  // Enough that no worker waits for the run's thread, which may sit in a
+  // pump, wait behind a file that another copy must finish first, or wait for
+  // a processor behind the workers: on two processors, 16 per worker leave
+  // workers idle and make a full backup and an unchanged rerun a tenth slower
+  // than 64. A stop drops the ones not begun, so a stop costs no more than
+  // the copies in progress.
   return static_cast<std::size_t>(std::max(64, 64 * workers));
 }
 
@@ -338,66 +338,41 @@ void BackupEngine::CopyTo(const CopyOrder& order, const HeldLock& held, const st
   outcome.wrote = true;
 }
 
-namespace {
-
-std::atomic<std::uint64_t> folder_phases{0};
-
-// The facts of the folder a thread last asked about, in copy phase `phase`.
-struct RememberedFolder {
-  std::uint64_t phase = 0;
-  std::string folder;
-  bool known = false;
-  bool written = false;
-
-  bool Holds(std::uint64_t now, const std::string& name) const {
-    return phase == now && folder == name;
-  }
-  void Set(std::uint64_t now, const std::string& name, bool is_known, bool is_written) {
-    phase = now;
-    folder.assign(name);
-    known = is_known;
-    written = is_written;
-  }
-};
-
-thread_local RememberedFolder last_folder;
-
-}  // namespace
-
 void BackupEngine::NewFolderPhase() {
   std::lock_guard<std::mutex> lock(folders_mutex_);
+  last_folder_.store(nullptr, std::memory_order_relaxed);
   phase_folders_.clear();
   uncleared_folders_.clear();
-  folder_phase_.store(folder_phases.fetch_add(1) + 1, std::memory_order_relaxed);
+}
+
+const BackupEngine::PhaseFolder* BackupEngine::LastFolder(const std::string& folder) const {
+  const PhaseFolders::value_type* last = last_folder_.load(std::memory_order_acquire);
+  return last != nullptr && last->first == folder ? &last->second : nullptr;
 }
 
 bool BackupEngine::FirstWriteTo(const std::string& folder) {
-  const std::uint64_t phase = folder_phase_.load(std::memory_order_relaxed);
-  if (last_folder.Holds(phase, folder) && last_folder.written) return false;
+  if (const PhaseFolder* last = LastFolder(folder); last != nullptr && last->written) return false;
   std::lock_guard<std::mutex> lock(folders_mutex_);
-  PhaseFolder& facts = phase_folders_[folder];
-  const bool first = !std::exchange(facts.written, true);
-  last_folder.Set(phase, folder, facts.known, true);
-  return first;
+  PhaseFolders::value_type& entry = *phase_folders_.try_emplace(folder).first;
+  last_folder_.store(&entry, std::memory_order_release);
+  return !entry.second.written.exchange(true);
 }
 
 bool BackupEngine::KnownFolder(const std::string& folder) {
-  const std::uint64_t phase = folder_phase_.load(std::memory_order_relaxed);
-  if (last_folder.Holds(phase, folder) && last_folder.known) return true;
+  if (const PhaseFolder* last = LastFolder(folder); last != nullptr && last->known) return true;
   std::lock_guard<std::mutex> lock(folders_mutex_);
   const auto found = phase_folders_.find(folder);
   if (found == phase_folders_.end()) return false;
-  last_folder.Set(phase, folder, found->second.known, found->second.written);
+  last_folder_.store(&*found, std::memory_order_release);
   return found->second.known;
 }
 
 void BackupEngine::RememberFolder(const std::string& folder, bool made) {
-  const std::uint64_t phase = folder_phase_.load(std::memory_order_relaxed);
   std::lock_guard<std::mutex> lock(folders_mutex_);
-  PhaseFolder& facts = phase_folders_[folder];
-  facts.known = true;
-  facts.written = facts.written || made;
-  last_folder.Set(phase, folder, true, facts.written);
+  PhaseFolders::value_type& entry = *phase_folders_.try_emplace(folder).first;
+  entry.second.known = true;
+  if (made) entry.second.written = true;
+  last_folder_.store(&entry, std::memory_order_release);
 }
 
 void BackupEngine::ClearLeftovers(const std::string& folder) {
@@ -407,11 +382,9 @@ void BackupEngine::ClearLeftovers(const std::string& folder) {
     uncleared_folders_.erase(folder);
     return;
   }
-  // The next write to the folder tries again (on this thread at once; a
-  // worker that remembers the folder as cleared leaves it to the end).
+  // The next write to the folder tries again, and the end of the copy phase.
   uncleared_folders_.insert(folder);
   phase_folders_[folder].written = false;
-  last_folder.written = false;
 }
 
 void BackupEngine::ClearFailedFolders() {

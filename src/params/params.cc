@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <string>
-#include <unordered_map>
 
 #include "support/error.h"
 #include "support/file_services.h"
@@ -16,44 +15,6 @@ namespace {
 // The fallback destination when the saved one cannot be opened.
 constexpr const char* kDriveRoot = kDestDirSetting.fallback;
 
-// The upper-case form of each category's extension list, remade only when the
-// list's text changes.
-class UpperCaseCache {
- public:
-  const std::string& Get(std::size_t category, const std::string& text) {
-    Entry& entry = entries_[category];
-    if (entry.text != text) {
-      entry.text = text;
-      entry.upper = AsciiUpper(text);
-      winners_.clear();
-    }
-    return entry.upper;
-  }
-
-  // The category that the lists as last given settle for an upper-case
-  // extension (-1: none), remembered until a list changes: a tree holds few
-  // extensions, and every file of it asks.
-  int Winner(const std::string& upper_ext) const {
-    const auto found = winners_.find(upper_ext);
-    return found == winners_.end() ? kUnknown : found->second;
-  }
-  void RememberWinner(const std::string& upper_ext, int category) {
-    if (winners_.size() >= kMaxWinners) winners_.clear();
-    winners_.emplace(upper_ext, category);
-  }
-  static constexpr int kUnknown = -2;
-
- private:
-  static constexpr std::size_t kMaxWinners = 1024;
-  std::unordered_map<std::string, int> winners_;
-  // Empty at first, which is also the upper-case form of an empty list.
-  struct Entry {
-    std::string text;
-    std::string upper;
-  };
-  std::array<Entry, kCategoryCount> entries_{};
-};
-
 // Whether two folder names are the same text as the file system compares names:
 // without regard to case on Windows, byte for byte where names are
 // case-sensitive ('C:\backup' is another folder than 'C:\Backup' there).
@@ -66,6 +27,26 @@ bool SameFolderName(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+const std::string& ParamModel::UpperCaseCache::Get(std::size_t category, const std::string& text) {
+  Entry& entry = entries_[category];
+  if (entry.text != text) {
+    entry.text = text;
+    entry.upper = AsciiUpper(text);
+    winners_.clear();
+  }
+  return entry.upper;
+}
+
+int ParamModel::UpperCaseCache::Winner(const std::string& upper_ext) const {
+  const auto found = winners_.find(upper_ext);
+  return found == winners_.end() ? kUnknown : found->second;
+}
+
+void ParamModel::UpperCaseCache::RememberWinner(const std::string& upper_ext, int category) {
+  if (winners_.size() >= kMaxWinners) winners_.clear();
+  winners_.emplace(upper_ext, category);
+}
 
 ParamModel::ParamModel(FileServices& fs) : fs_(fs), destination_(fs.CurrentDir()) {
   // Until loaded, the type-folder edits show their own names.
@@ -186,21 +167,18 @@ std::string ParamModel::GetFolderName(const std::string& ext) const {
   std::string name = ext;
   if (const std::size_t dot = name.find('.'); dot != std::string::npos) name.erase(dot, 1);
 
-  // This runs once per copied file, and the lists rarely change: they are
-  // upper-cased again only when their text differs from the last one seen.
-  // The lists may change at any moment of a run, so the texts are compared on
-  // every call.
-  thread_local UpperCaseCache upper_lists;
+  // The lists may change at any moment of a run, so their texts are compared
+  // with the ones last seen on every call.
   const std::string upper_ext = AsciiUpper(ext);
-  for (std::size_t i = 0; i < kCategoryCount; ++i) upper_lists.Get(i, ListInForce(i));
-  int winner = upper_lists.Winner(upper_ext);
+  for (std::size_t i = 0; i < kCategoryCount; ++i) upper_lists_.Get(i, ListInForce(i));
+  int winner = upper_lists_.Winner(upper_ext);
   if (winner == UpperCaseCache::kUnknown) {
     // No early exit: a later category that also holds the extension wins.
     winner = -1;
     for (std::size_t i = 0; i < kCategoryCount; ++i) {
-      if (PosOf(upper_ext, upper_lists.Get(i, ListInForce(i))) > 0) winner = static_cast<int>(i);
+      if (PosOf(upper_ext, upper_lists_.Get(i, ListInForce(i))) > 0) winner = static_cast<int>(i);
     }
-    upper_lists.RememberWinner(upper_ext, winner);
+    upper_lists_.RememberWinner(upper_ext, winner);
   }
   if (winner >= 0) name = folder[static_cast<std::size_t>(winner)];
   return name;

@@ -1,11 +1,14 @@
 // The parameter model: the live values that the parameters dialog shows and
 // edits, the committed extension lists, the settings file that persists them and
 // the two queries the engine asks (the extension filter and the type folder).
-// Toolkit-free: the dialog binds its controls to these values.
+// Toolkit-free: the dialog binds its controls to these values. One thread
+// uses a model: the window's, which also runs the backup and its queries.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
+#include <unordered_map>
 
 #include "params/settings_table.h"
 
@@ -65,7 +68,32 @@ class ParamModel {
   // one, or for "Others" its live edit.
   const std::string& ListInForce(std::size_t i) const;
 
+  // The upper-case form of each category's extension list, remade only when
+  // the list's text changes, and the category that the lists as last given
+  // settle for an upper-case extension, remembered until a list changes:
+  // GetFolderName runs for every copied file, a tree holds few extensions,
+  // and the lists rarely change (but may at any moment of a run).
+  class UpperCaseCache {
+   public:
+    const std::string& Get(std::size_t category, const std::string& text);
+    // The category remembered for `upper_ext` (-1: none), or kUnknown.
+    int Winner(const std::string& upper_ext) const;
+    void RememberWinner(const std::string& upper_ext, int category);
+    static constexpr int kUnknown = -2;
+
+   private:
+    static constexpr std::size_t kMaxWinners = 1024;
+    std::unordered_map<std::string, int> winners_;
+    // Empty at first, which is also the upper-case form of an empty list.
+    struct Entry {
+      std::string text;
+      std::string upper;
+    };
+    std::array<Entry, kCategoryCount> entries_{};
+  };
+
   FileServices& fs_;
+  mutable UpperCaseCache upper_lists_;  // GetFolderName's
   std::string destination_;
   std::string missing_destination_;
   std::string settings_file_;

@@ -266,6 +266,24 @@ TEST_F(ParamsTest, TypeFolderOfAnExtension) {
   EXPECT_EQ(model.GetFolderName(".jpg"), "Live");  // the type folder is live
 }
 
+// Each model answers by its own lists, however the questions to two models
+// of one thread take turns, and a list changed to another of the same length
+// is read anew.
+TEST_F(ParamsTest, TypeFoldersOfTwoModelsAskedInTurn) {
+  ParamModel first = LoadFrom("");
+  ParamModel second = LoadFrom("[Ext]\nImage=.doc\n[Folder]\nImage=Pictures\n");
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(first.GetFolderName(".doc"), "WordDir");
+    EXPECT_EQ(second.GetFolderName(".doc"), "WordDir");  // Word, later, also holds it
+    EXPECT_EQ(first.GetFolderName(".jpg"), "ImageDir");
+    EXPECT_EQ(second.GetFolderName(".jpg"), "jpg");
+  }
+  second.ext_list[5] = ".dot";  // Word's
+  EXPECT_EQ(second.GetFolderName(".doc"), "Pictures");
+  EXPECT_EQ(first.GetFolderName(".doc"), "WordDir");
+  EXPECT_EQ(second.GetFolderName(".dot"), "WordDir");
+}
+
 TEST_F(ParamsTest, EditedListsTakeEffectOnSaveExceptOthersAtOnce) {
   ParamModel model = LoadFrom("[Source]\nImage=On\nOthers=On\n");
   ASSERT_EQ(model.GetExtList(), ".jpg,.jpeg,.gif,.bmp,.tif,.pas");
