@@ -1,5 +1,7 @@
 #include "support/file_services.h"
 
+#include "support/text.h"
+
 namespace pikorem {
 
 void FileServices::FolderBits(const std::string& dir, std::span<const std::string_view> names,
@@ -14,6 +16,45 @@ void FileServices::FolderBits(const std::string& dir, std::span<const std::strin
 bool FileServices::FolderExists(const std::string& path) {
   const std::uint32_t attr = Attributes(path);
   return attr != kAttrInvalid && (attr & kAttrDirectory) != 0;
+}
+
+Status FileServices::CreateFolders(const std::string& path) {
+  std::string dir = path;
+  if (dir.size() > 1 && LastDelimiter(kNameSeparators, dir) == dir.size()) dir.pop_back();
+  if (dir.size() < 3 || dir.back() == ':') return {};
+  std::string ends(kNameSeparators);
+  ends.push_back(':');
+  const std::size_t parent_end = LastDelimiter(ends, dir);
+  // The usual case first: a missing folder whose parent is there takes one
+  // step. Otherwise the parents are looked at, and made, first.
+  if (parent_end < dir.size() && MakeFolder(dir).ok()) return {};
+  if (FolderExists(dir)) return {};
+  if (parent_end == dir.size())
+    return {};  // a second final separator: its folder counts as present
+  if (parent_end > 0) {
+    Status parent = CreateFolders(dir.substr(0, parent_end));
+    if (!parent.ok()) return parent;
+  }
+  return MakeFolder(dir);
+}
+
+Status FileServices::WriteTextFile(const std::string& path, std::string_view text) {
+  return WriteThroughReplacement(
+      text, [&](std::unique_ptr<Replacement>& file) { return NewReplacement(path, file); });
+}
+
+Status WriteThroughReplacement(
+    std::string_view text, const std::function<Status(std::unique_ptr<Replacement>& file)>& start) {
+  constexpr int kAttempts = 3;
+  for (int attempt = 1;; ++attempt) {
+    std::unique_ptr<Replacement> file;
+    Status written = start(file);
+    if (!written.ok()) return written;
+    written = file->Append(text);
+    if (written.ok()) written = file->Sync();
+    if (written.ok()) written = file->Commit();
+    if (written.ok() || !file->lost() || attempt == kAttempts) return written;
+  }
 }
 
 Status FileServices::CreateFoldersBelow(const HeldLock&, const std::string& path) {

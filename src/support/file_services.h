@@ -2,10 +2,13 @@
 // search, attributes, file times, folders, copying and profile (INI) files.
 // Paths are drive paths in the system's code page ('C:\My Documents'). One
 // implementation per platform, chosen by the build: file_services_posix.cc maps
-// drive letters to host folders; file_services_windows.cc calls Win32.
+// drive letters to host folders; file_services_windows.cc calls Win32. What is
+// made of several single steps (CreateFolders, WriteTextFile) is written once,
+// in file_services.cc, over the steps each platform gives.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -73,6 +76,25 @@ class HeldLock {
   virtual ~HeldLock() = default;
 };
 
+// A new file beside a target that takes the target's place in one step once it
+// is whole (FileServices::NewReplacement); removed when dropped before. The
+// single steps that FileServices::WriteTextFile is written over.
+class Replacement {
+ public:
+  virtual ~Replacement() = default;
+  // Appends `data` to the new file.
+  virtual Status Append(std::string_view data) = 0;
+  // Makes what was appended durable.
+  virtual Status Sync() = 0;
+  // Closes the new file and renames it over the target: from then on the
+  // target is the new file. On failure the target is as it was.
+  virtual Status Commit() = 0;
+  // After a failed Commit: true when the new file was gone before it could
+  // take the target's place (a cleaner of another process took it for a
+  // leftover in the moment before it was held), so that a fresh one may succeed.
+  virtual bool lost() const { return false; }
+};
+
 // What FileServices::LockFolder did: `lock` is set when it was taken;
 // `held_elsewhere` tells that another holder has it; `status` says why it could
 // not be taken otherwise.
@@ -101,7 +123,7 @@ inline const std::string& SourceChangedReason() {
 // Threads. A run's workers call these at the same time, on any threads, with
 // each other and with themselves: Search (each DirSearch it returns is used by
 // one thread at a time), Attributes, FolderBits, FolderExists, FolderIdentity,
-// FileExists, FileAge, CreateFolders, CopyFile, ClearStaleTemporaries,
+// FileExists, FileAge, CreateFolders, MakeFolder, CopyFile, ClearStaleTemporaries,
 // LockFolder, CreateFoldersBelow, CopyFileBelow, Sync, Now and ToNativePath. Each answers for
 // the file system as it is during the call: nothing is kept from one call to
 // the next that could make an answer stale. Calls on one path at the same time
@@ -153,8 +175,14 @@ class FileServices {
 
   // Creates `path` with its missing parents, parents first; one trailing '\' is
   // ignored; a path shorter than 3 bytes, an existing folder or one ending in ':'
-  // counts as present. Stops at the first folder it cannot make, failing with its reason.
-  virtual Status CreateFolders(const std::string& path) = 0;
+  // counts as present (and so does one that ends in a second separator). Stops
+  // at the first folder it cannot make, failing with its reason. Written once,
+  // over FolderExists and MakeFolder.
+  Status CreateFolders(const std::string& path);
+
+  // Makes the one folder `dir`, whose parent is there; a folder that is there
+  // already counts as made. Fails with its reason.
+  virtual Status MakeFolder(const std::string& dir) = 0;
 
   // Makes `path` the process's working directory.
   virtual Status SetCurrentDir(const std::string& path) = 0;
@@ -205,8 +233,12 @@ class FileServices {
   virtual Status Sync(const std::string& path) = 0;
 
   // Replaces file `path` with `text` in one step (a temporary file beside it,
-  // renamed over it): on failure the old file is as it was.
-  virtual Status WriteTextFile(const std::string& path, std::string_view text) = 0;
+  // made durable and renamed over it): on failure the old file is as it was
+  // and no temporary file is left. Written once, over NewReplacement.
+  Status WriteTextFile(const std::string& path, std::string_view text);
+
+  // Starts the replacement of file `path`: `file` receives a new file beside it.
+  virtual Status NewReplacement(const std::string& path, std::unique_ptr<Replacement>& file) = 0;
 
   // The value of `section`/`key` in profile file `file`, trimmed, at most 2047
   // bytes; `fallback` only when the file, section or key is missing.
@@ -233,7 +265,19 @@ class FileServices {
   // network paths and unmapped letters).
   virtual std::string FromNativePath(const std::string& native) = 0;
   virtual std::string ToNativePath(const std::string& path) = 0;
+
+ protected:
+  // The bytes besides ':' that end a folder's name in this platform's paths:
+  // '\', and on POSIX '/' too, where a path may be a host path.
+  static const std::string_view kNameSeparators;
 };
+
+// WriteTextFile's steps over the replacement that `start` makes (and gives to
+// `file`): `text` appended, made durable and put in the target's place; a
+// replacement lost to a cleaner costs a fresh one, up to three in all. For a
+// platform's own writes of a whole file too.
+Status WriteThroughReplacement(
+    std::string_view text, const std::function<Status(std::unique_ptr<Replacement>& file)>& start);
 
 // A new instance of this platform's file services.
 std::unique_ptr<FileServices> NewFileServices();

@@ -276,26 +276,11 @@ class PosixFileServices final : public FileServices {
     return SharedClock().ToDos(ModTimeOf(st));
   }
 
-  Status CreateFolders(const std::string& path) override {
-    std::string dir = path;
-    if (!dir.empty() && LastDelimiter("\\/", dir) == dir.size() && dir.size() > 1) dir.pop_back();
-    if (dir.size() < 3 || dir.back() == ':') return {};
-    // The usual case first: a missing folder whose parent is there takes one
-    // call. Otherwise the parents are looked at, and made, first.
-    if (LastDelimiter("\\/:", dir) < dir.size()) {
-      const std::string host = Host(dir);
-      if (!host.empty() && ::mkdir(host.c_str(), 0777) == 0) return {};
-    }
-    if (FolderExists(dir)) return {};
-    const std::size_t parent_end = LastDelimiter("\\/:", dir);
-    if (parent_end == dir.size()) return {};  // a second final separator: as Windows, present
-    if (parent_end > 0) {
-      Status parent = CreateFolders(dir.substr(0, parent_end));
-      if (!parent.ok()) return parent;
-    }
+  Status MakeFolder(const std::string& dir) override {
     const std::string host = Host(dir);
     if (host.empty()) return NoHostPath(dir);
     if (::mkdir(host.c_str(), 0777) == 0) return {};
+    // Made meanwhile by another copy (or program) counts as made.
     const int error = errno;
     struct stat st {};
     if (error == EEXIST && ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {};
@@ -408,10 +393,10 @@ class PosixFileServices final : public FileServices {
     return ReadProfileValue(text, section, key).value_or(fallback);
   }
 
-  Status WriteTextFile(const std::string& path, std::string_view text) override {
+  Status NewReplacement(const std::string& path, std::unique_ptr<Replacement>& file) override {
     const std::string host = Host(path);
     if (host.empty()) return NoHostPath(path);
-    return ReplaceWholeFile(host, text);
+    return NewHostReplacement(host, file);
   }
 
   Status WriteProfileString(const std::string& file, const std::string& section,
@@ -556,6 +541,9 @@ class PosixFileServices final : public FileServices {
 };
 
 }  // namespace
+
+// A path may be a host path, whose names '/' ends too.
+const std::string_view FileServices::kNameSeparators = "\\/";
 
 std::unique_ptr<FileServices> NewFileServices() { return std::make_unique<PosixFileServices>(); }
 

@@ -197,6 +197,51 @@ bool FlushVolume(const std::string& drive) {
   return volume.valid() && FlushFileBuffers(volume.get());
 }
 
+// A replacement through a temporary file beside the target, renamed over it
+// with the rename written through to the device.
+class FileReplacement final : public Replacement {
+ public:
+  FileReplacement(HANDLE file, std::string temp, std::string target)
+      : file_(file), temp_(std::move(temp)), target_(std::move(target)) {}
+  ~FileReplacement() override {
+    file_.Close();
+    if (!committed_) RemoveFile(temp_);
+  }
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  Status Append(std::string_view data) override {
+    for (std::size_t done = 0; done < data.size();) {
+      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 20));
+      DWORD written = 0;
+      if (!WriteFile(file_.get(), data.data() + done, chunk, &written, nullptr) ||
+          written != chunk) {
+        return LastError();
+      }
+      done += chunk;
+    }
+    return {};
+  }
+
+  Status Sync() override { return FlushFileBuffers(file_.get()) ? Status() : LastError(); }
+
+  Status Commit() override {
+    file_.Close();
+    if (!MoveFileExA(temp_.c_str(), target_.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return LastError();
+    }
+    committed_ = true;
+    return {};
+  }
+
+ private:
+  Handle file_;
+  std::string temp_;
+  std::string target_;
+  bool committed_ = false;
+};
+
 class WindowsDirSearch : public DirSearch {
  public:
   explicit WindowsDirSearch(const std::string& dir) {
@@ -273,13 +318,8 @@ class WindowsFileServices : public FileServices {
     return DosTimeOf(data.ftLastWriteTime);
   }
 
-  Status CreateFolders(const std::string& path) override {
-    std::string dir = path;
-    if (!dir.empty() && WithBackslash(dir).size() == dir.size()) dir.pop_back();
-    if (dir.size() < 3 || FolderExists(dir) || dir.back() == ':') return {};
+  Status MakeFolder(const std::string& dir) override {
     if (HasColonAfterDrive(dir)) return InvalidName();
-    Status parent = CreateFolders(FolderOf(dir));
-    if (!parent.ok()) return parent;
     if (CreateDirectoryA(dir.c_str(), nullptr)) return {};
     // Made meanwhile by another thread (or program) counts as made.
     const Status failed = LastError();
@@ -512,28 +552,13 @@ class WindowsFileServices : public FileServices {
     return value;
   }
 
-  Status WriteTextFile(const std::string& path, std::string_view text) override {
-    const std::string temp = TempNameFor(path);
-    HANDLE file = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return LastError();
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < text.size();) {
-      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 1u << 20));
-      DWORD written = 0;
-      ok = WriteFile(file, text.data() + done, chunk, &written, nullptr) && written == chunk;
-      done += chunk;
-    }
-    ok = ok && FlushFileBuffers(file);
-    Status failed = ok ? Status() : LastError();
-    CloseHandle(file);
-    if (ok && !MoveFileExA(temp.c_str(), path.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      ok = false;
-      failed = LastError();
-    }
-    if (!ok) RemoveFile(temp);
-    return failed;
+  Status NewReplacement(const std::string& path, std::unique_ptr<Replacement>& file) override {
+    std::string temp = TempNameFor(path);
+    const HANDLE made = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (made == INVALID_HANDLE_VALUE) return LastError();
+    file = std::make_unique<FileReplacement>(made, std::move(temp), path);
+    return {};
   }
 
   Status WriteProfileString(const std::string& file, const std::string& section,
@@ -606,6 +631,8 @@ class WindowsFileServices : public FileServices {
 };
 
 }  // namespace
+
+const std::string_view FileServices::kNameSeparators = "\\";
 
 std::unique_ptr<FileServices> NewFileServices() { return std::make_unique<WindowsFileServices>(); }
 

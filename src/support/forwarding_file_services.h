@@ -30,7 +30,7 @@ class ForwardingFileServices : public FileServices {
   }
   bool FileExists(const std::string& path) override { return inner_.FileExists(path); }
   std::int32_t FileAge(const std::string& path) override { return inner_.FileAge(path); }
-  Status CreateFolders(const std::string& path) override { return inner_.CreateFolders(path); }
+  Status MakeFolder(const std::string& dir) override { return inner_.MakeFolder(dir); }
   Status SetCurrentDir(const std::string& path) override { return inner_.SetCurrentDir(path); }
   std::string CurrentDir() override { return inner_.CurrentDir(); }
   Status CopyFile(const std::string& source, const std::string& target) override {
@@ -52,8 +52,8 @@ class ForwardingFileServices : public FileServices {
                                 const std::string& key, const std::string& fallback) override {
     return inner_.ReadProfileString(file, section, key, fallback);
   }
-  Status WriteTextFile(const std::string& path, std::string_view text) override {
-    return inner_.WriteTextFile(path, text);
+  Status NewReplacement(const std::string& path, std::unique_ptr<Replacement>& file) override {
+    return inner_.NewReplacement(path, file);
   }
   Status WriteProfileString(const std::string& file, const std::string& section,
                             const std::string& key, const std::string& value) override {

@@ -380,19 +380,62 @@ ReadResult ReadWholeFile(const std::string& host, std::string& data) {
   }
 }
 
+namespace {
+
+// A replacement of a host file through a temporary file beside it (TempBeside).
+class HostReplacement final : public Replacement {
+ public:
+  explicit HostReplacement(std::string host)
+      : host_(std::move(host)), temp_({AT_FDCWD, host_.c_str()}) {}
+
+  Status Open() {
+    struct stat old {};
+    const bool existed = ::stat(host_.c_str(), &old) == 0;
+    // The file keeps its permission bits; a new one is made with 0666 less the
+    // creation mask.
+    mode_ = existed ? old.st_mode & 07777 : 0666;
+    exact_ = !existed;
+    return temp_.Open(existed ? 0600 : mode_).At(CopyStage::kWrite);
+  }
+
+  Status Append(std::string_view data) override {
+    if (!WriteAll(temp_.fd(), data.data(), data.size())) return LastError().At(CopyStage::kWrite);
+    return {};
+  }
+
+  Status Sync() override {
+    if (::fsync(temp_.fd()) != 0) return LastError().At(CopyStage::kWrite);
+    return {};
+  }
+
+  Status Commit() override {
+    Status committed = temp_.Commit(mode_, exact_);
+    lost_ = committed.code() == ENOENT;
+    return committed;
+  }
+
+  bool lost() const override { return lost_; }
+
+ private:
+  std::string host_;
+  TempBeside temp_;
+  mode_t mode_ = 0;
+  bool exact_ = false;
+  bool lost_ = false;
+};
+
+}  // namespace
+
+Status NewHostReplacement(const std::string& host, std::unique_ptr<Replacement>& file) {
+  auto replacement = std::make_unique<HostReplacement>(host);
+  if (Status opened = replacement->Open(); !opened.ok()) return opened;
+  file = std::move(replacement);
+  return {};
+}
+
 Status ReplaceWholeFile(const std::string& host, std::string_view data) {
-  struct stat old {};
-  const bool existed = ::stat(host.c_str(), &old) == 0;
-  // The file keeps its permission bits; a new one is made with 0666 less the
-  // creation mask.
-  const mode_t mode = existed ? old.st_mode & 07777 : 0666;
-  return WriteThroughTemporary({AT_FDCWD, host.c_str()}, existed ? 0600 : mode, mode, !existed,
-                               [&](int fd) {
-                                 if (!WriteAll(fd, data.data(), data.size()) || ::fsync(fd) != 0) {
-                                   return LastError().At(CopyStage::kWrite);
-                                 }
-                                 return Status();
-                               });
+  return WriteThroughReplacement(
+      data, [&](std::unique_ptr<Replacement>& file) { return NewHostReplacement(host, file); });
 }
 
 Status CopyWholeFileAt(NameAt source, NameAt target, bool replaces) {

@@ -38,10 +38,14 @@ enum class ReadResult { kRead, kMissing, kFailed };
 // on kFailed errno tells why.
 ReadResult ReadWholeFile(const std::string& host, std::string& data);
 
-// Replaces host file `host` with `data`: written to a temporary file beside it,
-// made durable and renamed over it, so the file is always either the old or
-// the new text. The file keeps its permission bits; a new one gets 0666 less
-// the umask. On failure the file is unchanged and no temporary file is left.
+// Starts the replacement of host file `host` (FileServices::NewReplacement): a
+// temporary file beside it, which is renamed over it once it is whole. The
+// file keeps its permission bits; a new one gets 0666 less the umask.
+Status NewHostReplacement(const std::string& host, std::unique_ptr<Replacement>& file);
+
+// Replaces host file `host` with `data` (WriteThroughReplacement over
+// NewHostReplacement), so the file is always either the old or the new text.
+// On failure the file is unchanged and no temporary file is left.
 Status ReplaceWholeFile(const std::string& host, std::string_view data);
 
 // A name in a host folder held open (`dir`), or a whole host path (`dir` AT_FDCWD).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -202,6 +203,18 @@ TEST_F(DriveSettingsTest, AColonAfterTheDriveNamesNothing) {
   EXPECT_EQ(copied.message(), NotAPathReason());
   EXPECT_FALSE(fs().Search(folder)->status().ok());
   EXPECT_TRUE(std::filesystem::is_empty(box_.root() + "/e/Backup/A:"));
+}
+
+// A host path's names end at '/': its missing parents are made first, and one
+// final '/' is ignored as a final '\\' is.
+TEST_F(DriveSettingsTest, CreateFoldersMakesTheParentsOfAHostPath) {
+  for (const char* below : {"/d/h1/h2", "/d/h3/h4/", "/d/h5\\h6"}) {
+    const std::string host = box_.root() + below;
+    EXPECT_TRUE(fs().CreateFolders(host).ok()) << below;
+    std::string made = host;
+    std::replace(made.begin(), made.end(), '\\', '/');
+    EXPECT_TRUE(std::filesystem::is_directory(made)) << below;
+  }
 }
 
 TEST_F(DriveSettingsTest, PathsFromTheRootOfTheCurrentDrive) {

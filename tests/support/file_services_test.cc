@@ -169,6 +169,34 @@ TEST_F(FileServicesTest, CreateFoldersMakesParentsFirst) {
   }
 }
 
+// One walk on every platform: what each call answers, which folders it made
+// and which it did not.
+TEST_F(FileServicesTest, CreateFoldersFollowsOneRuleOnEveryPlatform) {
+  box_.MakeDir("D:\\there");
+  struct Case {
+    const char* path;
+    bool ok;
+    std::vector<const char*> made;
+    std::vector<const char*> not_made;
+  };
+  for (const Case& c : {
+           Case{"D:\\there\\new", true, {"D:\\there\\new"}, {}},
+           Case{"D:\\a\\b\\", true, {"D:\\a", "D:\\a\\b"}, {}},
+           // After one final separator is ignored, a path that still ends in
+           // one counts as present, made or not.
+           Case{"D:\\n\\\\", true, {}, {"D:\\n"}},
+           Case{"D:\\there\\\\", true, {"D:\\there"}, {}},
+           // A ':' after the drive names nothing; nothing before it is made.
+           Case{"D:\\x\\a:b\\c", false, {}, {"D:\\x"}},
+       }) {
+    const Status made = fs().CreateFolders(c.path);
+    EXPECT_EQ(made.ok(), c.ok) << c.path;
+    EXPECT_EQ(made.message().empty(), c.ok) << c.path;
+    for (const char* folder : c.made) EXPECT_TRUE(fs().FolderExists(folder)) << c.path;
+    for (const char* folder : c.not_made) EXPECT_FALSE(box_.Exists(folder)) << c.path;
+  }
+}
+
 TEST_F(FileServicesTest, CreateFoldersStopsAtTheFirstFolderItCannotMake) {
   box_.WriteFile("D:\\a\\file", "x");
   const Status made = fs().CreateFolders("D:\\a\\file\\b\\c");
