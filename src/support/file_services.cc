@@ -29,8 +29,8 @@ Status FileServices::CreateFolders(const std::string& path) {
   // step. Otherwise the parents are looked at, and made, first.
   if (parent_end < dir.size() && MakeFolder(dir).ok()) return {};
   if (FolderExists(dir)) return {};
-  if (parent_end == dir.size())
-    return {};  // a second final separator: its folder counts as present
+  // A second final separator: its folder counts as present.
+  if (parent_end == dir.size()) return {};
   if (parent_end > 0) {
     Status parent = CreateFolders(dir.substr(0, parent_end));
     if (!parent.ok()) return parent;
