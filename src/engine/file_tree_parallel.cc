@@ -35,7 +35,8 @@ struct TFileInfo::FolderRead {
   FolderId id{};
 
   // The answer, complete once `done` is set (under the session's lock): the
-  // entries as nodes, in the search's order, and per node what lies below it.
+  // entries as nodes, in the search's order ("." and ".." left out), and per
+  // node what lies below it.
   std::vector<std::unique_ptr<TFileInfo>> nodes;
   struct Below {
     FolderRead* read = nullptr;  // the folder to enter; null for files, links back up
@@ -43,10 +44,8 @@ struct TFileInfo::FolderRead {
     bool unfit_name = false;     // a folder whose name cannot be written in a path
   };
   std::vector<Below> below;
-  // Where "." and ".." came in the search's order (positions among all
-  // entries): the scan asks the stop flag before them too.
-  std::vector<std::uint32_t> dots;
-  // The entries whose attributes could not be read, where they came.
+  // The entries whose attributes could not be read, where they came among
+  // the nodes and these.
   struct Unreadable {
     std::uint32_t position;
     std::string name;
@@ -148,10 +147,7 @@ class TFileInfo::ScanSession {
     std::string child_dir;
     std::uint32_t position = 0;
     while (!cancelled_.load(std::memory_order_relaxed) && search->Next(entry)) {
-      if (entry.name == "." || entry.name == "..") {
-        read.dots.push_back(position++);
-        continue;
-      }
+      if (entry.name == "." || entry.name == "..") continue;
       if (!entry.unreadable.ok()) {
         read.unreadable.push_back({position++, entry.name, entry.unreadable});
         continue;
@@ -194,16 +190,15 @@ int TFileInfo::ScanWith(const std::string& dir, FileServices& fs, RunMonitor& mo
 }
 
 int TFileInfo::Assemble(FolderRead& read, ScanSession& session, RunMonitor& monitor) {
-  // As ScanFolder: the stop flag before every entry of the search ("." and ".."
-  // too) and before the search's end, a child added before its subtree, the
-  // status and a pump after it (and after an entry that could not be read),
-  // the reports where ScanFolder makes them.
+  // As ScanFolder: the stop flag before every entry and before the search's
+  // end, a child added before its subtree, the status and a pump after it (and
+  // after an entry that could not be read), the reports where ScanFolder makes
+  // them.
   int unreadable = 0;
   const std::string status = engine_texts::kTreeCreatedPrefix + read.dir;
   session.Wait(read);
-  const std::size_t total = read.nodes.size() + read.dots.size() + read.unreadable.size();
+  const std::size_t total = read.nodes.size() + read.unreadable.size();
   std::size_t node = 0;
-  std::size_t dot = 0;
   std::size_t failed = 0;
   bool reached_end = false;
   for (std::size_t position = 0;; ++position) {
@@ -211,10 +206,6 @@ int TFileInfo::Assemble(FolderRead& read, ScanSession& session, RunMonitor& moni
     if (position == total) {
       reached_end = true;
       break;
-    }
-    if (dot < read.dots.size() && read.dots[dot] == position) {
-      ++dot;
-      continue;
     }
     if (failed < read.unreadable.size() && read.unreadable[failed].position == position) {
       const FolderRead::Unreadable& entry = read.unreadable[failed++];

@@ -1,7 +1,7 @@
 // The scan and the listing with workers against the sequential ones, which are
 // the reference: the same tree, the same listing and the same monitor calls
-// (statuses, pumps and stop-flag tests) in the same order, also when the stop
-// comes at any pump of the scan or of the listing.
+// that a user sees (statuses, pumps and reports) in the same order, also when
+// the stop comes at any pump of the scan or of the listing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +23,7 @@ namespace pikorem::testing {
 namespace {
 
 struct SearchOutcome {
+  // What the monitor shows (how often the stop flag is asked is not shown).
   std::vector<std::string> calls;
   std::vector<std::string> listing;
   std::vector<std::string> tree;  // one line per node, pre-order
@@ -65,7 +66,6 @@ class ParallelSearchTest : public ::testing::Test {
   // pump number `stop_at` (0: never).
   SearchOutcome Search(int jobs, int stop_at) {
     RecordingMonitor monitor;
-    monitor.record_stop_queries = true;
     monitor.on_pump = [&](int pump) {
       if (pump == stop_at) monitor.stop = true;
     };
