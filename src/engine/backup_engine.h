@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -18,6 +17,8 @@
 #include "engine/path_list.h"
 #include "engine/run_summary.h"
 #include "support/file_services.h"
+#include "support/mutex.h"
+#include "support/thread_annotations.h"
 
 namespace pikorem {
 
@@ -135,17 +136,17 @@ class BackupEngine {
   void CopyTo(const CopyOrder& order, const HeldLock& held, const std::string& target,
               const TargetFolder& folder, CopyOutcome& outcome);
   // True the first time the copy phase writes to (or makes) `folder`.
-  bool FirstWriteTo(const std::string& folder);
+  bool FirstWriteTo(const std::string& folder) LOCKS_EXCLUDED(folders_mutex_);
   // Clears the leftovers of killed runs from `folder` before the first write
   // to it. A failure (no descriptors left, a folder that cannot be read) is
   // kept: a later write to the folder tries again, and so does the end of the
   // copy phase, which reports what still fails (ClearFailedFolders).
-  void ClearLeftovers(const std::string& folder);
-  void ClearFailedFolders();
+  void ClearLeftovers(const std::string& folder) LOCKS_EXCLUDED(folders_mutex_);
+  void ClearFailedFolders() LOCKS_EXCLUDED(folders_mutex_);
   // Whether this copy phase has made `folder` or seen it exist; RememberFolder
   // tells it so (`made`: by this copy phase, which counts as its first write).
-  bool KnownFolder(const std::string& folder);
-  void RememberFolder(const std::string& folder, bool made);
+  bool KnownFolder(const std::string& folder) LOCKS_EXCLUDED(folders_mutex_);
+  void RememberFolder(const std::string& folder, bool made) LOCKS_EXCLUDED(folders_mutex_);
   // Reports one entry's outcome on the run's thread: its lines, failures and
   // progress step.
   void Report(const CopyOrder& order, const CopyOutcome& outcome);
@@ -161,13 +162,13 @@ class BackupEngine {
   // kMissing (no such folder: tried again once it is made, so not kept) or
   // kFailed (it cannot be locked; `failure` says why). On any thread.
   enum class DestinationLock { kHeld, kHeldElsewhere, kMissing, kFailed };
-  DestinationLock LockDestination(const std::string& folder, const HeldLock** held,
-                                  Status* failure);
+  DestinationLock LockDestination(const std::string& folder, const HeldLock** held, Status* failure)
+      LOCKS_EXCLUDED(locks_mutex_);
   // The order's destination, held by this run (made first when missing):
   // true with the lock in `held`; otherwise false, and a copy's failure with
   // the reason in `outcome`.
   bool HoldDestination(const CopyOrder& order, const HeldLock*& held, CopyOutcome& outcome);
-  void ReleaseDestinations();
+  void ReleaseDestinations() LOCKS_EXCLUDED(locks_mutex_);
 
   ParamModel& params_;
   FileServices& fs_;
@@ -194,8 +195,8 @@ class BackupEngine {
     bool held_elsewhere = false;
     Status failure;
   };
-  std::mutex locks_mutex_;  // guards destination_locks_ (the copies' threads ask it)
-  std::vector<TriedLock> destination_locks_;
+  Mutex locks_mutex_;  // the copies' threads ask for the locks
+  std::vector<TriedLock> destination_locks_ GUARDED_BY(locks_mutex_);
   // What this copy phase knows of the folders it writes to: made or seen to
   // exist (`known`), made or cleared of stale temporary files (`written`).
   // Changed under folders_mutex_, read without it through last_folder_.
@@ -204,10 +205,12 @@ class BackupEngine {
     std::atomic<bool> written{false};
   };
   using PhaseFolders = std::unordered_map<std::string, PhaseFolder>;
-  std::mutex folders_mutex_;    // guards which folders phase_folders_ holds, and uncleared_folders_
-  PhaseFolders phase_folders_;  // an entry stays where it is until the phase ends
+  Mutex folders_mutex_;
+  // Which folders it holds is guarded; an entry stays where it is until the
+  // phase ends.
+  PhaseFolders phase_folders_ GUARDED_BY(folders_mutex_);
   // Folders whose leftovers could not be cleared yet.
-  std::set<std::string> uncleared_folders_;
+  std::set<std::string> uncleared_folders_ GUARDED_BY(folders_mutex_);
   // The folder of phase_folders_ asked about last: the files of one folder
   // come one after another, so that most questions about it do not take
   // folders_mutex_. Set under the lock; none once the phase ends.
@@ -215,7 +218,7 @@ class BackupEngine {
   // The facts of `folder` when it is the one asked about last; null otherwise.
   const PhaseFolder* LastFolder(const std::string& folder) const;
   // Forgets the folders' facts (while no copy runs).
-  void NewFolderPhase();
+  void NewFolderPhase() LOCKS_EXCLUDED(folders_mutex_);
   // The found list (Found()). The ages let "overwrite when newer" ask the
   // file system about the target alone.
   PathList found_;

@@ -1,6 +1,5 @@
 // The backup run: the search phase over every source folder, then the copy phase.
 #include <functional>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -108,7 +107,7 @@ BackupEngine::DestinationLock BackupEngine::LockDestination(const std::string& f
                                                             Status* failure) {
   // Held while the lock is tried too: two copies trying at once would take each
   // other for another run.
-  std::lock_guard<std::mutex> guard(locks_mutex_);
+  MutexLock guard(locks_mutex_);
   auto answer = [&](const TriedLock& tried) {
     if (held != nullptr) *held = tried.lock.get();
     if (failure != nullptr) *failure = tried.failure;
@@ -130,7 +129,7 @@ BackupEngine::DestinationLock BackupEngine::LockDestination(const std::string& f
 }
 
 void BackupEngine::ReleaseDestinations() {
-  std::lock_guard<std::mutex> guard(locks_mutex_);
+  MutexLock guard(locks_mutex_);
   destination_locks_.clear();
 }
 

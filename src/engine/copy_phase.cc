@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -339,7 +338,7 @@ void BackupEngine::CopyTo(const CopyOrder& order, const HeldLock& held, const st
 }
 
 void BackupEngine::NewFolderPhase() {
-  std::lock_guard<std::mutex> lock(folders_mutex_);
+  MutexLock lock(folders_mutex_);
   last_folder_.store(nullptr, std::memory_order_relaxed);
   phase_folders_.clear();
   uncleared_folders_.clear();
@@ -352,7 +351,7 @@ const BackupEngine::PhaseFolder* BackupEngine::LastFolder(const std::string& fol
 
 bool BackupEngine::FirstWriteTo(const std::string& folder) {
   if (const PhaseFolder* last = LastFolder(folder); last != nullptr && last->written) return false;
-  std::lock_guard<std::mutex> lock(folders_mutex_);
+  MutexLock lock(folders_mutex_);
   PhaseFolders::value_type& entry = *phase_folders_.try_emplace(folder).first;
   last_folder_.store(&entry, std::memory_order_release);
   return !entry.second.written.exchange(true);
@@ -360,7 +359,7 @@ bool BackupEngine::FirstWriteTo(const std::string& folder) {
 
 bool BackupEngine::KnownFolder(const std::string& folder) {
   if (const PhaseFolder* last = LastFolder(folder); last != nullptr && last->known) return true;
-  std::lock_guard<std::mutex> lock(folders_mutex_);
+  MutexLock lock(folders_mutex_);
   const auto found = phase_folders_.find(folder);
   if (found == phase_folders_.end()) return false;
   last_folder_.store(&*found, std::memory_order_release);
@@ -368,7 +367,7 @@ bool BackupEngine::KnownFolder(const std::string& folder) {
 }
 
 void BackupEngine::RememberFolder(const std::string& folder, bool made) {
-  std::lock_guard<std::mutex> lock(folders_mutex_);
+  MutexLock lock(folders_mutex_);
   PhaseFolders::value_type& entry = *phase_folders_.try_emplace(folder).first;
   entry.second.known = true;
   if (made) entry.second.written = true;
@@ -377,7 +376,7 @@ void BackupEngine::RememberFolder(const std::string& folder, bool made) {
 
 void BackupEngine::ClearLeftovers(const std::string& folder) {
   const Status cleared = fs_.ClearStaleTemporaries(folder);
-  std::lock_guard<std::mutex> lock(folders_mutex_);
+  MutexLock lock(folders_mutex_);
   if (cleared.ok()) {
     uncleared_folders_.erase(folder);
     return;
@@ -390,7 +389,7 @@ void BackupEngine::ClearLeftovers(const std::string& folder) {
 void BackupEngine::ClearFailedFolders() {
   std::set<std::string> failed;
   {
-    std::lock_guard<std::mutex> lock(folders_mutex_);
+    MutexLock lock(folders_mutex_);
     failed.swap(uncleared_folders_);
   }
   // In the folders' order, whichever workers wrote to them first. A folder

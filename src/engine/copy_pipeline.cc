@@ -18,14 +18,13 @@ constexpr std::chrono::milliseconds kKeepAliveEvery{20};
 
 CopyPipeline::CopyPipeline(WorkerPool& workers, std::size_t limit, std::function<void(Job&)> work,
                            std::function<void(Job&)> report, std::function<bool()> keep_alive)
-    : workers_(workers),
-      limit_(limit < 1 ? 1 : limit),
+    : limit_(limit < 1 ? 1 : limit),
       batch_size_(std::clamp<std::size_t>(
           limit_ / static_cast<std::size_t>(std::max(1, workers.size())), 1, 32)),
       work_(std::move(work)),
       report_(std::move(report)),
       keep_alive_(std::move(keep_alive)),
-      progress_(std::make_shared<Progress>()) {}
+      tasks_(workers) {}
 
 CopyPipeline::~CopyPipeline() { WaitAll(); }
 
@@ -37,7 +36,7 @@ std::unique_ptr<CopyPipeline::Job> CopyPipeline::NewJob() {
 }
 
 void CopyPipeline::Hand(std::unique_ptr<Job> job) {
-  const bool has_work = !job->done.load(std::memory_order_relaxed);
+  const bool has_work = !job->done;  // not shared yet
   // Numbered before any wait: a stop seen while it waits for room spares it.
   job->sequence = handed_++;
   if (line_.size() >= limit_) {
@@ -50,10 +49,10 @@ void CopyPipeline::Hand(std::unique_ptr<Job> job) {
   Job* handed = job.get();
   line_.push_back(std::move(job));
   if (!has_work) {
-    progress_->done.fetch_add(1);
+    MutexLock lock(tasks_.mutex());
+    ++done_;
     return;
   }
-  progress_->running.fetch_add(1);
   claims_.Add(handed->claim);
   batch_.push_back(handed);
   if (batch_.size() >= batch_size_) Flush();
@@ -61,9 +60,9 @@ void CopyPipeline::Hand(std::unique_ptr<Job> job) {
 
 void CopyPipeline::Flush() {
   if (batch_.empty()) return;
-  workers_.Submit([this, progress = progress_, batch = std::move(batch_)] {
+  tasks_.Run([this, batch = std::move(batch_)] {
     for (Job* job : batch) {
-      if (progress->stopped.load() && job->sequence != progress->spared.load()) {
+      if (!Begins(*job)) {
         job->dropped = true;
       } else {
         try {
@@ -72,56 +71,64 @@ void CopyPipeline::Flush() {
           job->error = std::current_exception();
         }
       }
-      // From here on the job, and once the last is told the pipeline, may be
-      // gone: only the shared block is touched after.
-      job->done.store(true);
-      const std::size_t done = progress->done.fetch_add(1) + 1;
-      const std::size_t running = progress->running.fetch_sub(1) - 1;
-      const std::size_t want = progress->want.load();
-      if (want != kNobodyWaits && (done >= want || running == 0)) {
-        // Under the lock: a run's thread between its test and its wait is
-        // woken all the same.
-        std::lock_guard<std::mutex> lock(progress->mutex);
-        progress->finished.notify_all();
-      }
+      Finished(*job);
     }
   });
   batch_.clear();
 }
 
+bool CopyPipeline::Begins(const Job& job) {
+  MutexLock lock(tasks_.mutex());
+  return !stopped_ || job.sequence == spared_;
+}
+
+void CopyPipeline::Finished(Job& job) {
+  MutexLock lock(tasks_.mutex());
+  job.done = true;
+  ++done_;
+  if (done_ >= want_) tasks_.Changed();
+}
+
+bool CopyPipeline::Done(const Job& job) {
+  MutexLock lock(tasks_.mutex());
+  return job.done;
+}
+
+bool CopyPipeline::HeadReady(const Job& head) {
+  return head.done && (done_ >= want_ || !tasks_.Busy());
+}
+
 void CopyPipeline::ReportFinished(bool all) {
   if (all && !line_.empty()) ReportHead(line_.size());
   while (!line_.empty()) {
-    if (!all && !line_.front()->done.load()) return;
+    if (!all && !Done(*line_.front())) return;
     ReportHead(1);
   }
 }
 
 void CopyPipeline::ReportHead(std::size_t want) {
   Flush();  // nothing waits for a job that no worker has
-  Job& head = *line_.front();
-  Progress& progress = *progress_;
+  const Job& head = *line_.front();
   for (;;) {
-    bool ready = false;
     {
-      std::unique_lock<std::mutex> lock(progress.mutex);
-      // Told before the test: a worker that finishes after the test sees it
-      // and wakes this thread.
-      progress.want.store(want < 1 ? 1 : want);
-      ready = progress.finished.wait_for(lock, kKeepAliveEvery, [&] {
-        return head.done.load() &&
-               (progress.done.load() >= progress.want.load() || progress.running.load() == 0);
-      });
-      progress.want.store(kNobodyWaits);
+      const auto deadline = std::chrono::steady_clock::now() + kKeepAliveEvery;
+      MutexLock lock(tasks_.mutex());
+      want_ = std::max<std::size_t>(want, 1);
+      while (!HeadReady(head) && tasks_.WaitForChange(deadline)) {
+      }
+      const bool ready = HeadReady(head);
+      want_ = kNobodyWaits;
+      if (ready) {
+        --done_;
+        break;
+      }
     }
-    if (!ready) {
-      if (keep_alive_()) Stop();
-      // Done and only waiting for company: the log is not held back behind
-      // a long copy (the waits above are the most it is late).
-      ready = head.done.load();
-    }
-    if (ready) {
-      progress.done.fetch_sub(1);
+    if (keep_alive_()) Stop();
+    // Done and only waiting for company: the log is not held back behind a
+    // long copy (the waits above are the most it is late).
+    MutexLock lock(tasks_.mutex());
+    if (head.done) {
+      --done_;
       break;
     }
   }
@@ -135,24 +142,20 @@ void CopyPipeline::ReportHead(std::size_t want) {
   job->outcome.lines.clear();
   job->outcome.wrote = false;
   job->dropped = false;
-  job->done.store(false, std::memory_order_relaxed);
+  job->done = false;  // no worker has it any more
   if (spare_.size() < limit_) spare_.push_back(std::move(job));
 }
 
 void CopyPipeline::Stop() {
-  Progress& progress = *progress_;
-  if (progress.stopped.load(std::memory_order_relaxed)) return;
-  progress.spared.store(handed_ > 0 ? handed_ - 1 : kNoJob);
-  progress.stopped.store(true);
+  MutexLock lock(tasks_.mutex());
+  if (stopped_) return;
+  spared_ = handed_ > 0 ? handed_ - 1 : kNoJob;
+  stopped_ = true;
 }
 
 void CopyPipeline::WaitAll() {
   Flush();
-  Progress& progress = *progress_;
-  std::unique_lock<std::mutex> lock(progress.mutex);
-  progress.want.store(0);  // woken by every job told
-  progress.finished.wait(lock, [&] { return progress.running.load() == 0; });
-  progress.want.store(kNobodyWaits);
+  tasks_.Wait();
 }
 
 }  // namespace pikorem

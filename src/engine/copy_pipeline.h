@@ -10,18 +10,17 @@
 // finish and are reported, the others are dropped unreported.
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "engine/copy_order.h"
 #include "engine/target_claims.h"
+#include "engine/task_group.h"
+#include "support/thread_annotations.h"
 
 namespace pikorem {
 
@@ -38,9 +37,10 @@ class CopyPipeline {
     std::size_t sequence = 0;
     // Not begun: the run stopped first (set by the worker before `done`).
     bool dropped = false;
-    // Set by the worker when it is through with the job (what it wrote is
-    // seen by whoever sees this set).
-    std::atomic<bool> done{false};
+    // Through with: set by the worker under the pipeline's lock (so what it
+    // wrote is seen by whoever sees this set), or before the job is handed
+    // out when it has no file work.
+    bool done = false;
   };
 
   // `work` runs on the workers; `report` on the run's thread, one job at a
@@ -72,7 +72,7 @@ class CopyPipeline {
 
   // The run stops: of the jobs handed out, only those begun and the last one
   // handed out (or being handed out) are done; the others are dropped.
-  void Stop();
+  void Stop() LOCKS_EXCLUDED(tasks_.mutex());
 
  private:
   // Gives the jobs handed out since the last batch to a worker, which does
@@ -82,34 +82,22 @@ class CopyPipeline {
   // Waits for the job at the head of the line, and for `want` jobs of the
   // line to be done, then reports the head.
   void ReportHead(std::size_t want);
+  // True when the head is done and the run's thread need not wait for more.
+  bool HeadReady(const Job& head) EXCLUSIVE_LOCKS_REQUIRED(tasks_.mutex());
+  bool Done(const Job& job) LOCKS_EXCLUDED(tasks_.mutex());
+
+  // On a worker: whether `job` is to be done (not dropped by a stop), and
+  // telling that it is through.
+  bool Begins(const Job& job) LOCKS_EXCLUDED(tasks_.mutex());
+  void Finished(Job& job) LOCKS_EXCLUDED(tasks_.mutex());
 
   static constexpr std::size_t kNobodyWaits = static_cast<std::size_t>(-1);
   static constexpr std::size_t kNoJob = static_cast<std::size_t>(-1);
 
-  // What the workers tell the run's thread. Workers count their jobs without
-  // a lock and take the lock only to wake a waiting run's thread; the block is
-  // shared, so a worker that has told its last job may still wake the run's
-  // thread after the pipeline is gone.
-  struct Progress {
-    std::mutex mutex;
-    std::condition_variable finished;
-    std::atomic<std::size_t> running{0};  // jobs a worker still has
-    std::atomic<std::size_t> done{0};     // jobs done and not reported yet
-    // How many done jobs the run's thread waits for (kNobodyWaits: it does not
-    // wait); set under the lock.
-    std::atomic<std::size_t> want{kNobodyWaits};
-    // Set once the run stops; `spared` (written first) is the sequence of the
-    // job that still runs then if it has not begun.
-    std::atomic<bool> stopped{false};
-    std::atomic<std::size_t> spared{0};
-  };
-
-  WorkerPool& workers_;
   const std::size_t limit_;
-  // How many jobs go to a worker at once: several, so that small files do not
-  // cost a wake of a thread each (the line's share of one worker: measured,
-  // half of it woke threads a third more often), and few enough that every
-  // worker has some.
+  // How many jobs go to a worker at once: the line's share of one worker, so
+  // that small files do not cost a wake of a thread each (half of it wakes
+  // threads a third more often), and few enough that every worker has some.
   const std::size_t batch_size_;
   std::function<void(Job&)> work_;
   std::function<void(Job&)> report_;
@@ -120,7 +108,16 @@ class CopyPipeline {
   std::vector<std::unique_ptr<Job>> spare_;  // reported, for NewJob (the run's thread only)
   TargetClaims claims_;
   std::vector<Job*> batch_;  // handed out, not given to a worker yet
-  std::shared_ptr<Progress> progress_;
+  // The tasks that do the batches; its lock guards what the workers tell.
+  TaskGroup tasks_;
+  std::size_t done_ GUARDED_BY(tasks_.mutex()) = 0;  // jobs done and not reported yet
+  // How many done jobs the run's thread waits for (kNobodyWaits: it does not
+  // wait): a worker wakes it only then, or once the last task returns.
+  std::size_t want_ GUARDED_BY(tasks_.mutex()) = kNobodyWaits;
+  // Set once the run stops; `spared_` is the sequence of the job that still
+  // runs then if it has not begun.
+  bool stopped_ GUARDED_BY(tasks_.mutex()) = false;
+  std::size_t spared_ GUARDED_BY(tasks_.mutex()) = kNoJob;
 };
 
 }  // namespace pikorem

@@ -4,12 +4,10 @@
 // with every stop test, status and pump in the same place. The workers only
 // bring the file system's answers; they never touch the monitor.
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,11 +16,14 @@
 #include "engine/engine_texts.h"
 #include "engine/file_tree.h"
 #include "engine/run_monitor.h"
+#include "engine/task_group.h"
 #include "engine/worker_pool.h"
 #include "support/file_services.h"
+#include "support/mutex.h"
 #include "support/path_names.h"
 #include "support/status.h"
 #include "support/system_text.h"
+#include "support/thread_annotations.h"
 
 namespace pikorem {
 
@@ -75,14 +76,13 @@ struct TFileInfo::FolderRead {
 // workers run ahead of the walk; all of them are owned here until the scan ends.
 class TFileInfo::ScanSession {
  public:
-  ScanSession(FileServices& fs, WorkerPool& workers) : fs_(fs), workers_(workers) {}
+  ScanSession(FileServices& fs, WorkerPool& workers) : fs_(fs), tasks_(workers) {}
 
   // Reads not needed any more are dropped; returns once no worker is busy with
   // one, so nothing outlives the scan.
   ~ScanSession() {
     cancelled_.store(true, std::memory_order_relaxed);
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return pending_ == 0; });
+    tasks_.Wait();
   }
   ScanSession(const ScanSession&) = delete;
   ScanSession& operator=(const ScanSession&) = delete;
@@ -95,11 +95,13 @@ class TFileInfo::ScanSession {
     read->id = id;
     FolderRead* queued = read.get();
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      MutexLock lock(tasks_.mutex());
       reads_.push_back(std::move(read));
-      ++pending_;
     }
-    workers_.Submit([this, queued] { Read(*queued); });
+    // Nothing left to do when the walk took it.
+    tasks_.Run([this, queued] {
+      if (!queued->taken.exchange(true)) Fill(*queued);
+    });
     return queued;
   }
 
@@ -111,23 +113,14 @@ class TFileInfo::ScanSession {
     if (!read.taken.exchange(true)) {
       Fill(read);
     } else {
-      std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [&read] { return read.done; });
+      MutexLock lock(tasks_.mutex());
+      while (!read.done) tasks_.WaitForChange();
     }
     if (read.error) std::rethrow_exception(read.error);
   }
 
  private:
-  // A worker's task for `read`: nothing left to do when the walk took it.
-  void Read(FolderRead& read) {
-    if (!read.taken.exchange(true)) Fill(read);
-    // Told under the lock: once the lock is released the session may be gone.
-    std::lock_guard<std::mutex> lock(mutex_);
-    --pending_;
-    changed_.notify_all();
-  }
-
-  void Fill(FolderRead& read) {
+  void Fill(FolderRead& read) LOCKS_EXCLUDED(tasks_.mutex()) {
     if (!cancelled_.load(std::memory_order_relaxed)) {
       try {
         ReadEntries(read);
@@ -135,9 +128,9 @@ class TFileInfo::ScanSession {
         read.error = std::current_exception();
       }
     }
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(tasks_.mutex());
     read.done = true;
-    changed_.notify_all();
+    tasks_.Changed();
   }
 
   void ReadEntries(FolderRead& read) {
@@ -173,12 +166,10 @@ class TFileInfo::ScanSession {
   }
 
   FileServices& fs_;
-  WorkerPool& workers_;
   std::atomic<bool> cancelled_{false};
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<std::unique_ptr<FolderRead>> reads_;
-  std::size_t pending_ = 0;
+  // The reads; its lock also guards each read's `done`.
+  TaskGroup tasks_;
+  std::deque<std::unique_ptr<FolderRead>> reads_ GUARDED_BY(tasks_.mutex());
 };
 
 int TFileInfo::ScanWith(const std::string& dir, FileServices& fs, RunMonitor& monitor,
@@ -252,21 +243,22 @@ class TFileInfo::ListSession {
  public:
   static constexpr std::uint8_t kUnfit = 2;
 
-  ListSession(const TFileInfo& root, FileServices& fs, WorkerPool& workers) : fs_(fs) {
+  ListSession(const TFileInfo& root, FileServices& fs, WorkerPool& workers)
+      : fs_(fs), tasks_(workers) {
     std::string path;
     Collect(root, path);
     answers_.resize(total_children_);
-    done_.resize(folders_.size());
-    errors_.resize(folders_.size());
-    const int tasks = workers.size();
-    running_ = tasks;
-    for (int i = 0; i < tasks; ++i) workers.Submit([this] { Work(); });
+    {
+      MutexLock lock(tasks_.mutex());
+      done_.resize(folders_.size());
+      errors_.resize(folders_.size());
+    }
+    for (int i = 0; i < workers.size(); ++i) tasks_.Run([this] { Work(); });
   }
 
   ~ListSession() {
     cancelled_.store(true, std::memory_order_relaxed);
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return running_ == 0; });
+    tasks_.Wait();
   }
   ListSession(const ListSession&) = delete;
   ListSession& operator=(const ListSession&) = delete;
@@ -275,11 +267,13 @@ class TFileInfo::ListSession {
   // (a node with children); waits for them.
   const std::uint8_t* NextFolder(std::size_t& folder) {
     folder = cursor_++;
+    std::exception_ptr error;
     {
-      std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [this, folder] { return done_[folder] != 0; });
+      MutexLock lock(tasks_.mutex());
+      while (done_[folder] == 0) tasks_.WaitForChange();
+      error = errors_[folder];
     }
-    if (errors_[folder]) std::rethrow_exception(errors_[folder]);
+    if (error) std::rethrow_exception(error);
     return answers_.data() + folders_[folder].first_answer;
   }
 
@@ -344,29 +338,24 @@ class TFileInfo::ListSession {
       } catch (...) {
         error = std::current_exception();
       }
-      std::lock_guard<std::mutex> lock(mutex_);
+      MutexLock lock(tasks_.mutex());
       errors_[folder] = error;
       done_[folder] = 1;
-      changed_.notify_all();
+      tasks_.Changed();
     }
-    // Told under the lock: once the lock is released the session may be gone.
-    std::lock_guard<std::mutex> lock(mutex_);
-    --running_;
-    changed_.notify_all();
   }
 
   FileServices& fs_;
   std::vector<Folder> folders_;
   std::size_t total_children_ = 0;
-  std::vector<std::uint8_t> answers_;
-  std::vector<std::uint8_t> done_;  // guarded by mutex_
-  std::vector<std::exception_ptr> errors_;
-  std::size_t cursor_ = 0;  // the listing's thread only
+  std::vector<std::uint8_t> answers_;  // a folder's, once it is done
+  std::size_t cursor_ = 0;             // the listing's thread only
   std::atomic<std::size_t> next_{0};
   std::atomic<bool> cancelled_{false};
-  int running_ = 0;
-  std::mutex mutex_;
-  std::condition_variable changed_;
+  TaskGroup tasks_;
+  // Per folder: whether its answers are in, and what failed in them.
+  std::vector<std::uint8_t> done_ GUARDED_BY(tasks_.mutex());
+  std::vector<std::exception_ptr> errors_ GUARDED_BY(tasks_.mutex());
 };
 
 void TFileInfo::ListWith(PathList& list, FileServices& fs, RunMonitor& monitor,

@@ -37,19 +37,19 @@ WorkerPool::~WorkerPool() { Close(); }
 
 void WorkerPool::Close() {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     closing_ = true;
   }
-  wake_.notify_all();
+  wake_.SignalAll();
   for (std::thread& thread : threads_) thread.join();
 }
 
 void WorkerPool::Submit(std::function<void()> task) {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     queue_.push_back(std::move(task));
   }
-  wake_.notify_one();
+  wake_.Signal();
 }
 
 void WorkerPool::Work() {
@@ -60,8 +60,8 @@ void WorkerPool::Work() {
   for (;;) {
     std::function<void()> task;
     {
-      std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [this] { return closing_ || !queue_.empty(); });
+      MutexLock lock(mutex_);
+      while (!closing_ && queue_.empty()) wake_.Wait(mutex_);
       if (queue_.empty()) return;  // closing, and nothing left to run
       task = std::move(queue_.front());
       queue_.pop_front();

@@ -3,13 +3,14 @@
 // only the documented loop: statuses, pumps, stop tests and the lists.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
+
+#include "support/mutex.h"
+#include "support/thread_annotations.h"
 
 namespace pikorem {
 
@@ -25,7 +26,7 @@ class WorkerPool {
 
   // Queues `task`; tasks start in the order they were queued. A task must not
   // throw: what fails belongs in its result, for the run's thread to report.
-  void Submit(std::function<void()> task);
+  void Submit(std::function<void()> task) LOCKS_EXCLUDED(mutex_);
 
   int size() const { return static_cast<int>(threads_.size()); }
 
@@ -34,10 +35,10 @@ class WorkerPool {
   // Lets the threads started so far end once the queue is empty, and joins them.
   void Close();
 
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::function<void()>> queue_;
-  bool closing_ = false;
+  Mutex mutex_;
+  CondVar wake_;
+  std::deque<std::function<void()>> queue_ GUARDED_BY(mutex_);
+  bool closing_ GUARDED_BY(mutex_) = false;
   std::vector<std::thread> threads_;
 };
 
