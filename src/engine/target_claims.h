@@ -62,8 +62,6 @@ class TargetClaims {
    public:
     PathHasher();
     ~PathHasher();
-    PathHasher(const PathHasher&) = delete;
-    PathHasher& operator=(const PathHasher&) = delete;
 
    private:
     friend class Claim;

@@ -28,14 +28,10 @@ bool SameFolderName(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-const std::string& ParamModel::UpperCaseCache::Get(std::size_t category, const std::string& text) {
-  Entry& entry = entries_[category];
-  if (entry.text != text) {
-    entry.text = text;
-    entry.upper = AsciiUpper(text);
-    winners_.clear();
-  }
-  return entry.upper;
+void ParamModel::UpperCaseCache::Remake(Entry& entry, const std::string& text) {
+  entry.text = text;
+  entry.upper = AsciiUpper(text);
+  winners_.clear();
 }
 
 int ParamModel::UpperCaseCache::Winner(const std::string& upper_ext) const {

@@ -75,7 +75,11 @@ class ParamModel {
   // and the lists rarely change (but may at any moment of a run).
   class UpperCaseCache {
    public:
-    const std::string& Get(std::size_t category, const std::string& text);
+    const std::string& Get(std::size_t category, const std::string& text) {
+      Entry& entry = entries_[category];
+      if (entry.text != text) Remake(entry, text);
+      return entry.upper;
+    }
     // The category remembered for `upper_ext` (-1: none), or kUnknown.
     int Winner(const std::string& upper_ext) const;
     void RememberWinner(const std::string& upper_ext, int category);
@@ -89,6 +93,7 @@ class ParamModel {
       std::string text;
       std::string upper;
     };
+    void Remake(Entry& entry, const std::string& text);
     std::array<Entry, kCategoryCount> entries_{};
   };
 
