@@ -32,6 +32,13 @@ struct CopyOutcome {
   bool wrote = false;
   // Left alone because its target is as new as the source (overwrite when newer).
   bool current = false;
+
+  // As new, keeping the lines' room (an outcome is reused for later entries).
+  void Clear() {
+    lines.clear();
+    wrote = false;
+    current = false;
+  }
 };
 
 }  // namespace pikorem

@@ -139,8 +139,7 @@ void CopyPipeline::ReportHead(std::size_t want) {
   if (!job->dropped) report_(*job);
   // Kept for a later entry; the order is filled anew, the rest cleared here.
   job->claim.Clear();
-  job->outcome.lines.clear();
-  job->outcome.wrote = false;
+  job->outcome.Clear();
   job->dropped = false;
   job->done = false;  // no worker has it any more
   if (spare_.size() < limit_) spare_.push_back(std::move(job));

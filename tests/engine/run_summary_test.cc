@@ -110,6 +110,25 @@ TEST_P(RunSummaryTest, MissingSourcesAndAStopAreCounted) {
   EXPECT_EQ(missing, (std::vector<std::string>{"C:\\nothere", "/no/such/host/folder"}));
 }
 
+// Many entries, alternating between copied and already current: the workers
+// reuse the room of entries reported before, and each entry counts only as
+// what happened to it.
+TEST_P(RunSummaryTest, EachEntryOfALongRunCountsOnlyItsOwnOutcome) {
+  constexpr int kFiles = 300;
+  for (int i = 0; i < kFiles; ++i) {
+    box.WriteFile("C:\\Data\\many\\f" + std::to_string(i) + ".jpg", "x", kBaseTime);
+  }
+  RunWith(1);
+  for (int i = 0; i < kFiles; i += 2) {
+    box.WriteFile("C:\\Data\\many\\f" + std::to_string(i) + ".jpg", "newer", kBaseTime + 60);
+  }
+  const RunSummary s = RunWith(1);
+  EXPECT_EQ(s.copied, kFiles / 2u);
+  EXPECT_EQ(s.current, kFiles / 2u + 4u);  // and a, b, c, d
+  EXPECT_EQ(s.failed, 0u);
+  EXPECT_EQ(s.handled, s.copied + s.current);
+}
+
 PIKOREM_FOR_EACH_ENGINE(RunSummaryTest);
 
 TEST(SummaryText, FiguresInTheProgramsLanguage) {
