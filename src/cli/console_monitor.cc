@@ -4,6 +4,7 @@
 #include "cli/progress_line.h"
 #include "cli/stop_signal.h"
 #include "cli/terminal.h"
+#include "engine/engine_texts.h"
 #include "engine/run_summary.h"
 #include "support/codepage.h"
 #include "support/system_text.h"
@@ -71,24 +72,7 @@ void ConsoleMonitor::ReportFailure(Failure kind, const std::string& path,
   // every line before it are out at once, ahead of the reason.
   FlushOutput();
   ClearProgressLine();
-  switch (kind) {
-    case Failure::kCopy:
-      line_.assign(Say("コピー失敗: ", "copy failed: "));
-      break;
-    case Failure::kUnreadableFolder:
-      line_.assign(Say("フォルダを読めません: ", "cannot read the folder: "));
-      break;
-    case Failure::kUnclearedFolder:
-      line_.assign(
-          Say("一時ファイルを片付けられません: ", "cannot clear leftover temporary files: "));
-      break;
-    case Failure::kMissingSource:
-      line_.assign(Say("検索フォルダがありません: ", "source folder not found: "));
-      break;
-    case Failure::kUnreadableEntry:
-      line_.assign(Say("読めません: ", "cannot read: "));
-      break;
-  }
+  line_.assign(engine_texts::FailureLead(kind));
   AppendEscaped(line_, path);
   // The system's message as it comes, less the line end some systems add.
   const std::string why = TrimBlanks(reason);

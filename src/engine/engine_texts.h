@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/run_monitor.h"
 #include "support/status.h"
 #include "support/system_text.h"
 
@@ -61,6 +62,26 @@ inline constexpr const char* kStageTexts[2][5] = {
 inline const std::string& StageText(CopyStage stage) {
   const int i = static_cast<int>(stage);
   return Say(kStageTexts[0][i], kStageTexts[1][i]);
+}
+
+// What a reported failure starts with, before its path, by kind; in the
+// program's language (the windows speak Japanese, the console runner the
+// user's).
+inline const std::string& FailureLead(RunMonitor::Failure kind) {
+  using Failure = RunMonitor::Failure;
+  switch (kind) {
+    case Failure::kCopy:
+      return Say("コピー失敗: ", "copy failed: ");
+    case Failure::kUnreadableFolder:
+      break;
+    case Failure::kUnclearedFolder:
+      return Say("一時ファイルを片付けられません: ", "cannot clear leftover temporary files: ");
+    case Failure::kMissingSource:
+      return Say("検索フォルダがありません: ", "source folder not found: ");
+    case Failure::kUnreadableEntry:
+      return Say("読めません: ", "cannot read: ");
+  }
+  return Say("フォルダを読めません: ", "cannot read the folder: ");
 }
 
 }  // namespace pikorem::engine_texts

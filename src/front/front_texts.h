@@ -15,13 +15,6 @@ inline constexpr char kClosing[] = "実行後に終了します（「実行を�
 inline constexpr char kClosingHint[] =
     "実行が終わるとピコレムを終了します。実行を中止する(&E) で実行を止めるとすぐに終了します";
 
-// A failure without a line of its own, as the saved log and the panel's
-// tooltip name it: the lead, the path, then the reason.
-inline constexpr char kUnreadableFolder[] = "フォルダを読めません: ";
-inline constexpr char kUnreadableEntry[] = "読めません: ";
-inline constexpr char kMissingSource[] = "検索フォルダがありません: ";
-inline constexpr char kUnclearedFolder[] = "一時ファイルを片付けられません: ";
-
 // A start that is refused says why, in the status; the lists of the run
 // before it are cleared.
 inline constexpr char kMissingDestinationBefore[] = "保存先フォルダ ";

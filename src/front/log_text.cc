@@ -1,5 +1,6 @@
 #include "front/log_text.h"
 
+#include "engine/engine_texts.h"
 #include "front/front_texts.h"
 #include "front/result_log.h"
 #include "support/error.h"
@@ -21,21 +22,6 @@ void AppendRow(const ListRows& list, std::size_t row, std::string_view line_end,
   text += line_end;
 }
 
-const char* UnlistedLead(ResultLog::Kind kind) {
-  switch (kind) {
-    case ResultLog::Kind::kMissingSource:
-      return front_texts::kMissingSource;
-    case ResultLog::Kind::kUnclearedFolder:
-      return front_texts::kUnclearedFolder;
-    case ResultLog::Kind::kUnreadableEntry:
-      return front_texts::kUnreadableEntry;
-    case ResultLog::Kind::kUnreadableFolder:
-    case ResultLog::Kind::kCopy:  // has a line of its own; never unlisted
-      break;
-  }
-  return front_texts::kUnreadableFolder;
-}
-
 }  // namespace
 
 std::string RowsText(const ListRows& list, const std::vector<std::size_t>& rows,
@@ -47,7 +33,7 @@ std::string RowsText(const ListRows& list, const std::vector<std::size_t>& rows,
 
 std::string UnlistedLine(const ResultLog& log, std::size_t index) {
   const ResultLog::Unlisted& failure = log.unlisted()[index];
-  return SystemText(UnlistedLead(failure.kind)) + failure.path;
+  return engine_texts::FailureLead(failure.kind) + failure.path;
 }
 
 std::string LogFileText(const ResultLog& log, std::string_view line_end) {
