@@ -50,17 +50,29 @@ class ConcurrentRunsTest : public EngineJobsTest {
 
 PIKOREM_FOR_EACH_ENGINE(ConcurrentRunsTest);
 
+// A second engine with parameters and a monitor of its own, set up like the
+// fixture's: the same settings file, source and destination.
+struct SecondRun {
+  SecondRun(Sandbox& box, int jobs) : params(box.fs()), engine(params, box.fs(), monitor) {
+    params.set_settings_file(box.SettingsFile());
+    params.LoadParams();
+    destination_set = params.SetDestination("E:\\Backup");
+    params.source_dir = "C:\\Src";
+    params.enabled[0] = true;
+    params.policy = 2;
+    engine.set_jobs(jobs);
+  }
+  ParamModel params;
+  RecordingMonitor monitor;
+  BackupEngine engine;
+  bool destination_set = false;
+};
+
 TEST_P(ConcurrentRunsTest, ASecondEngineOnTheSameDestinationDoesNotStart) {
-  ParamModel second_params(box.fs());
-  second_params.set_settings_file(box.SettingsFile());
-  second_params.LoadParams();
-  ASSERT_TRUE(second_params.SetDestination("E:\\Backup"));
-  second_params.source_dir = "C:\\Src";
-  second_params.enabled[0] = true;
-  second_params.policy = 2;
-  RecordingMonitor second_monitor;
-  BackupEngine second(second_params, box.fs(), second_monitor);
-  second.set_jobs(GetParam());
+  SecondRun other(box, GetParam());
+  ASSERT_TRUE(other.destination_set);
+  BackupEngine& second = other.engine;
+  RecordingMonitor& second_monitor = other.monitor;
 
   std::string refused;
   monitor.on_pump = [&](int pump) {
@@ -149,16 +161,9 @@ TEST_P(ConcurrentRunsTest, ADestinationThatCannotHoldALockFileIsHeldAllTheSame) 
   std::string why_not;
   const auto seen = RunAsNobody(
       [&] {
-        ParamModel second_params(box.fs());
-        second_params.set_settings_file(box.SettingsFile());
-        second_params.LoadParams();
-        second_params.SetDestination("E:\\Backup");
-        second_params.source_dir = "C:\\Src";
-        second_params.enabled[0] = true;
-        second_params.policy = 2;
-        RecordingMonitor second_monitor;
-        BackupEngine second(second_params, box.fs(), second_monitor);
-        second.set_jobs(GetParam());
+        SecondRun other(box, GetParam());
+        BackupEngine& second = other.engine;
+        RecordingMonitor& second_monitor = other.monitor;
         std::string text;
         monitor.on_pump = [&](int pump) {
           if (pump != 1) return;
