@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace pikorem {
@@ -21,6 +22,10 @@ struct RunSummary {
   std::size_t missing_sources = 0;  // named source folders that do not exist
   std::chrono::milliseconds elapsed{0};
   bool stopped = false;
+  // The bytes of the sources copied (copied and numbered entries).
+  std::uint64_t bytes_copied = 0;
+  // The run stopped at the first copy that found the destination full.
+  bool destination_full = false;
 
   bool operator==(const RunSummary&) const = default;
 };
