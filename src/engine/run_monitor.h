@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace pikorem {
@@ -72,6 +73,18 @@ class RunMonitor {
   virtual void SetCommandState(bool start, bool parameters, bool stop) = 0;
   // What the copy phase did, told once after its final status.
   virtual void ShowSummary(const RunSummary& summary) { (void)summary; }
+  // Before the copy phase, when what it will write to the volume of
+  // `destination` (its estimate, `needed` bytes) is more than the room the user
+  // has there (`available` bytes): true to copy all the same, false to copy
+  // nothing. Asked once per such volume. A monitor without a user to ask
+  // declines.
+  virtual bool ConfirmShortSpace(const std::string& destination, std::uint64_t needed,
+                                 std::uint64_t available) {
+    (void)destination;
+    (void)needed;
+    (void)available;
+    return false;
+  }
   // Gives the input focus to the found list (between the search and the copy
   // phase); monitors without a window have nothing to do.
   virtual void FocusFoundList() {}
