@@ -39,6 +39,20 @@ timespec ModTimeSpec(const struct stat& st) {
 #endif
 }
 
+// The time of the last change to the file or its inode: a write that put the
+// last-write time back still moves it on.
+timespec ChangeTimeSpec(const struct stat& st) {
+#ifdef __APPLE__
+  return st.st_ctimespec;
+#else
+  return st.st_ctim;
+#endif
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
 timespec AccessTimeSpec(const struct stat& st) {
 #ifdef __APPLE__
   return st.st_atimespec;
@@ -455,7 +469,8 @@ Status CopyWholeFileAt(NameAt source, NameAt target, bool replaces) {
   const bool made_exact = mask >= 0 && (mode & static_cast<mode_t>(mask)) == 0;
   // A source written to while it is read gives a copy of no version of it:
   // the copy is whole only when it read the size the source had when it
-  // started, and the size and last-write time are still those at the end.
+  // started, and the size, last-write time and change time are still those
+  // at the end.
   // Otherwise the temporary file goes, the old target stays, and the copy
   // starts once more from the source as it is then.
   constexpr int kReads = 2;
@@ -477,10 +492,11 @@ Status CopyWholeFileAt(NameAt source, NameAt target, bool replaces) {
       if (const auto hook = source_copied_hook.load(std::memory_order_acquire)) hook(in.get());
       struct stat after {};
       if (::fstat(in.get(), &after) != 0) return LastError().At(CopyStage::kRead);
-      const timespec before_time = ModTimeSpec(st);
-      const timespec after_time = ModTimeSpec(after);
+      // A rewrite in place that kept the size and put the last-write time
+      // back (tag editors, rsync --inplace -t) still moves the change time.
       if (done != st.st_size || after.st_size != st.st_size ||
-          after_time.tv_sec != before_time.tv_sec || after_time.tv_nsec != before_time.tv_nsec) {
+          !SameTime(ModTimeSpec(after), ModTimeSpec(st)) ||
+          !SameTime(ChangeTimeSpec(after), ChangeTimeSpec(st))) {
         st = after;
         changed = true;
         return Status::Failure(0, SourceChangedReason()).At(CopyStage::kRead);

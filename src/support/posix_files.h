@@ -59,8 +59,8 @@ struct NameAt {
 // it. Checks nothing about `target` itself (the caller's rules). On failure
 // `target` is unchanged, no temporary file is left, and the failure tells its
 // stage. `replaces`: a target is there, and the copy's data is made durable
-// before it takes its place. A source that changes while it is read (its size
-// or last-write time) is read once more; changed again, the copy fails with
+// before it takes its place. A source that changes while it is read (its size,
+// last-write time or change time) is read once more; changed again, the copy fails with
 // SourceChangedReason().
 Status CopyWholeFileAt(NameAt source, NameAt target, bool replaces);
 

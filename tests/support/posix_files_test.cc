@@ -312,7 +312,7 @@ TEST_F(PosixFilesTest, AReplacementIsDurableBeforeItReplaces) {
 
 // The source is changed through the copy's own descriptor at the moment its
 // data are copied: cut short, grown, or rewritten with the same size (its
-// last-write time moves on), the first time only or every time.
+// last-write time moved on, or put back), the first time only or every time.
 struct SourceChange {
   const char* name;
   void (*change)(int source);
@@ -340,6 +340,23 @@ void Rewrite(int source) {
   const timespec later[2] = {{0, UTIME_OMIT}, {st.st_mtim.tv_sec + 1, st.st_mtim.tv_nsec}};
   ASSERT_EQ(::utimensat(AT_FDCWD, changed_source.c_str(), later, 0), 0);
 }
+// Rewritten in place as a tag editor does it: the same size, the last-write
+// time put back. Done again until the change time shows it (the system's
+// clock for it may not have moved on since the source was made).
+void RewriteKeepingTime(int source) {
+  struct stat st {};
+  ASSERT_EQ(::fstat(source, &st), 0);
+  const timespec kept[2] = {st.st_atim, st.st_mtim};
+  for (struct stat now = st;
+       now.st_ctim.tv_sec == st.st_ctim.tv_sec && now.st_ctim.tv_nsec == st.st_ctim.tv_nsec;) {
+    {
+      std::fstream file(changed_source, std::ios::in | std::ios::out | std::ios::binary);
+      file << "rewritten";
+    }
+    ASSERT_EQ(::utimensat(AT_FDCWD, changed_source.c_str(), kept, 0), 0);
+    ASSERT_EQ(::fstat(source, &now), 0);
+  }
+}
 
 class SourceCopiedHook {
  public:
@@ -357,6 +374,8 @@ TEST_F(PosixFilesTest, ASourceChangedWhileCopiedIsNeverCopiedTorn) {
       {"cut short every time", ChangeSource<Truncate>, true},
       {"grown every time", ChangeSource<Grow>, true},
       {"rewritten every time", ChangeSource<Rewrite>, true},
+      {"rewritten in place, its time kept, once", ChangeSource<RewriteKeepingTime>, false},
+      {"rewritten in place, its time kept, every time", ChangeSource<RewriteKeepingTime>, true},
   };
   for (const SourceChange& c : kChanges) {
     SCOPED_TRACE(c.name);
