@@ -114,7 +114,7 @@ TEST_F(CliTemporaries, LeftoversOfAKilledRunGoButBackedUpNamesStay) {
   for (const std::string& name : like_temporaries) box_.WriteFile("C:\\Big\\" + name, name);
   // Left in the source folder by a run killed while it wrote there.
   ASSERT_EQ(::chmod(box_.Host("C:\\Big\\.pikorem-99-00000000000000cd.tmp").c_str(), 01644), 0);
-  OpenToEveryone(box_.root());
+  if (const auto why_not = WhyNobodyCannotRun()) GTEST_SKIP() << *why_not;
   CliOptions options;
   options.args = {"--ini", Ini(), "--jobs", "1"};
   options.unprivileged = true;
