@@ -120,6 +120,14 @@ inline const std::string& SourceChangedReason() {
   return Say("コピーの間にコピー元が変わりました", "the source changed while it was copied");
 }
 
+// Why a copy or a folder below a destination failed where the destination's
+// file system does not take the name (FAT and exFAT refuse '?', '*', ':' and
+// others that Linux names may hold); in the program's language.
+inline const std::string& NameRefusedReason() {
+  return Say("保存先のファイルシステムはこの名前を受け付けません",
+             "the destination's file system does not accept this name");
+}
+
 // Threads. A run's workers call these at the same time, on any threads, with
 // each other and with themselves: Search (each DirSearch it returns is used by
 // one thread at a time), Attributes, FolderBits, FolderExists, FolderIdentity,

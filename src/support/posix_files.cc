@@ -13,6 +13,7 @@
 #include <linux/openat2.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -153,6 +154,30 @@ std::string_view FolderPart(std::string_view path) {
   return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
 }
 
+// Whether `name` (a last name) holds a character that FAT and exFAT refuse.
+bool HasFatRefusedCharacter(std::string_view name) {
+  return std::any_of(name.begin(), name.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || std::strchr("\"*/:<>?\\|", c) != nullptr;
+  });
+}
+
+// Whether a new entry `name` of folder `dir` (`name` a path for AT_FDCWD), which is there, failed
+// for its name with `error`, as the FAT drivers say it: exfat-fuse calls a name it refuses missing,
+// fusefat not permitted, the kernel's vfat invalid. A name the file system takes does not fail with
+// ENOENT in a folder that is there; the other two have other causes too, and count only for a name
+// FAT refuses.
+bool NameRefused(int error, int dir, std::string_view name) {
+  if (error != ENOENT && error != EINVAL && error != EPERM) return false;
+  const std::string_view folder_part = FolderPart(name);
+  struct stat folder {};
+  const int got = dir != AT_FDCWD       ? ::fstat(dir, &folder)
+                  : folder_part.empty() ? ::stat(".", &folder)
+                                        : ::stat(std::string(folder_part).c_str(), &folder);
+  if (got != 0 || folder.st_nlink == 0) return false;  // the folder itself went
+  name.remove_prefix(folder_part.size());
+  return error == ENOENT || HasFatRefusedCharacter(name);
+}
+
 // The temporaries in hand, for a process that must end at once (a second stop
 // signal): a fixed table that a signal handler can read without locks or
 // allocations. A slot is claimed and its name written before the file is
@@ -278,6 +303,16 @@ class TempBeside {
     if (::renameat(target_.dir, name_.c_str(), target_.dir, target_.name) != 0) {
       const int error = errno;
       slot_ = ClaimHandSlot(target_.dir, name_);
+      // The temporary still there under its own name: not lost to a cleaner,
+      // but the target's name refused (a FAT stick and '?'), which no further
+      // attempt changes.
+      struct stat named {
+      }, made{};
+      if (::fstatat(target_.dir, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+          ::fstat(held.get(), &made) == 0 && SameFile(named, made) &&
+          NameRefused(error, target_.dir, target_.name)) {
+        return Status::Failure(EINVAL, NameRefusedReason()).At(CopyStage::kWrite);
+      }
       return FromErrno(error).At(CopyStage::kReplace);
     }
     created_ = false;
@@ -704,7 +739,8 @@ Status MakeFoldersBelow(int root, std::string_view below) {
     if (next < 0 && errno == ENOENT) {
       // Made meanwhile by another copy (or program) counts as made.
       if (::mkdirat(dir.get(), name.c_str(), 0777) != 0 && errno != EEXIST) {
-        made = LastError();
+        made = NameRefused(errno, dir.get(), name) ? Status::Failure(EINVAL, NameRefusedReason())
+                                                   : LastError();
         return false;
       }
       next = OpenStep(dir.get(), name);
