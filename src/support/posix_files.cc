@@ -101,11 +101,108 @@ bool CopyByReading(int in, int out, off_t& copied, CopyStage& failed_at) {
   }
 }
 
+#if defined(SEEK_DATA) && defined(SEEK_HOLE)
+// Copies bytes [`at`, `end`) of `in` to the same place in `out`, through the
+// kernel while it takes the direct copy (`direct`), else read and written.
+bool CopyRange(int in, int out, off_t at, off_t end, bool& direct, CopyStage& failed_at) {
+  thread_local std::vector<char> buffer(1 << 18);
+  while (at < end) {
+#ifdef __linux__
+    if (direct) {
+      off_t from = at;
+      off_t to = at;
+      const ssize_t n =
+          ::copy_file_range(in, &from, out, &to, static_cast<std::size_t>(end - at), 0);
+      if (n > 0) {
+        at += n;
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      // Nothing more (cut meanwhile: the check after the copy sees it), or
+      // refused: the rest read and written apart tells which side fails.
+      direct = false;
+      if (n == 0) return true;
+      continue;
+    }
+#endif
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<off_t>(end - at, static_cast<off_t>(buffer.size())));
+    const ssize_t n = ::pread(in, buffer.data(), want, at);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      failed_at = CopyStage::kRead;
+      return false;
+    }
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w =
+          ::pwrite(out, buffer.data() + done, static_cast<std::size_t>(n - done), at + done);
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        failed_at = CopyStage::kWrite;
+        return false;
+      }
+      done += w;
+    }
+    at += n;
+  }
+  return true;
+}
+
+// Copies a source with holes (fewer blocks than its size takes) a stretch of
+// data at a time, into a copy given its whole size first, so that a hole of
+// the source stays a hole in the copy (a disk image of 4.5 GB holding 12 KB
+// takes 12 KB). False, with nothing written, where the destination cannot
+// take the size without the data (fusefat): the caller then copies it whole.
+bool CopyWithHoles(int in, int out, off_t size, off_t& copied, CopyStage& failed_at, bool& done) {
+  done = false;
+  if (::ftruncate(out, size) != 0) return false;
+  done = true;
+  copied = 0;
+  bool direct = true;
+  for (off_t at = 0; at < size;) {
+    const off_t data = ::lseek(in, at, SEEK_DATA);
+    if (data < 0) {
+      if (errno == ENXIO) break;  // a hole up to the end
+      failed_at = CopyStage::kRead;
+      return false;
+    }
+    if (data >= size) break;
+    off_t hole = ::lseek(in, data, SEEK_HOLE);
+    if (hole < 0) {
+      failed_at = CopyStage::kRead;
+      return false;
+    }
+    hole = std::min(hole, size);
+    if (!CopyRange(in, out, data, hole, direct, failed_at)) return false;
+    at = hole;
+  }
+  // The holes count as copied; a source cut or grown meanwhile shows in the
+  // check of its size after the copy.
+  copied = size;
+  return true;
+}
+#endif
+
 // Copies `in` from where it stands to its end into `out`; `copied` receives
 // the bytes copied, which fall short of `size` when the source was cut
 // meanwhile. On failure `failed_at` says which side failed (errno why).
-bool CopyContents(int in, int out, off_t size, off_t& copied, CopyStage& failed_at) {
+bool CopyContents(int in, int out, off_t size, off_t& copied, CopyStage& failed_at,
+                  bool has_holes) {
   copied = 0;
+#if defined(SEEK_DATA) && defined(SEEK_HOLE)
+  if (has_holes) {
+    bool done = false;
+    const bool ok = CopyWithHoles(in, out, size, copied, failed_at, done);
+    if (done) return ok;
+    if (::lseek(in, 0, SEEK_SET) != 0) {
+      failed_at = CopyStage::kRead;
+      return false;
+    }
+  }
+#else
+  (void)has_holes;
+#endif
 #ifdef __linux__
   // The kernel copies without a trip through user space (and may share blocks);
   // file systems that cannot take the direct copy fall back to reading. Once
@@ -142,6 +239,13 @@ bool FlushData(int fd) {
 #else
   return ::fsync(fd) == 0;
 #endif
+}
+
+// Whether a file takes fewer blocks than its size needs: it has holes (or
+// its file system compresses it, which a copy with holes handles as well).
+bool HasHoles(const struct stat& st) {
+  return st.st_size > 0 && st.st_blocks >= 0 &&
+         static_cast<std::uint64_t>(st.st_blocks) * 512 < static_cast<std::uint64_t>(st.st_size);
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
@@ -521,7 +625,7 @@ Status CopyWholeFileAt(NameAt source, NameAt target, bool replaces) {
       }
       off_t done = 0;
       CopyStage failed_at = CopyStage::kNone;
-      if (!CopyContents(in.get(), fd, st.st_size, done, failed_at)) {
+      if (!CopyContents(in.get(), fd, st.st_size, done, failed_at, HasHoles(st))) {
         return LastError().At(failed_at);
       }
       if (const auto hook = source_copied_hook.load(std::memory_order_acquire)) hook(in.get());
