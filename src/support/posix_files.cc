@@ -64,6 +64,8 @@ timespec AccessTimeSpec(const struct stat& st) {
 
 // A test's look at a copy between its data and its check of the source.
 std::atomic<void (*)(int)> source_copied_hook{nullptr};
+// A test's look at a temporary's last moment before its rename.
+std::atomic<void (*)()> before_rename_hook{nullptr};
 
 // The failure of the last call, by errno.
 Status LastError() { return FromErrno(errno != 0 ? errno : EIO); }
@@ -383,16 +385,21 @@ class TempBeside {
 
   int fd() const { return fd_.get(); }
 
-  // Takes the mark off, gives the file permission bits `mode` (`exact`: the
-  // ones it was made with, as the system gave them), renames it over the
-  // target, still locked, and closes it. ENOENT when the name was gone:
-  // removed by a cleaner in the moment between its creation and its lock (or
-  // its folder removed), and the work is lost. (A file system that gave the
-  // file other bits than asked, FAT, refuses a change of them: an exact file
-  // without the mark is left as made.)
+  // Gives the file permission bits `mode` (`exact`: the ones it was made
+  // with, as the system gave them), renames it over the target, still locked,
+  // takes the mark off and closes it. The mark comes off only once the file
+  // has the target's name: a process killed before that leaves a marked
+  // temporary, which the next run removes, never a complete one without the
+  // mark, which no run could tell from a backed-up file (one killed in the
+  // moment after the rename leaves the target with the mark, under its own
+  // name). ENOENT when the name was gone: removed by a cleaner in the moment
+  // between its creation and its lock (or its folder removed), and the work
+  // is lost. (A file system that gave the file other bits than asked, FAT,
+  // refuses a change of them: an exact file without the mark is left as
+  // made.)
   Status Commit(mode_t mode, bool exact) {
     if (exact) mode = made_mode_ & ~kTemporaryMark;
-    if ((marked_ || !exact) && ::fchmod(fd_.get(), mode) != 0)
+    if (!exact && ::fchmod(fd_.get(), marked_ ? mode | kTemporaryMark : mode) != 0)
       return LastError().At(CopyStage::kWrite);
     // The close reports late write errors (network file systems) and must
     // come before the rename; a second handle keeps the lock meanwhile.
@@ -404,14 +411,15 @@ class TempBeside {
     if (!ReleaseHandSlot(std::exchange(slot_, -1))) {
       return FromErrno(ECANCELED).At(CopyStage::kWrite);
     }
+    if (const auto hook = before_rename_hook.load(std::memory_order_acquire)) hook();
     if (::renameat(target_.dir, name_.c_str(), target_.dir, target_.name) != 0) {
       const int error = errno;
       slot_ = ClaimHandSlot(target_.dir, name_);
       // The temporary still there under its own name: not lost to a cleaner,
       // but the target's name refused (a FAT stick and '?'), which no further
       // attempt changes.
-      struct stat named {
-      }, made{};
+      struct stat named {};
+      struct stat made {};
       if (::fstatat(target_.dir, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
           ::fstat(held.get(), &made) == 0 && SameFile(named, made) &&
           NameRefused(error, target_.dir, target_.name)) {
@@ -420,6 +428,10 @@ class TempBeside {
       return FromErrno(error).At(CopyStage::kReplace);
     }
     created_ = false;
+    // The copy is in place: a file system that took the mark a moment ago
+    // and now refuses to take it off leaves it on the copy, where it does no
+    // harm, rather than failing a copy that has been made.
+    if (marked_) ::fchmod(held.get(), mode);
     return {};
   }
 
@@ -655,6 +667,10 @@ Status CopyWholeFileAt(NameAt source, NameAt target, bool replaces) {
 
 void SetSourceCopiedHook(void (*hook)(int source)) {
   source_copied_hook.store(hook, std::memory_order_release);
+}
+
+void SetBeforeRenameHook(void (*hook)()) {
+  before_rename_hook.store(hook, std::memory_order_release);
 }
 
 Status ClearStaleTemporaries(const std::string& host) {

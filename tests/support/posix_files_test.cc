@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -404,6 +405,56 @@ TEST_F(PosixFilesTest, ASourceChangedWhileCopiedIsNeverCopiedTorn) {
       EXPECT_EQ(box_.ModTime("E:\\big.bin"), box_.ModTime("C:\\big.bin"));
     }
     EXPECT_EQ(HostNames(box_.Host("E:\\")), (std::vector<std::string>{"big.bin"}));
+  }
+}
+
+// A process killed with its copy complete in the temporary file, in the last
+// moment before the rename (a copy that replaces, a new file, a settings
+// file's replacement): what it leaves is a marked temporary that the next
+// run's clearing removes, and the old target is as it was.
+TEST_F(PosixFilesTest, ACopyKilledJustBeforeItsRenameLeavesNothingThatStays) {
+  struct Case {
+    const char* name;
+    bool old_target;
+    bool replacement;  // a settings file's replacement instead of a copy
+  };
+  const Case kCases[] = {
+      {"replacing a copy", true, false},
+      {"a new copy", false, false},
+      {"replacing a settings file", true, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    box_.WriteFile("C:\\a.jpg", "new photo");
+    if (c.old_target) box_.WriteFile("E:\\k\\a.jpg", "old photo");
+    box_.MakeDir("E:\\k");
+    const pid_t child = ::fork();
+    if (child == 0) {
+      SetBeforeRenameHook([] { ::_exit(9); });
+      if (c.replacement) {
+        std::unique_ptr<Replacement> file;
+        if (fs().NewReplacement("E:\\k\\a.jpg", file).ok() && file->Append("new photo").ok()) {
+          file->Commit();
+        }
+      } else {
+        fs().CopyFile("C:\\a.jpg", "E:\\k\\a.jpg");
+      }
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 9) << "not killed before the rename";
+    const std::vector<std::string> left = HostNames(box_.Host("E:\\k"));
+    ASSERT_EQ(left.size(), c.old_target ? 2u : 1u);
+
+    ASSERT_TRUE(fs().ClearStaleTemporaries("E:\\k").ok());
+    EXPECT_EQ(HostNames(box_.Host("E:\\k")),
+              c.old_target ? std::vector<std::string>{"a.jpg"} : std::vector<std::string>{});
+    if (c.old_target) {
+      EXPECT_EQ(box_.ReadFile("E:\\k\\a.jpg"), "old photo");
+    }
+    stdfs::remove_all(box_.Host("E:\\k"));
   }
 }
 
