@@ -523,6 +523,29 @@ TEST_F(PosixFilesTest, WritesBelowAHeldFolderFollowNoLink) {
   EXPECT_EQ(box_.ReadFile("D:\\outside\\a.txt"), "outside");
 }
 
+// A path below a held folder that leads out of it by its names (a type
+// folder '..' that the settings let through) writes nothing there.
+TEST_F(PosixFilesTest, WritesBelowAHeldFolderNeverLeaveIt) {
+  box_.WriteFile("C:\\a.txt", "new");
+  box_.MakeDir("E:\\Backup");
+  LockAttempt held = fs().LockFolder("E:\\Backup");
+  ASSERT_TRUE(held.lock) << held.status.message();
+  for (const char* target :
+       {"E:\\Backup\\..\\CDrive\\a.txt", "E:\\Backup\\..\\a.txt", "E:\\Backup\\x\\..\\..\\a.txt"}) {
+    SCOPED_TRACE(target);
+    const Status copied = fs().CopyFileBelow(*held.lock, "C:\\a.txt", target);
+    EXPECT_EQ(copied.message(), OutsideDestinationReason());
+    EXPECT_EQ(copied.stage(), CopyStage::kWrite);
+  }
+  EXPECT_EQ(fs().CreateFoldersBelow(*held.lock, "E:\\Backup\\..\\CDrive").message(),
+            OutsideDestinationReason());
+  EXPECT_EQ(HostNames(box_.Host("E:\\")), std::vector<std::string>{"Backup"});
+  EXPECT_EQ(HostNames(box_.Host("E:\\Backup")), std::vector<std::string>{".pikorem-lock"});
+  // Out and back in again is still below it.
+  EXPECT_TRUE(fs().CopyFileBelow(*held.lock, "C:\\a.txt", "E:\\Backup\\..\\Backup\\a.txt").ok());
+  EXPECT_EQ(box_.ReadFile("E:\\Backup\\a.txt"), "new");
+}
+
 TEST_F(PosixFilesTest, AProfileWriteFailingHalfWayLeavesTheOldFile) {
   const std::string old_text = "[S]\r\nA=" + std::string(100, 'a') + "\r\n";
   box_.WriteFile("D:\\p.ini", old_text);
