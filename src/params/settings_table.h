@@ -191,6 +191,14 @@ inline constexpr Setting kJobsSetting = {"Engine", "Jobs", "", nullptr, nullptr,
 // them; empty: the documented place.
 inline constexpr Setting kMainGeometrySetting = {"Window", "MainGeometry", "",
                                                  nullptr,  nullptr,        {}};
+// Schedule/Days, Schedule/Time, Schedule/OnDrive: when the system's schedule
+// starts a run (schedule/schedule.h reads them strictly): the weekdays
+// ("Mon,Tue,...,Sun" or "Daily"; empty: no timed runs), the local time "HH:MM",
+// and "On"/"Off": also run when the destination comes back and a run is due.
+inline constexpr Setting kScheduleDaysSetting = {"Schedule", "Days", "", nullptr, nullptr, {}};
+inline constexpr Setting kScheduleTimeSetting = {"Schedule", "Time", "", nullptr, nullptr, {}};
+inline constexpr Setting kScheduleOnDriveSetting = {"Schedule", "OnDrive", "", nullptr, nullptr,
+                                                    {}};
 // Drives (kDrivesSection), POSIX only: one key per drive letter, A to Z, the
 // host folder that the letter stands for ("E=/media/me/USB"); a letter without
 // a key keeps its default. The file services read it when a settings file is
