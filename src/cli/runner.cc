@@ -13,6 +13,7 @@
 #include "cli/help_text.h"
 #include "cli/options.h"
 #include "cli/run_checks.h"
+#include "cli/schedule_commands.h"
 #include "cli/settings_file.h"
 #include "cli/stop_signal.h"
 #include "cli/terminal.h"
@@ -80,6 +81,9 @@ int RunBackup(const Options& options) {
     location.path = SettingsFilePath(*fs);
   }
   const std::string settings = ApplySettingsFile(*fs, location.path);
+  if (const std::optional<int> status = RunScheduleCommand(options, *fs, settings)) {
+    return *status;
+  }
 
   ParamModel params(*fs);
   params.set_settings_file(settings);

@@ -55,20 +55,6 @@ std::int64_t Local(int year, int month, int day, int hour, int minute) {
   return static_cast<std::int64_t>(std::mktime(&parts));
 }
 
-std::int64_t Utc(int year, int month, int day, int hour, int minute) {
-  std::tm parts{};
-  parts.tm_year = year - 1900;
-  parts.tm_mon = month - 1;
-  parts.tm_mday = day;
-  parts.tm_hour = hour;
-  parts.tm_min = minute;
-#if defined(_WIN32)
-  return static_cast<std::int64_t>(_mkgmtime(&parts));
-#else
-  return static_cast<std::int64_t>(timegm(&parts));
-#endif
-}
-
 Schedule At(std::initializer_list<int> slots, int hour, int minute) {
   Schedule schedule;
   for (const int slot : slots) schedule.days[slot] = true;
@@ -183,6 +169,20 @@ TEST_F(DueRule, WeekdaysFindTheirLastAndNextTime) {
 }
 
 #if !defined(_WIN32)
+std::int64_t Utc(int year, int month, int day, int hour, int minute) {
+  std::tm parts{};
+  parts.tm_year = year - 1900;
+  parts.tm_mon = month - 1;
+  parts.tm_mday = day;
+  parts.tm_hour = hour;
+  parts.tm_min = minute;
+#if defined(_WIN32)
+  return static_cast<std::int64_t>(_mkgmtime(&parts));
+#else
+  return static_cast<std::int64_t>(timegm(&parts));
+#endif
+}
+
 // The C library's zones: the schedule's time stays the local time across a
 // change of the clock.
 TEST(DueRuleAcrossDaylightSavingTime, TheTimeStaysLocal) {

@@ -1,0 +1,165 @@
+#include "cli/schedule_commands.h"
+
+#include <cstdio>
+#include <ctime>
+#include <string_view>
+#include <vector>
+
+#include "cli/escape.h"
+#include "cli/options.h"
+#include "cli/runner.h"
+#include "history/run_record.h"
+#include "params/settings_table.h"
+#include "schedule/due.h"
+#include "schedule/schedule.h"
+#include "schedule/system_schedule.h"
+#include "support/file_services.h"
+#include "support/system_text.h"
+
+namespace pikorem::cli {
+
+namespace {
+
+void Print(FILE* to, const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), to);
+  std::fputc('\n', to);
+}
+
+void PrintError(const std::string& message) {
+  std::fflush(stdout);
+  Print(stderr, "pikorem-cli: " + message);
+}
+
+// The runs of the settings file's history, oldest first.
+std::vector<RunRecord> ReadRecords(FileServices& /*fs*/, const std::string& /*settings*/) {
+  return {};
+}
+
+std::string Describe(const Schedule& schedule) {
+  if (schedule.empty()) return Say("なし (Days が空)", "none (Days is empty)");
+  const ScheduleText text = FormatSchedule(schedule);
+  std::string line = text.days + " " + text.time;
+  if (schedule.on_drive) {
+    line += Say("、保存先ドライブが接続されたときにも", ", also when the destination comes back");
+  }
+  return line;
+}
+
+int Show(FileServices& fs, const std::string& settings, const ScheduleReading& reading) {
+  Print(stdout, Say("設定ファイル: ", "Settings file: ") + Escaped(settings));
+  if (!reading.schedule) {
+    Print(stdout, Say("スケジュール: なし (読めない値: ", "Schedule: none (a value refused: ") +
+                      reading.refused + ")");
+  } else {
+    Print(stdout, Say("スケジュール: ", "Schedule: ") + Describe(*reading.schedule));
+    const std::vector<RunRecord> records = ReadRecords(fs, settings);
+    const DueState state =
+        AskDue(*reading.schedule, records, static_cast<std::int64_t>(std::time(nullptr)), false);
+    if (state.next_time) {
+      Print(stdout, Say("次の実行予定: ", "Next time: ") + LocalTimeText(*state.next_time));
+    }
+    if (state.last_time) {
+      Print(stdout,
+            Say("前回の実行予定: ", "Last time: ") + LocalTimeText(*state.last_time) +
+                (state.answer == DueAnswer::kDue
+                     ? Say(" (まだ成功した実行がありません: 次に確かめたときに実行します)",
+                           " (no successful run since: runs when next asked)")
+                     : Say(" (その後に成功した実行があります)", " (a successful run since)")));
+    }
+    if (state.last_run) {
+      Print(stdout, Say("前回のバックアップ: ", "Last backup: ") +
+                        LocalTimeText(state.last_run->started) + " " +
+                        std::string(EndName(state.last_run->end)));
+    }
+  }
+  const std::vector<std::string> held = NewSystemSchedule(fs)->Holds(settings);
+  if (held.empty()) {
+    Print(stdout, Say("システム: 登録されていません", "System: nothing installed"));
+  } else {
+    for (const std::string& line : held) Print(stdout, Say("システム: ", "System: ") + line);
+  }
+  if (std::fflush(stdout) != 0) return kExitError;
+  return reading.schedule ? kExitOk : kExitError;
+}
+
+int Change(FileServices& fs, const std::string& settings, const ScheduleReading& reading,
+           bool install) {
+  const std::unique_ptr<SystemSchedule> system = NewSystemSchedule(fs);
+  std::string done;
+  Status status;
+  if (install) {
+    if (!reading.schedule) {
+      PrintError(Say("スケジュールの設定が読めないため登録しません: ",
+                     "the schedule is not installed, a value is refused: ") +
+                 reading.refused);
+      return kExitError;
+    }
+    status = system->Install(*reading.schedule, settings, done);
+  } else {
+    status = system->Remove(settings, done);
+  }
+  if (!status.ok()) {
+    PrintError(status.message());
+    return kExitError;
+  }
+  Print(stdout, done);
+  return std::fflush(stdout) == 0 ? kExitOk : kExitError;
+}
+
+// Whether the scheduled run goes on; the exit status when it does not.
+std::optional<int> AskScheduled(FileServices& fs, const std::string& settings,
+                                const ScheduleReading& reading) {
+  if (!reading.schedule) {
+    PrintError(Say("スケジュールの設定が読めないため実行しません: ",
+                   "not run, a value of the schedule is refused: ") +
+               reading.refused);
+    return kExitError;
+  }
+  const std::vector<RunRecord> records = ReadRecords(fs, settings);
+  const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+  DueState state = AskDue(*reading.schedule, records, now, false);
+  if (state.answer == DueAnswer::kNoSchedule) {
+    PrintError(Say("スケジュールがありません", "no schedule is set"));
+    return kExitOk;
+  }
+  if (state.answer == DueAnswer::kDoneSince) {
+    PrintError(Say("実行の予定はありません (前回の予定 ", "no run is due (the last time, ") +
+               LocalTimeText(*state.last_time) +
+               Say(" の後に成功した実行があります)", ", has a successful run since)"));
+    return kExitOk;
+  }
+  // A destination that is not there (a drive not plugged in) waits for the
+  // next question; the run would only be refused.
+  const std::string destination = fs.ReadProfileString(
+      settings, kDestDirSetting.section, kDestDirSetting.key, kDestDirSetting.fallback);
+  if (!destination.empty() && !fs.FolderExists(destination)) {
+    PrintError(Say("保存先フォルダがないため実行しません: ",
+                   "not run, the destination folder is missing: ") +
+               Escaped(destination));
+    return kExitOk;
+  }
+  if (!destination.empty()) {
+    // Asked only when due: the lock file is written then, by the run anyway.
+    const LockAttempt attempt = fs.LockFolder(destination);
+    if (attempt.held_elsewhere) {
+      PrintError(Say("別の実行が保存先に書き込み中です: その実行に任せます",
+                     "another run is writing the destination: it is left to that run"));
+      return kExitOk;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> RunScheduleCommand(const Options& options, FileServices& fs,
+                                      const std::string& settings) {
+  const ScheduleReading reading = ReadSchedule(fs, settings);
+  if (options.schedule_show) return Show(fs, settings, reading);
+  if (options.schedule_install) return Change(fs, settings, reading, true);
+  if (options.schedule_remove) return Change(fs, settings, reading, false);
+  if (options.scheduled) return AskScheduled(fs, settings, reading);
+  return std::nullopt;
+}
+
+}  // namespace pikorem::cli

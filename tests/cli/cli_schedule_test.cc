@@ -1,0 +1,147 @@
+// The console runner and the system's schedule: --scheduled runs only when a
+// run is due and its destination is there; --schedule-* show and change what
+// the user's service manager holds. No user service manager runs under the
+// tests: where one is needed, the runner must say so and leave nothing behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "cli/cli_fixture.h"
+#include "schedule/systemd_units.h"
+
+namespace pikorem::testing {
+namespace {
+
+namespace fsys = std::filesystem;
+
+class CliSchedule : public CliFixture {
+ protected:
+  // A service manager is looked for where none runs.
+  CliResult RunHere(std::vector<std::string> more) {
+    CliOptions options;
+    options.args = {"--ini", Ini()};
+    options.args.insert(options.args.end(), more.begin(), more.end());
+    fsys::create_directories(Runtime());
+    fsys::permissions(Runtime(), fsys::perms::owner_all);
+    options.env = {{"XDG_CONFIG_HOME", Config()},
+                   {"XDG_RUNTIME_DIR", Runtime()},
+                   {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + Runtime() + "/no-bus"},
+                   {"TZ", "UTC0"}};
+    return RunCli(options);
+  }
+  std::string Config() const { return box_.root() + "/config"; }
+  std::string Runtime() const { return box_.root() + "/runtime"; }
+  std::string UnitFolder() const { return Config() + "/systemd/user"; }
+  bool BackupEmpty() const { return fsys::is_empty(box_.Host("E:\\Backup")); }
+};
+
+TEST_F(CliSchedule, WithoutAScheduleAScheduledRunDoesNothing) {
+  const CliResult result = RunHere({"--scheduled"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_TRUE(BackupEmpty());
+}
+
+TEST_F(CliSchedule, ADueRunRunsAsAnyOther) {
+  Set("Schedule", "Days", "Daily");
+  Set("Schedule", "Time", "00:00");
+  Set("Schedule", "OnDrive", "Off");
+  const CliResult scheduled = RunHere({"--scheduled"});
+  EXPECT_EQ(scheduled.exit_code, 0) << scheduled.err;
+  EXPECT_TRUE(box_.Exists("E:\\Backup\\ImageDir\\CDrive\\One\\a.jpg"));
+  fsys::remove_all(box_.Host("E:\\Backup"));
+  box_.MakeDir("E:\\Backup");
+  // The same lines as a run by hand.
+  const CliResult by_hand = RunHere({});
+  EXPECT_EQ(by_hand.exit_code, 0);
+  EXPECT_EQ(scheduled.out, by_hand.out);
+}
+
+TEST_F(CliSchedule, AMissingDestinationWaitsAndWritesNothing) {
+  Set("Schedule", "Days", "Daily");
+  Set("Schedule", "Time", "00:00");
+  Set("Dest", "Dir", "E:\\Gone");
+  const CliResult result = RunHere({"--scheduled"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_NE(result.err.find("E:\\Gone"), std::string::npos) << result.err;
+  EXPECT_FALSE(box_.Exists("E:\\Gone"));
+  EXPECT_TRUE(BackupEmpty());
+}
+
+TEST_F(CliSchedule, ARefusedValueIsNoScheduleAndSaysWhich) {
+  Set("Schedule", "Days", "Mon,Tue");
+  Set("Schedule", "Time", "25:00");
+  for (const char* command : {"--scheduled", "--schedule-install", "--schedule-show"}) {
+    SCOPED_TRACE(command);
+    const CliResult result = RunHere({command});
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_NE((result.out + result.err).find("Time=25:00"), std::string::npos)
+        << result.out << result.err;
+    EXPECT_TRUE(BackupEmpty());
+    EXPECT_FALSE(fsys::exists(UnitFolder()));
+  }
+}
+
+TEST_F(CliSchedule, ShowsTheScheduleAndWhatTheSystemHolds) {
+  Set("Schedule", "Days", "Mon,Fri");
+  Set("Schedule", "Time", "09:05");
+  Set("Schedule", "OnDrive", "On");
+  const CliResult result = RunHere({"--schedule-show"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  const std::vector<std::string> lines = result.OutLines();
+  ASSERT_GE(lines.size(), 4u) << result.out;
+  EXPECT_EQ(lines[0], "設定ファイル: " + box_.SettingsFile());
+  EXPECT_EQ(lines[1], "スケジュール: Mon,Fri 09:05、保存先ドライブが接続されたときにも");
+  EXPECT_TRUE(std::regex_match(lines[2], std::regex("次の実行予定: \\d{4}-\\d\\d-\\d\\d 09:05")))
+      << lines[2];
+  EXPECT_EQ(lines.back(), "システム: 登録されていません");
+}
+
+TEST_F(CliSchedule, NoUserServiceManagerInstallsNothing) {
+  Set("Schedule", "Days", "Daily");
+  Set("Schedule", "Time", "21:30");
+  const CliResult result = RunHere({"--schedule-install"});
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_NE(result.err.find("systemd --user"), std::string::npos) << result.err;
+  EXPECT_FALSE(fsys::exists(UnitFolder()));
+}
+
+TEST_F(CliSchedule, RemoveTakesAwayTheUnitsEvenWithoutAManager) {
+  fsys::create_directories(UnitFolder());
+  const CliResult none = RunHere({"--schedule-remove"});
+  EXPECT_EQ(none.exit_code, 0) << none.err;
+  EXPECT_EQ(none.out, "登録されたスケジュールはありません\n");
+
+  // Left by an earlier install; another settings file's units stay.
+  const std::string name = UnitFolder() + "/" + SystemdUnitName(Ini());
+  std::ofstream(name + ".timer") << "[Timer]\n";
+  std::ofstream(name + ".service") << "[Service]\n";
+  const std::string other = UnitFolder() + "/pikorem-0000000000000000.timer";
+  std::ofstream(other) << "[Timer]\n";
+  const CliResult show = RunHere({"--schedule-show"});
+  EXPECT_NE(show.out.find("システム: " + name + ".timer\n"), std::string::npos) << show.out;
+  EXPECT_NE(show.out.find("ユーザーのサービス マネージャが動いていません"), std::string::npos);
+
+  const CliResult removed = RunHere({"--schedule-remove"});
+  EXPECT_EQ(removed.exit_code, 0) << removed.err;
+  EXPECT_EQ(removed.out, "systemd のユーザー タイマーを削除しました: " + name + ".timer\n");
+  EXPECT_FALSE(fsys::exists(name + ".timer"));
+  EXPECT_FALSE(fsys::exists(name + ".service"));
+  EXPECT_TRUE(fsys::exists(other));
+}
+
+TEST_F(CliSchedule, OneScheduleCommandAtATime) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"--scheduled", "--dry-run"}, {"--schedule-install", "--schedule-remove"}}) {
+    const CliResult result = RunHere(args);
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+}  // namespace
+}  // namespace pikorem::testing
