@@ -100,8 +100,10 @@ TEST(ScheduleSettings, SurvivesTheSettingsFileAndKeepsTheRest) {
   ASSERT_TRUE(reading.schedule) << reading.refused;
   EXPECT_EQ(*reading.schedule, schedule);
   EXPECT_EQ(box.fs().ReadProfileString("D:\\Pikorem.Ini", "Dest", "Dir", ""), "E:\\");
-  EXPECT_EQ(box.ReadFile("D:\\Pikorem.Ini"),
-            "[Dest]\nDir=E:\\\n[Schedule]\nDays=Tue,Thu\nTime=21:15\nOnDrive=On\n");
+  // Line ends are the platform's.
+  std::string file = box.ReadFile("D:\\Pikorem.Ini");
+  std::erase(file, '\r');
+  EXPECT_EQ(file, "[Dest]\nDir=E:\\\n[Schedule]\nDays=Tue,Thu\nTime=21:15\nOnDrive=On\n");
 }
 
 TEST(ScheduleSettings, AFailedWriteNamesTheFile) {
