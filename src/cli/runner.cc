@@ -8,11 +8,13 @@
 
 #include "build_config.h"
 #include "cli/console_monitor.h"
+#include "cli/desktop_notifier.h"
 #include "cli/escape.h"
 #include "cli/found_list.h"
 #include "cli/help_text.h"
 #include "cli/options.h"
 #include "cli/run_checks.h"
+#include "cli/run_keeper.h"
 #include "cli/settings_file.h"
 #include "cli/stop_signal.h"
 #include "cli/terminal.h"
@@ -66,8 +68,8 @@ std::optional<int> LoadAndCheck(ParamModel& params) {
   return std::nullopt;
 }
 
-int RunBackup(const Options& options) {
-  std::unique_ptr<FileServices> fs = NewFileServices();
+int RunBackup(const Options& options, RunKeeper& keeper) {
+  FileServices* const fs = &keeper.fs();
 
   // The named file, or the window's; loaded under the drive map it sets.
   SettingsLocation location;
@@ -80,6 +82,9 @@ int RunBackup(const Options& options) {
     location.path = SettingsFilePath(*fs);
   }
   const std::string settings = ApplySettingsFile(*fs, location.path);
+  // A preview is no run; a settings file read from a pipe is a temporary copy,
+  // with no place for a history beside it.
+  if (!options.dry_run && !location.copy) keeper.Begin(settings);
 
   ParamModel params(*fs);
   params.set_settings_file(settings);
@@ -99,7 +104,7 @@ int RunBackup(const Options& options) {
   } else {
     found = std::make_unique<CountedFoundList>();
   }
-  ConsoleMonitor console(*found, stdout, stderr, show_progress);
+  KeptLogMonitor console(keeper, *found, stdout, stderr, show_progress);
   monitor = &console;
   BackupEngine backup(params, *fs, console);
   backup.set_jobs(options.jobs ? *options.jobs : ReadJobs(*fs, settings));
@@ -158,14 +163,18 @@ int RunCli(const std::vector<std::string>& args) {
     std::fputs("pikorem-cli " PIKOREM_VERSION "\n", stdout);
     return std::fflush(stdout) == 0 ? kExitOk : kExitError;
   }
+  if (options.history) return PrintHistory(options);
   static char buffer[kOutputBufferSize];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+  // Every run is recorded, however it ends.
+  RunKeeper keeper(options.notify ? NewDesktopNotifier() : nullptr);
+  int status = kExitError;
   try {
-    return RunBackup(options);
+    status = RunBackup(options, keeper);
   } catch (const std::exception& error) {
     PrintError(Say("エラーのため中断しました: ", "stopped by an error: ") + error.what());
-    return kExitError;
   }
+  return keeper.Finish(status);
 }
 
 }  // namespace pikorem::cli
