@@ -59,6 +59,10 @@ Status ParseOptions(const std::vector<std::string>& args, Options& options) {
       options.schedule_install = true;
     } else if (arg == "--schedule-remove") {
       options.schedule_remove = true;
+    } else if (arg == "--history") {
+      options.history = true;
+    } else if (arg == "--notify") {
+      options.notify = true;
     } else if (arg == "--ini") {
       if (i + 1 >= args.size()) {
         return UsageError(Say("--ini の後にファイル名がありません", "--ini needs a file name"));

@@ -1,5 +1,5 @@
 // The command line of the console runner:
-// pikorem-cli [--ini FILE] [--dry-run] [--jobs N] [--version], and the
+// pikorem-cli [--ini FILE] [--dry-run] [--jobs N] [--history] [--notify] [--version], and the
 // schedule's: --scheduled, --schedule-show, --schedule-install, --schedule-remove.
 #pragma once
 
@@ -21,6 +21,8 @@ struct Options {
   bool schedule_show = false;
   bool schedule_install = false;
   bool schedule_remove = false;
+  bool history = false;  // print the run history instead of running
+  bool notify = false;   // a desktop notice at the end of the run
 };
 
 // Reads the arguments that follow the program name into `options`; a failure

@@ -8,6 +8,7 @@
 #include "cli/escape.h"
 #include "cli/options.h"
 #include "cli/runner.h"
+#include "history/run_history.h"
 #include "history/run_record.h"
 #include "params/settings_table.h"
 #include "schedule/due.h"
@@ -31,8 +32,8 @@ void PrintError(const std::string& message) {
 }
 
 // The runs of the settings file's history, oldest first.
-std::vector<RunRecord> ReadRecords(FileServices& /*fs*/, const std::string& /*settings*/) {
-  return {};
+std::vector<RunRecord> ReadRecords(FileServices& fs, const std::string& settings) {
+  return RunHistory(fs, HistoryFolder(fs, settings)).Read();
 }
 
 std::string Describe(const Schedule& schedule) {

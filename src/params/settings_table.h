@@ -199,6 +199,16 @@ inline constexpr Setting kScheduleDaysSetting = {"Schedule", "Days", "", nullptr
 inline constexpr Setting kScheduleTimeSetting = {"Schedule", "Time", "", nullptr, nullptr, {}};
 inline constexpr Setting kScheduleOnDriveSetting = {"Schedule", "OnDrive", "", nullptr, nullptr,
                                                     {}};
+// History/Keep: how many runs' logs the history keeps, the newest (default
+// 30); History/WarnDays: the days without a successful run after which the
+// window warns at start (default 7, 0 never); History/NotifySuccess: "On" or
+// "Off", whether a run without a window tells of its success (its failures
+// it always tells). Read by history/history_settings.h.
+inline constexpr Setting kHistoryKeepSetting = {"History", "Keep", "30", nullptr, nullptr, {}};
+inline constexpr Setting kHistoryWarnDaysSetting = {"History", "WarnDays", "7",
+                                                    nullptr,   nullptr,    {}};
+inline constexpr Setting kHistoryNotifySuccessSetting = {"History", "NotifySuccess", "",
+                                                         nullptr,   nullptr,         {}};
 // Drives (kDrivesSection), POSIX only: one key per drive letter, A to Z, the
 // host folder that the letter stands for ("E=/media/me/USB"); a letter without
 // a key keeps its default. The file services read it when a settings file is

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cli/cli_fixture.h"
+#include "history/run_history.h"
 #include "schedule/systemd_units.h"
 
 namespace pikorem::testing {
@@ -54,10 +55,51 @@ TEST_F(CliSchedule, ADueRunRunsAsAnyOther) {
   EXPECT_TRUE(box_.Exists("E:\\Backup\\ImageDir\\CDrive\\One\\a.jpg"));
   fsys::remove_all(box_.Host("E:\\Backup"));
   box_.MakeDir("E:\\Backup");
+  // Done since the last time: asked again, it writes nothing.
+  fsys::remove_all(box_.Host("E:\\Backup"));
+  box_.MakeDir("E:\\Backup");
+  const CliResult again = RunHere({"--scheduled"});
+  EXPECT_EQ(again.exit_code, 0) << again.err;
+  EXPECT_EQ(again.out, "");
+  EXPECT_TRUE(BackupEmpty());
   // The same lines as a run by hand.
   const CliResult by_hand = RunHere({});
   EXPECT_EQ(by_hand.exit_code, 0);
   EXPECT_EQ(scheduled.out, by_hand.out);
+
+  const std::vector<RunRecord> runs =
+      RunHistory(box_.fs(), HistoryFolder(box_.fs(), box_.SettingsFile())).Read();
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].trigger, RunTrigger::kSchedule);
+  EXPECT_EQ(runs[0].end, RunEnd::kDone);
+  EXPECT_EQ(runs[1].trigger, RunTrigger::kConsole);
+}
+
+TEST_F(CliSchedule, AFailedRunLeavesItDue) {
+  Set("Schedule", "Days", "Daily");
+  Set("Schedule", "Time", "00:00");
+  Set("Source", "Dir", "C:\\One, C:\\Missing");
+  const CliResult failed = RunHere({"--scheduled"});
+  EXPECT_EQ(failed.exit_code, 1) << failed.err;
+  fsys::remove_all(box_.Host("E:\\Backup"));
+  box_.MakeDir("E:\\Backup");
+  const CliResult again = RunHere({"--scheduled"});
+  EXPECT_EQ(again.exit_code, 1) << again.err;
+  EXPECT_TRUE(box_.Exists("E:\\Backup\\ImageDir\\CDrive\\One\\a.jpg"));
+  const std::vector<RunRecord> runs =
+      RunHistory(box_.fs(), HistoryFolder(box_.fs(), box_.SettingsFile())).Read();
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[1].end, RunEnd::kFailed);
+}
+
+TEST_F(CliSchedule, NotDueWritesNoHistory) {
+  Set("Schedule", "Days", "Mon");
+  Set("Schedule", "Time", "10:00");
+  EXPECT_EQ(RunHere({"--schedule-show"}).exit_code, 0);
+  EXPECT_EQ(RunHere({"--schedule-remove"}).exit_code, 0);
+  Set("Dest", "Dir", "E:\\Gone");
+  EXPECT_EQ(RunHere({"--scheduled"}).exit_code, 0);
+  EXPECT_TRUE(RunHistory(box_.fs(), HistoryFolder(box_.fs(), box_.SettingsFile())).Read().empty());
 }
 
 TEST_F(CliSchedule, AMissingDestinationWaitsAndWritesNothing) {
