@@ -13,6 +13,7 @@
 #include "params/settings_table.h"
 #include "schedule/due.h"
 #include "schedule/schedule.h"
+#include "schedule/scheduled_run.h"
 #include "schedule/system_schedule.h"
 #include "support/file_services.h"
 #include "support/system_text.h"
@@ -108,47 +109,12 @@ int Change(FileServices& fs, const std::string& settings, const ScheduleReading&
 }
 
 // Whether the scheduled run goes on; the exit status when it does not.
-std::optional<int> AskScheduled(FileServices& fs, const std::string& settings,
-                                const ScheduleReading& reading) {
-  if (!reading.schedule) {
-    PrintError(Say("スケジュールの設定が読めないため実行しません: ",
-                   "not run, a value of the schedule is refused: ") +
-               reading.refused);
-    return kExitError;
-  }
-  const std::vector<RunRecord> records = ReadRecords(fs, settings);
-  const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
-  DueState state = AskDue(*reading.schedule, records, now, false);
-  if (state.answer == DueAnswer::kNoSchedule) {
-    PrintError(Say("スケジュールがありません", "no schedule is set"));
-    return kExitOk;
-  }
-  if (state.answer == DueAnswer::kDoneSince) {
-    PrintError(Say("実行の予定はありません (前回の予定 ", "no run is due (the last time, ") +
-               LocalTimeText(*state.last_time) +
-               Say(" の後に成功した実行があります)", ", has a successful run since)"));
-    return kExitOk;
-  }
-  // A destination that is not there (a drive not plugged in) waits for the
-  // next question; the run would only be refused.
-  const std::string destination = fs.ReadProfileString(
-      settings, kDestDirSetting.section, kDestDirSetting.key, kDestDirSetting.fallback);
-  if (!destination.empty() && !fs.FolderExists(destination)) {
-    PrintError(Say("保存先フォルダがないため実行しません: ",
-                   "not run, the destination folder is missing: ") +
-               Escaped(destination));
-    return kExitOk;
-  }
-  if (!destination.empty()) {
-    // Asked only when due: the lock file is written then, by the run anyway.
-    const LockAttempt attempt = fs.LockFolder(destination);
-    if (attempt.held_elsewhere) {
-      PrintError(Say("別の実行が保存先に書き込み中です: その実行に任せます",
-                     "another run is writing the destination: it is left to that run"));
-      return kExitOk;
-    }
-  }
-  return std::nullopt;
+std::optional<int> AskScheduled(FileServices& fs, const std::string& settings) {
+  const ScheduledCheck check =
+      CheckScheduledRun(fs, settings, static_cast<std::int64_t>(std::time(nullptr)));
+  if (check.verdict == ScheduledVerdict::kRun) return std::nullopt;
+  PrintError(Escaped(check.why));
+  return check.verdict == ScheduledVerdict::kRefused ? kExitError : kExitOk;
 }
 
 }  // namespace
@@ -159,7 +125,7 @@ std::optional<int> RunScheduleCommand(const Options& options, FileServices& fs,
   if (options.schedule_show) return Show(fs, settings, reading);
   if (options.schedule_install) return Change(fs, settings, reading, true);
   if (options.schedule_remove) return Change(fs, settings, reading, false);
-  if (options.scheduled) return AskScheduled(fs, settings, reading);
+  if (options.scheduled) return AskScheduled(fs, settings);
   return std::nullopt;
 }
 

@@ -75,7 +75,7 @@ DueState AskDue(const Schedule& schedule, std::span<const RunRecord> records, st
                 bool run_in_progress) {
   DueState state;
   for (const RunRecord& record : records) {
-    if (!state.last_run || record.started >= state.last_run->started) state.last_run = &record;
+    if (!state.last_run || record.started >= state.last_run->started) state.last_run = record;
   }
   state.last_time = LastScheduledTime(schedule, now);
   state.next_time = NextScheduledTime(schedule, now);

@@ -40,7 +40,7 @@ struct DueState {
   DueAnswer answer = DueAnswer::kNoSchedule;
   std::optional<std::int64_t> last_time;  // the last scheduled time that passed
   std::optional<std::int64_t> next_time;  // the next one
-  const RunRecord* last_run = nullptr;    // the newest record, if any
+  std::optional<RunRecord> last_run;      // the newest record, if any
 };
 
 // Whether a run is due at `now`, from the history's records (any order).

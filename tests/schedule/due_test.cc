@@ -87,7 +87,8 @@ TEST_F(DueRule, AMissedDayIsDueOnceAtTheNextAsk) {
   EXPECT_EQ(state.answer, DueAnswer::kDue);
   EXPECT_EQ(LocalTimeText(*state.last_time), "2027-01-05 10:00");
   EXPECT_EQ(LocalTimeText(*state.next_time), "2027-01-06 10:00");
-  EXPECT_EQ(state.last_run, &history[0]);
+  ASSERT_TRUE(state.last_run);
+  EXPECT_EQ(state.last_run->started, history[0].started);
 }
 
 TEST_F(DueRule, TwoMissedDaysMakeOneRun) {
