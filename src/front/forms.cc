@@ -25,7 +25,9 @@ const std::vector<Menu>& MainMenu() {
         // The failures can be reached from the keyboard too.
         {"", "", Command::kNone},
         {"NextFailure", "次の失敗行へ(&N)", Command::kNextFailure, Key::kF8}}},
-      {"オプション(&O)", {{"N1", "パラメータの設定(&P)", Command::kParameters}}},
+      {"オプション(&O)",
+       {{"N1", "パラメータの設定(&P)", Command::kParameters},
+        {"N3", "スケジュールの設定(&S)...", Command::kSchedule}}},
       {"ヘルプ(&H)", {{"A1", "バージョン(&A)", Command::kVersion}}},
   };
   return menus;

@@ -7,41 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "schedule/time_zone.h"
+
 namespace pikorem {
 namespace {
-
-// Runs each test under the time zone it names, and puts the process's back.
-class TimeZone {
- public:
-  explicit TimeZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    Set(zone);
-  }
-  ~TimeZone() {
-    if (old_) {
-      Set(old_->c_str());
-    } else {
-#if defined(_WIN32)
-      _putenv("TZ=");
-#else
-      unsetenv("TZ");
-#endif
-      tzset();
-    }
-  }
-
- private:
-  static void Set(const char* zone) {
-#if defined(_WIN32)
-    _putenv_s("TZ", zone);
-    _tzset();
-#else
-    setenv("TZ", zone, 1);
-    tzset();
-#endif
-  }
-  std::optional<std::string> old_;
-};
 
 // Local time under the zone in force.
 std::int64_t Local(int year, int month, int day, int hour, int minute) {
@@ -75,7 +44,7 @@ RunRecord Record(std::int64_t started, RunEnd end, RunTrigger trigger = RunTrigg
 
 class DueRule : public ::testing::Test {
  protected:
-  TimeZone zone_{"UTC0"};
+  testing::TimeZone zone_{"UTC0"};
 };
 
 // 2027-01-04 is a Monday.
@@ -206,7 +175,7 @@ TEST(DueRuleAcrossDaylightSavingTime, TheTimeStaysLocal) {
        Utc(2027, 11, 7, 15, 0)},
   };
   for (const Case& c : cases) {
-    TimeZone zone(c.zone);
+    testing::TimeZone zone(c.zone);
     SCOPED_TRACE(std::string(c.zone) + " " + LocalTimeText(c.now));
     EXPECT_EQ(LastScheduledTime(kDaily10, c.now), c.last_utc);
     EXPECT_EQ(NextScheduledTime(kDaily10, c.now), c.next_utc);
@@ -214,7 +183,7 @@ TEST(DueRuleAcrossDaylightSavingTime, TheTimeStaysLocal) {
 }
 
 TEST(DueRuleAcrossDaylightSavingTime, ARunBeforeTheChangeStillCountsForItsDay) {
-  TimeZone zone("Europe/Berlin");
+  testing::TimeZone zone("Europe/Berlin");
   // Saturday's run at 10:05 CET; asked on Sunday at 09:30 CEST (07:30 UTC),
   // 22 hours later by the clock of the world but before Sunday's ten.
   const std::vector<RunRecord> history = {Record(Utc(2027, 3, 27, 9, 5), RunEnd::kDone)};
@@ -224,7 +193,7 @@ TEST(DueRuleAcrossDaylightSavingTime, ARunBeforeTheChangeStillCountsForItsDay) {
 }
 
 TEST(DueRuleAcrossDaylightSavingTime, ATimeTheChangeSkipsComesAnHourLater) {
-  TimeZone zone("Europe/Berlin");
+  testing::TimeZone zone("Europe/Berlin");
   const Schedule sunday_0230 = At({6}, 2, 30);
   // No 02:30 on 2027-03-28: the clock goes from 01:59:59 CET to 03:00 CEST.
   const std::optional<std::int64_t> last = LastScheduledTime(sunday_0230, Utc(2027, 3, 28, 5, 0));
