@@ -250,6 +250,9 @@ void TFormMain::Perform(front::forms::Command command) {
     case Command::kVersion:
       A1Click();
       break;
+    case Command::kSchedule:
+      ShowModal(schedule_);
+      break;
     default:
       break;
   }

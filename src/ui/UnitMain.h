@@ -52,6 +52,8 @@ class TFormMain : public QMainWindow {
 
   // Connects the windows created after this one; the run needs the parameters.
   void SetForms(TFormPara* para, TFormVersion* version);
+  // The スケジュール dialog (オプション > スケジュールの設定(&S)...).
+  void SetScheduleForm(QDialog* schedule) { schedule_ = schedule; }
 
   // Event handlers.
   void FormCreate();
@@ -125,6 +127,7 @@ class TFormMain : public QMainWindow {
   FileServices& fs_;
   TFormPara* para_ = nullptr;
   TFormVersion* version_ = nullptr;
+  QDialog* schedule_ = nullptr;
   std::unique_ptr<ui::MainView> view_;
   std::unique_ptr<front::RunControl> control_;
   bool shown_before_ = false;
