@@ -156,14 +156,14 @@ int main(int argc, char** argv) {
   pikorem::TFormMain& form = program.FormMain();
   form.Show();
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
 
   Watcher watcher(form, during_lines, during_shot);
   const auto start = std::chrono::steady_clock::now();
   form.R2Click();
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
   if (!after_shot.empty() && !Shoot(form.hwnd(), after_shot)) {
     fprintf(stderr, "cannot write %s\n", after_shot.c_str());
     return 1;

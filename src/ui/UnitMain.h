@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "front/forms.h"
+
 class QAction;
 class QDialog;
 class QFrame;
@@ -105,6 +107,11 @@ class TFormMain : public QMainWindow {
  private:
   void BuildLayout();
   void BuildMenu();
+  // What a menu entry or a toolbar button of the forms' description does here.
+  void Perform(front::forms::Command command);
+  // The member that names the action or button of `command`, if any.
+  QAction** ActionOf(front::forms::Command command);
+  QToolButton** ButtonOf(front::forms::Command command);
   // Shows a dialog modally, unless the program is ending: then it closes at once.
   void ShowModal(QDialog* dialog);
   // The window's place and size from the settings file (brought onto the

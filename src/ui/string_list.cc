@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "front/forms.h"
 #include "front/log_text.h"
 #include "ui/window_support.h"
 
@@ -176,16 +177,31 @@ void StringListBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void StringListBox::contextMenuEvent(QContextMenuEvent* event) {
+  using front::forms::Command;
   QMenu menu(this);
-  QAction* copy = menu.addAction(QString::fromUtf8("コピー"), this, [this] { CopySelection(); });
-  copy->setShortcut(QKeySequence::Copy);
-  copy->setEnabled(selectionModel()->hasSelection());
-  QAction* all = menu.addAction(QString::fromUtf8("すべて選択"), this, [this] { selectAll(); });
-  all->setShortcut(QKeySequence::SelectAll);
-  all->setEnabled(model_.rowCount() > 0);
-  if (on_save) {
-    menu.addSeparator();
-    menu.addAction(QString::fromUtf8("ログを保存…"), this, [this] { Guard(on_save); });
+  for (const front::forms::Entry& entry : front::forms::ListMenu(static_cast<bool>(on_save))) {
+    if (entry.separator()) {
+      menu.addSeparator();
+      continue;
+    }
+    QAction* action = menu.addAction(QString::fromUtf8(entry.caption));
+    switch (entry.command) {
+      case Command::kCopy:
+        action->setShortcut(QKeySequence::Copy);
+        action->setEnabled(selectionModel()->hasSelection());
+        connect(action, &QAction::triggered, this, [this] { CopySelection(); });
+        break;
+      case Command::kSelectAll:
+        action->setShortcut(QKeySequence::SelectAll);
+        action->setEnabled(model_.rowCount() > 0);
+        connect(action, &QAction::triggered, this, [this] { selectAll(); });
+        break;
+      case Command::kSaveLog:
+        connect(action, &QAction::triggered, this, [this] { Guard(on_save); });
+        break;
+      default:
+        break;
+    }
   }
   menu.exec(event->globalPos());
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "engine/backup_engine.h"
 #include "front/log_text.h"
@@ -13,11 +14,14 @@
 #include "params/params.h"
 #include "support/file_services.h"
 #include "win32/resource.h"
+#include "win32/wide_text.h"
 
 namespace pikorem {
 
 using win32::Guard;
+using win32::Narrow;
 using win32::Text;
+using win32::Wide;
 
 namespace {
 
@@ -30,29 +34,31 @@ constexpr int kSplitterHeight = 4;
 constexpr int kLeastListHeight = 24;
 
 std::string DefaultSaveFilePicker(HWND owner) {
-  char file[MAX_PATH] = {};
-  const std::string& name = Text("ピコレム.txt");
-  snprintf(file, sizeof file, "%s", name.c_str());
-  // Pairs of a description and a pattern, each ending in a zero byte.
-  std::string filter = Text("テキスト ファイル (*.txt)");
-  filter.push_back('\0');
-  filter += "*.txt";
-  filter.push_back('\0');
-  filter += Text("すべてのファイル (*.*)");
-  filter.push_back('\0');
-  filter += "*.*";
-  filter.push_back('\0');
-  OPENFILENAMEA dialog{};
+  // Room for the longest path the system takes.
+  std::vector<wchar_t> file(32768, L'\0');
+  const std::wstring name = Wide(Text("ピコレム.txt"));
+  name.copy(file.data(), name.size());
+  // Pairs of a description and a pattern, each ending in a zero.
+  std::wstring filter = Wide(Text("テキスト ファイル (*.txt)"));
+  filter.push_back(L'\0');
+  filter += L"*.txt";
+  filter.push_back(L'\0');
+  filter += Wide(Text("すべてのファイル (*.*)"));
+  filter.push_back(L'\0');
+  filter += L"*.*";
+  filter.push_back(L'\0');
+  const std::wstring title = Wide(Text("ログを保存"));
+  OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner;
   dialog.lpstrFilter = filter.c_str();
-  dialog.lpstrFile = file;
-  dialog.nMaxFile = sizeof file;
-  dialog.lpstrTitle = Text("ログを保存").c_str();
-  dialog.lpstrDefExt = "txt";
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = static_cast<DWORD>(file.size());
+  dialog.lpstrTitle = title.c_str();
+  dialog.lpstrDefExt = L"txt";
   dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-  if (!GetSaveFileNameA(&dialog)) return {};
-  return file;
+  if (!GetSaveFileNameW(&dialog)) return {};
+  return Narrow(file.data());
 }
 
 }  // namespace
@@ -62,7 +68,7 @@ TFormMain::SaveFilePickerFn TFormMain::SaveFilePicker = DefaultSaveFilePicker;
 TFormMain::TFormMain(FileServices& fs) : fs_(fs) {
   CreateWindowOfClass("TFormMain", Text(win32::kTitle), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0,
                       CW_USEDEFAULT, CW_USEDEFAULT, kOuterWidth, kOuterHeight, nullptr, nullptr);
-  SendMessageA(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(win32::MainFont()), FALSE);
+  SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(win32::MainFont()), FALSE);
   BuildLayout();
   BuildMenu();
   LARGE_INTEGER frequency{};
@@ -118,9 +124,9 @@ void TFormMain::BuildMenu() {
                       std::initializer_list<std::pair<int, const char*>> entries) {
     HMENU menu = CreatePopupMenu();
     for (const auto& [id, entry] : entries) {
-      AppendMenuA(menu, MF_STRING, static_cast<UINT_PTR>(id), Text(entry).c_str());
+      AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(id), Wide(Text(entry)).c_str());
     }
-    AppendMenuA(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), Text(caption).c_str());
+    AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), Wide(Text(caption)).c_str());
   };
   popup("ファイル(&F)", {{kExit1, "終了(&X)"}});
   popup("実行(&R)", {{kR2, "バックアップ実行(&R)"}, {kN2, "実行を中止する(&E)"}});
@@ -212,7 +218,7 @@ void TFormMain::N1Click() { ShowModal(forms_.para); }
 
 void TFormMain::A1Click() { ShowModal(forms_.version); }
 
-void TFormMain::Exit1Click() { SendMessageA(hwnd(), WM_CLOSE, 0, 0); }
+void TFormMain::Exit1Click() { SendMessageW(hwnd(), WM_CLOSE, 0, 0); }
 
 void TFormMain::SaveLogClick() {
   const std::string chosen = SaveFilePicker ? SaveFilePicker(hwnd()) : std::string();
@@ -241,7 +247,7 @@ bool TFormMain::RestoreGeometry() {
   RECT place{frame.left, frame.top, frame.left + frame.width, frame.top + frame.height};
   MONITORINFO screen{};
   screen.cbSize = sizeof screen;
-  GetMonitorInfoA(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &screen);
+  GetMonitorInfoW(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &screen);
   const RECT& work = screen.rcWork;
   const front::Rect fitted = front::FitToScreen(
       frame, {work.left, work.top, work.right - work.left, work.bottom - work.top});
@@ -357,7 +363,7 @@ void TFormMain::ShowSecondPanel(const front::SecondPanel& panel) {
   }
   HICON icon =
       panel.warns
-          ? static_cast<HICON>(LoadImageA(nullptr, IDI_WARNING, IMAGE_ICON, 16, 16, LR_SHARED))
+          ? static_cast<HICON>(LoadImageW(nullptr, IDI_WARNING, IMAGE_ICON, 16, 16, LR_SHARED))
           : nullptr;
   StatusBar1.SetSecondPanel(panel.text, icon, tip);
 }
@@ -398,19 +404,19 @@ void TFormMain::HandlePendingEvents() {
                                  static_cast<double>(now.QuadPart - last_events_) / ticks_per_ms_);
   }
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       // For the loop that waits beyond the run.
       PostQuitMessage(static_cast<int>(msg.wParam));
       break;
     }
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
   }
   QueryPerformanceCounter(&now);
   last_events_ = now.QuadPart;
 }
 
-void TFormMain::CloseAfterRun() { PostMessageA(hwnd(), WM_CLOSE, 0, 0); }
+void TFormMain::CloseAfterRun() { PostMessageW(hwnd(), WM_CLOSE, 0, 0); }
 
 }  // namespace pikorem

@@ -47,8 +47,8 @@ class TFormMain : public win32::Form, private front::RunView {
     kA1 = 205,
   };
 
-  // Asks where to save the result log: a path in the system's code page, or an
-  // empty text when the user cancels. Tests replace it.
+  // Asks where to save the result log: a path as the core keeps it, or an empty
+  // text when the user cancels. Tests replace it.
   using SaveFilePickerFn = std::function<std::string(HWND owner)>;
   static SaveFilePickerFn SaveFilePicker;
 

@@ -1,7 +1,8 @@
 // The Windows window's toolkit: thin wrappers over the common controls and their
-// messages, shared by every window of the program. Texts go in and out in the
-// system's code page (the ANSI functions), as the core keeps them; the texts of
-// the program itself are written in UTF-8 and converted once by Text().
+// messages, shared by every window of the program. They draw with the wide
+// functions; texts go in and out as the core keeps them and are converted at
+// this edge (wide_text.h). The texts of the program itself are written in UTF-8
+// and turned into the core's form once by Text().
 #pragma once
 
 #include <windows.h>
@@ -24,8 +25,8 @@ namespace pikorem::win32 {
 // ---------------------------------------------------------------------------
 // Texts, fonts, pictures
 
-// A UTF-8 literal of the program in the system's code page (cached; the
-// reference lives as long as the program).
+// A UTF-8 literal of the program in the core's form (cached; the reference
+// lives as long as the program).
 const std::string& Text(const char* utf8);
 
 // The application's title, also the caption of the error display.
@@ -50,7 +51,7 @@ HICON Picture(int id, int size);
 // empty or already ends in "." or a character that sorts below it.
 std::string ErrorText(const std::string& message);
 
-// Shows an error text (system code page). Replaceable so tests can watch it;
+// Shows an error text. Replaceable so tests can watch it;
 // the default is a message box captioned "ピコレム" with the error icon, modal
 // to the program's windows.
 using ErrorDisplay = std::function<void(const std::string& text)>;
@@ -83,7 +84,7 @@ class Window {
   void CreateWindowOfClass(const char* class_name, const std::string& text, DWORD style,
                            DWORD ex_style, int x, int y, int width, int height, HWND parent,
                            HMENU menu_or_id, HBRUSH background = nullptr);
-  // Called for every message; the default is DefWindowProcA.
+  // Called for every message; the default is DefWindowProcW.
   virtual LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   // WM_NCDESTROY has been handled: the handle is gone.
   virtual void Destroyed() {}
@@ -166,7 +167,7 @@ class Control {
   HWND hwnd() const { return hwnd_; }
   int id() const { return GetDlgCtrlID(hwnd_); }
 
-  void SetText(const std::string& text);  // system code page
+  void SetText(const std::string& text);
   std::string GetText() const;
   void Enable(bool enabled);
   bool Enabled() const;
@@ -183,8 +184,8 @@ class Control {
   static Control* Of(HWND control);
 
  protected:
-  void CreateControl(const char* class_name, const std::string& text, DWORD style, DWORD ex_style,
-                     int x, int y, int width, int height, HWND parent, int id);
+  void CreateControl(const wchar_t* class_name, const std::string& text, DWORD style,
+                     DWORD ex_style, int x, int y, int width, int height, HWND parent, int id);
 
  private:
   HWND hwnd_ = nullptr;
@@ -391,7 +392,7 @@ inline constexpr int kCopyCommand = 0xE001;
 inline constexpr int kSelectAllCommand = 0xE002;
 inline constexpr int kSaveCommand = 0xE003;
 
-// Sets the clipboard to `text` (system code page).
+// Sets the clipboard to `text` (as Unicode text).
 void SetClipboardText(HWND owner, const std::string& text);
 
 }  // namespace pikorem::win32
