@@ -41,11 +41,16 @@ bool RunControl::Start() {
   // shows where it ended, and a close asked for meanwhile ends the program.
   struct AfterRun {
     RunControl& control;
+    const int exceptions = std::uncaught_exceptions();
     ~AfterRun() {
       control.binding_.Flush();
+      // Every start is recorded in the history, a refused one too.
+      control.history_.RunEnded(control.fs_, control.params_, control.engine_.Summary(),
+                                control.binding_, std::uncaught_exceptions() > exceptions);
       if (control.close_requested_) control.view_.CloseAfterRun();
     }
   } after{*this};
+  history_.RunStarts(binding_);
   if (!params_.missing_destination().empty()) {
     // A backup reported as done in a folder the user never chose is worse
     // than none: the fallback only lets the dialog show somewhere.

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/backup_engine.h"
+#include "front/history_recorder.h"
 #include "front/run_binding.h"
 
 namespace pikorem {
@@ -81,6 +82,7 @@ class RunControl {
   BackupEngine engine_;
   bool running_ = false;
   bool close_requested_ = false;
+  HistoryRecorder history_;
 };
 
 }  // namespace pikorem::front
