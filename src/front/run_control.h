@@ -1,16 +1,19 @@
 // The control of a main window's runs: what the start, stop and close
-// commands do, and when a dialog may open. It owns the engine of the window,
-// its run monitor (RunBinding) and the file services the engine uses. The
-// engine's loop runs inside Start, on the window's thread; the window's events
-// are handled inside it (RunView::HandlePendingEvents), so every other method
-// may be called from inside a run.
+// commands do, and when a dialog may open. It owns the engine of the window
+// and its run monitor (RunBinding). The engine's loop runs on a thread of its
+// own; Start returns when the run is over, and meanwhile handles the window's
+// events (RunView::HandlePendingEvents) and hands the run's reports to the
+// window, so every other method may be called from inside a run, on the
+// window's thread. The engine reads the parameters afresh during a run, on its
+// thread: nothing may change them then (MayEditParameters).
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 
 #include "engine/backup_engine.h"
-#include "front/pumping_file_services.h"
+#include "front/history_recorder.h"
 #include "front/run_binding.h"
 
 namespace pikorem {
@@ -25,6 +28,7 @@ class RunView;
 class RunControl {
  public:
   RunControl(ParamModel& params, FileServices& fs, RunView& view);
+  ~RunControl();
   RunControl(const RunControl&) = delete;
   RunControl& operator=(const RunControl&) = delete;
 
@@ -45,7 +49,7 @@ class RunControl {
   bool Start();
   // Sets the stop flag (N2Click): the run stops at its next test.
   void Stop();
-  bool Running() const { return engine_.Running(); }
+  bool Running() const { return running_; }
 
   // The window is asked to close. True when it may close now; during a run
   // false: the run goes on, the second panel says the program ends when it
@@ -56,6 +60,9 @@ class RunControl {
   // close again at once). The window is brought up to date first, since a
   // run waits behind a dialog.
   bool MayOpenDialog();
+  // Whether the parameters dialog may open now: not during a run, which reads
+  // the parameters on its own thread, nor once the program is ending.
+  bool MayEditParameters();
 
   BackupEngine& Engine() { return engine_; }
   RunBinding& Binding() { return binding_; }
@@ -66,12 +73,16 @@ class RunControl {
   FileServices& fs_;
   // Shows why a start is refused and throws Error with it.
   [[noreturn]] void Refuse(const std::string& reason);
+  // The run on its thread, while the window's thread handles its events.
+  // Returns what the run threw, if anything.
+  std::exception_ptr RunBesideTheWindow();
 
   RunView& view_;
   RunBinding binding_;
-  PumpingFileServices engine_fs_;
   BackupEngine engine_;
+  bool running_ = false;
   bool close_requested_ = false;
+  HistoryRecorder history_;
 };
 
 }  // namespace pikorem::front

@@ -311,7 +311,11 @@ void TFormMain::N2Click() {
   if (control_) control_->Stop();
 }
 
-void TFormMain::N1Click() { ShowModal(para_); }
+void TFormMain::N1Click() {
+  // Not during a run, which reads the parameters on its own thread.
+  if (control_ && !control_->MayEditParameters()) return;
+  ShowModal(para_);
+}
 
 void TFormMain::A1Click() { ShowModal(version_); }
 

@@ -6,6 +6,9 @@
 #include <memory>
 
 #include "cli/cli_fixture.h"
+#include "front/param_editor.h"
+#include "front/recording_view.h"
+#include "front/run_control.h"
 #include "history/kept_logs.h"
 #include "history/run_history.h"
 
@@ -54,6 +57,26 @@ TEST_F(CliHistory, EveryEndIsRecorded) {
   EXPECT_EQ(records[1].end, RunEnd::kRefused);
   EXPECT_EQ(records[1].exit_status, 2);
   EXPECT_EQ(records[1].destination, "E:\\Nowhere");
+}
+
+TEST_F(CliHistory, BothProgramsRecordInOneHistory) {
+  {
+    front::ParamEditor editor(box_.fs());
+    editor.Model().set_settings_file(box_.SettingsFile());
+    RecordingView view;
+    front::RunControl control(editor.Model(), box_.fs(), view);
+    editor.Load();
+    control.Shown();
+    ASSERT_TRUE(control.Start());
+  }
+  ASSERT_EQ(RunWithIni().exit_code, 0);
+  const std::vector<RunRecord> records = Records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].trigger, RunTrigger::kWindow);
+  EXPECT_EQ(records[0].summary.copied, 2u);
+  EXPECT_EQ(records[1].trigger, RunTrigger::kConsole);
+  EXPECT_EQ(records[1].summary.copied, 2u);
+  EXPECT_NE(records[0].log_file, records[1].log_file);
 }
 
 TEST_F(CliHistory, APreviewIsNoRun) {

@@ -199,15 +199,19 @@ TEST_F(RunControlTest, ShownClearsTheDisplayAndTheStopFlag) {
   EXPECT_FALSE(control.Binding().StopFlag());
 }
 
-TEST_F(RunControlTest, EventsWaitForThePumpInterval) {
+TEST_F(RunControlTest, WhatARunDidNotHandOverIsDrawnAtItsEnd) {
   ArrangeTwoFailures();
+  // A run that hands nothing over before its end still leaves the window whole.
   control.Binding().set_pump_interval(std::chrono::hours(1));
+  control.Binding().set_display_interval(std::chrono::hours(1));
   ASSERT_TRUE(control.Start());
-  EXPECT_EQ(view.CountOf("HandlePendingEvents"), 0u);
-  // Whatever was not drawn during the run is drawn at its end.
   EXPECT_EQ(view.status, Sys("コピー終了!!"));
+  EXPECT_EQ(view.found_rows, 4u);
   EXPECT_EQ(view.log_rows, 4u);
+  EXPECT_EQ(view.panel.kind, Kind::kSummary);
+  EXPECT_FALSE(view.stop);
 
+  // Stepped, the window handles its events at every pump of the run.
   control.Binding().set_pump_interval(std::chrono::milliseconds(0));
   view.calls.clear();
   ASSERT_TRUE(control.Start());
