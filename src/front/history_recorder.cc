@@ -23,7 +23,7 @@ void HistoryRecorder::RunEnded(FileServices& fs, const ParamModel& params,
     RunRecord record;
     record.started = started_;
     record.ended = NowSeconds();
-    record.trigger = RunTrigger::kWindow;
+    record.trigger = trigger_;
     record.destination = params.destination();
     if (began) record.summary = summary;
     record.exit_status = failed || !began ? 2 : ExitStatusOf(summary);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "history/run_record.h"
+
 namespace pikorem {
 class FileServices;
 class ParamModel;
@@ -29,7 +31,12 @@ class HistoryRecorder {
   void RunEnded(FileServices& fs, const ParamModel& params, const RunSummary& summary,
                 RunBinding& binding, bool failed) noexcept;
 
+  // What started the runs from here on (the window's start command, or the
+  // system's schedule for --auto and /auto).
+  void set_trigger(RunTrigger trigger) { trigger_ = trigger; }
+
  private:
+  RunTrigger trigger_ = RunTrigger::kWindow;
   std::int64_t started_ = 0;
   std::size_t begun_ = 0;
 };

@@ -50,6 +50,9 @@ class RunControl {
   // Sets the stop flag (N2Click): the run stops at its next test.
   void Stop();
   bool Running() const { return running_; }
+  // What the history records as the runs' start from here on (the system's
+  // schedule, for --auto and /auto).
+  void set_trigger(RunTrigger trigger) { history_.set_trigger(trigger); }
 
   // The window is asked to close. True when it may close now; during a run
   // false: the run goes on, the second panel says the program ends when it

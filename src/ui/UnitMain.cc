@@ -22,6 +22,7 @@
 #include <string>
 
 #include "engine/backup_engine.h"
+#include "front/auto_run.h"
 #include "front/forms.h"
 #include "front/log_text.h"
 #include "front/run_control.h"
@@ -325,6 +326,18 @@ void TFormMain::SaveLogClick() {
   const QString path = SaveFilePicker ? SaveFilePicker(this) : QString();
   if (path.isEmpty()) return;  // cancelled
   front::SaveLog(control_->Binding().Log(), ui::ToSystem(path), fs_);
+}
+
+void TFormMain::AutoRun() {
+  if (!control_) return;
+  control_->set_trigger(RunTrigger::kSchedule);
+  bool started = false;
+  Guard([&] { started = control_->Start(); });
+  if (front::CloseAfterAutoRun(*control_, started)) {
+    close();
+    return;
+  }
+  if (started) FailuresClick();
 }
 
 void TFormMain::FailuresClick() {

@@ -71,6 +71,9 @@ class TFormMain : public QMainWindow {
   void SaveLogClick();
   // The second status panel, and F8: the result log's next failed line.
   void FailuresClick();
+  // --auto: a run of the saved settings, recorded as the schedule's; the
+  // window closes after it when nothing failed, else it stays on the failure.
+  void AutoRun();
 
   // The run monitor the engine reports to, and the engine.
   front::RunBinding& Monitor();

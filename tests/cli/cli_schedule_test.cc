@@ -176,6 +176,75 @@ TEST_F(CliSchedule, RemoveTakesAwayTheUnitsEvenWithoutAManager) {
   EXPECT_TRUE(fsys::exists(other));
 }
 
+#ifdef PIKOREM_WINDOW_PATH
+// The Qt window started by the schedule (--auto), as a program of its own
+// beside its settings file (the sandbox's C:\Pikorem.Ini): it opens only when
+// a run is due, runs, and closes when nothing failed.
+class WindowAuto : public CliSchedule {
+ protected:
+  CliResult RunWindow() {
+    const std::string program = box_.Host("C:\\Pikorem");
+    if (!fsys::exists(program)) fsys::copy_file(PIKOREM_WINDOW_PATH, program);
+    CliOptions options;
+    options.program = program;
+    options.args = {"--auto"};
+    fsys::create_directories(Runtime());
+    fsys::permissions(Runtime(), fsys::perms::owner_all);
+    options.env = {{"QT_QPA_PLATFORM", "offscreen"},
+                   {"XDG_CONFIG_HOME", Config()},
+                   {"XDG_RUNTIME_DIR", Runtime()},
+                   {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + Runtime() + "/no-bus"}};
+    return RunCli(options);
+  }
+  std::vector<RunRecord> Runs() {
+    return RunHistory(box_.fs(), HistoryFolder(box_.fs(), box_.SettingsFile())).Read();
+  }
+};
+
+TEST_F(WindowAuto, NotDueOrNoDestinationOpensNothingAndWritesNothing) {
+  const CliResult none = RunWindow();
+  EXPECT_EQ(none.exit_code, 0) << none.err;
+  Set("Schedule", "Days", "Daily");
+  Set("Schedule", "Time", "00:00");
+  Set("Dest", "Dir", "E:\\Gone");
+  const CliResult gone = RunWindow();
+  EXPECT_EQ(gone.exit_code, 0) << gone.err;
+  EXPECT_FALSE(box_.Exists("E:\\Gone"));
+  EXPECT_TRUE(BackupEmpty());
+  EXPECT_TRUE(Runs().empty());
+}
+
+TEST_F(WindowAuto, ADueRunRunsClosesAndLeavesWhatTheConsoleRunnerLeaves) {
+  Set("Schedule", "Days", "Daily");
+  Set("Schedule", "Time", "00:00");
+  const CliResult window = RunWindow();
+  EXPECT_EQ(window.exit_code, 0) << window.err;
+  const std::vector<RunRecord> runs = Runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].trigger, RunTrigger::kSchedule);
+  EXPECT_EQ(runs[0].end, RunEnd::kDone);
+  EXPECT_EQ(runs[0].summary.copied, 2u);
+  EXPECT_EQ(box_.ReadFile("E:\\Backup\\ImageDir\\CDrive\\One\\a.jpg"), "one");
+  EXPECT_EQ(box_.ReadFile("E:\\Backup\\ImageDir\\CDrive\\Two\\b.JPG"), "two");
+  // Done since: the console runner's scheduled run does nothing now.
+  fsys::remove_all(box_.Host("E:\\Backup"));
+  box_.MakeDir("E:\\Backup");
+  EXPECT_EQ(RunHere({"--scheduled"}).out, "");
+  EXPECT_TRUE(BackupEmpty());
+  // The kept logs of the two programs' runs say the same.
+  const CliResult console = RunHere({});
+  ASSERT_EQ(console.exit_code, 0);
+  const std::vector<RunRecord> both = Runs();
+  ASSERT_EQ(both.size(), 2u);
+  const std::string folder = HistoryFolder(box_.fs(), box_.SettingsFile());
+  ASSERT_FALSE(both[0].log_file.empty());
+  ASSERT_FALSE(both[1].log_file.empty());
+  // The elapsed time aside.
+  EXPECT_EQ(Timeless(box_.ReadFile(folder + "\\" + both[0].log_file)),
+            Timeless(box_.ReadFile(folder + "\\" + both[1].log_file)));
+}
+#endif
+
 TEST_F(CliSchedule, OneScheduleCommandAtATime) {
   for (const auto& args : std::vector<std::vector<std::string>>{
            {"--scheduled", "--dry-run"}, {"--schedule-install", "--schedule-remove"}}) {
