@@ -137,16 +137,24 @@ void RunBinding::PumpMessages() {
     return;
   }
   if (interval.count() > 0) {
-    if (now < last_publish_ + interval) return;
-    last_publish_ = now;
+    if (now >= last_publish_ + interval) {
+      last_publish_ = now;
+      Publish();
+    }
+    if (!hold_asked_.load(std::memory_order_acquire)) return;
+  } else {
     Publish();
-    return;
   }
-  // Stepped: the run goes on once the window has handled its events.
-  Publish();
+  // Stepped, the run goes on once the window has handled its events; held, once
+  // the window lets it.
   std::unique_lock<std::mutex> lock(mutex_);
   const std::uint64_t mine = handed_count_;
-  changed_.wait(lock, [&] { return acknowledged_ >= mine || abandoned_; });
+  const bool stepped = interval.count() <= 0;
+  run_waiting_ = true;
+  changed_.notify_all();
+  changed_.wait(lock,
+                [&] { return abandoned_ || ((!stepped || acknowledged_ >= mine) && !held_); });
+  run_waiting_ = false;
 }
 
 bool RunBinding::ConfirmShortSpace(const std::string& destination, std::uint64_t needed,
@@ -184,6 +192,24 @@ void RunBinding::EndRun() {
   changed_.notify_all();
 }
 
+void RunBinding::HoldRun() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  held_ = true;
+  hold_asked_.store(true, std::memory_order_release);
+}
+
+bool RunBinding::RunHeld() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return run_waiting_ || ended_ || !RunThreadActive();
+}
+
+void RunBinding::ReleaseRun() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  held_ = false;
+  hold_asked_.store(false, std::memory_order_release);
+  changed_.notify_all();
+}
+
 void RunBinding::FinishRun() { run_active_.store(false, std::memory_order_release); }
 
 void RunBinding::Abandon() {
@@ -195,7 +221,9 @@ void RunBinding::Abandon() {
 
 bool RunBinding::WaitForRun(Clock::duration wait) {
   std::unique_lock<std::mutex> lock(mutex_);
-  const auto news = [&] { return ended_ || handed_count_ != taken_count_ || question_; };
+  const auto news = [&] {
+    return ended_ || handed_count_ != taken_count_ || question_ || (held_ && run_waiting_);
+  };
   if (pump_interval().count() > 0) {
     changed_.wait_for(lock, wait, news);
   } else {

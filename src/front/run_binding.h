@@ -122,6 +122,13 @@ class RunBinding : public RunMonitor {
   // The window goes away during a run: the run stops at its next test and
   // nothing it waits on holds it any more.
   void Abandon();
+  // The window's thread: the run waits at its next pump until ReleaseRun (the
+  // parameters dialog, which changes what the run reads, is open meanwhile).
+  void HoldRun();
+  // Whether the run is waiting now (at a pump, or over), so that what it reads
+  // may change.
+  bool RunHeld();
+  void ReleaseRun();
 
   // The least time between two hand-overs (and, without a run thread, between
   // two rounds of event handling); zero steps the run with the window.
@@ -211,6 +218,9 @@ class RunBinding : public RunMonitor {
   std::uint64_t acknowledged_ = 0;  // hand-overs after which the window handled its events
   bool ended_ = false;
   bool abandoned_ = false;
+  bool held_ = false;                    // HoldRun until ReleaseRun
+  bool run_waiting_ = false;             // the run waits at a pump
+  std::atomic<bool> hold_asked_{false};  // held_, read by the run without the lock
   std::optional<std::string> question_;
   std::optional<bool> answer_;
 

@@ -126,6 +126,31 @@ bool RunControl::MayOpenDialog() {
   return true;
 }
 
-bool RunControl::MayEditParameters() { return !running_ && MayOpenDialog(); }
+void RunControl::EditParameters(const std::function<void()>& show) {
+  // Asked again while waiting for the run: the dialog is coming already.
+  if (editing_ || !MayOpenDialog()) return;
+  editing_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{editing_};
+  if (!running_) {
+    show();
+    return;
+  }
+  binding_.HoldRun();
+  struct Release {
+    RunBinding& binding;
+    ~Release() { binding.ReleaseRun(); }
+  } release{binding_};
+  while (!binding_.RunHeld()) {
+    binding_.WaitForRun(kEventWait);
+    binding_.Deliver();
+    view_.HandlePendingEvents();
+    if (close_requested_) return;
+  }
+  binding_.Deliver();
+  show();
+}
 
 }  // namespace pikorem::front

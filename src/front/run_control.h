@@ -9,6 +9,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -59,9 +60,11 @@ class RunControl {
   // close again at once). The window is brought up to date first, since a
   // run waits behind a dialog.
   bool MayOpenDialog();
-  // Whether the parameters dialog may open now: not during a run, which reads
-  // the parameters on its own thread, nor once the program is ending.
-  bool MayEditParameters();
+  // Shows the parameters dialog (`show`), unless the program is ending. During
+  // a run, which reads the parameters afresh on its own thread, the run waits
+  // at its next pump while the dialog is open (the window goes on handling its
+  // events until the run is there), and goes on with what the dialog changed.
+  void EditParameters(const std::function<void()>& show);
 
   BackupEngine& Engine() { return engine_; }
   RunBinding& Binding() { return binding_; }
@@ -81,6 +84,7 @@ class RunControl {
   BackupEngine engine_;
   bool running_ = false;
   bool close_requested_ = false;
+  bool editing_ = false;
 };
 
 }  // namespace pikorem::front

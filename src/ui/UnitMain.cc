@@ -309,9 +309,7 @@ void TFormMain::N2Click() {
 }
 
 void TFormMain::N1Click() {
-  // Not during a run, which reads the parameters on its own thread.
-  if (control_ && !control_->MayEditParameters()) return;
-  ShowModal(para_);
+  if (control_ && para_) control_->EditParameters([this] { para_->exec(); });
 }
 
 void TFormMain::A1Click() { ShowModal(version_); }
