@@ -449,7 +449,10 @@ LRESULT TFormMain::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 // ---------------------------------------------------------------------------
 // What the run control shows
 
-void TFormMain::ShowStatus(const std::string& text) { StatusBar1.SetPanelText(0, text); }
+void TFormMain::ShowStatus(const std::string& text) {
+  status_shown_ = text;
+  StatusBar1.SetPanelText(0, text);
+}
 
 void TFormMain::ShowSecondPanel(const front::SecondPanel& panel) {
   if (!panel.visible()) {
@@ -501,8 +504,11 @@ void TFormMain::HandlePendingEvents() {
   LARGE_INTEGER now{};
   QueryPerformanceCounter(&now);
   if (last_events_ != 0 && control_ && control_->Running()) {
-    longest_pause_ms_ = std::max(longest_pause_ms_,
-                                 static_cast<double>(now.QuadPart - last_events_) / ticks_per_ms_);
+    const double pause = static_cast<double>(now.QuadPart - last_events_) / ticks_per_ms_;
+    if (pause > longest_pause_ms_) {
+      longest_pause_ms_ = pause;
+      longest_pause_status_ = status_shown_;
+    }
   }
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

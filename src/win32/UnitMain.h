@@ -103,6 +103,8 @@ class TFormMain : public win32::Form, private front::RunView {
   // The longest time between two rounds of message handling during the runs
   // so far, in milliseconds (the benchmark's figure of responsiveness).
   double LongestPause() const { return longest_pause_ms_; }
+  // Where the run stood when that pause ended: the status shown then.
+  const std::string& LongestPauseStatus() const { return longest_pause_status_; }
 
   // Controls, named as they are documented.
   win32::Panel Panel1;
@@ -162,6 +164,8 @@ class TFormMain : public win32::Form, private front::RunView {
   double ticks_per_ms_ = 1;
   long long last_events_ = 0;  // when messages were last handled (ticks)
   double longest_pause_ms_ = 0;
+  std::string longest_pause_status_;
+  std::string status_shown_;
   bool quit_on_destroy_ = false;
   HACCEL accelerators_ = nullptr;
   std::function<void()> tick_;
