@@ -6,6 +6,7 @@
 #include "front/front_texts.h"
 #include "front/log_text.h"
 #include "front/run_view.h"
+#include "front/window_rules.h"
 
 namespace pikorem::front {
 
@@ -343,6 +344,7 @@ void RunBinding::Flush() {
 void RunBinding::Draw() {
   if (status_dirty_) {
     status_dirty_ = false;
+    showing_reason_ = false;
     view_.ShowStatus(status_);
   }
   if (found_rows_.size() != found_shown_) {
@@ -377,6 +379,18 @@ void RunBinding::ShowRefusal(const std::string& reason) {
   status_ = reason;
   status_dirty_ = true;
   Draw();
+}
+
+void RunBinding::SelectLogRow(std::optional<std::size_t> row) {
+  std::optional<std::string> reason;
+  if (row && *row < log_shown_) reason = SelectedRowStatus(log_, *row);
+  if (reason) {
+    showing_reason_ = true;
+    view_.ShowStatus(*reason);
+  } else if (showing_reason_) {
+    showing_reason_ = false;
+    view_.ShowStatus(status_);
+  }
 }
 
 void RunBinding::ShowClosing() {

@@ -88,6 +88,11 @@ class RunBinding : public RunMonitor {
   // to the first; none when no shown line failed.
   std::optional<std::size_t> NextFailure(std::optional<std::size_t> current) const;
 
+  // The result log's current row is now `row`: a failed line's reason shows in
+  // the status (front::SelectedRowStatus) until the status changes or another
+  // row is current; the status comes back for other rows.
+  void SelectLogRow(std::optional<std::size_t> row);
+
   // The program ends when the run is over: the second panel says so.
   void ShowClosing();
 
@@ -238,6 +243,7 @@ class RunBinding : public RunMonitor {
   Commands commands_;
   std::size_t runs_begun_ = 0;
   bool delivering_ = false;
+  bool showing_reason_ = false;  // the status shows a selected line's reason
   Clock::time_point last_pump_;
   Clock::time_point last_display_;
   Clock::duration display_interval_ = std::chrono::milliseconds(50);

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
@@ -274,6 +275,9 @@ void TFormMain::SetForms(TFormPara* para, TFormVersion* version) {
   control_ = std::make_unique<front::RunControl>(para->Model(), fs_, *view_);
   ListBox1->items().set_rows(&control_->Binding().FoundRows());
   ListBox2->items().set_rows(&control_->Binding().Log());
+  connect(ListBox2->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    if (control_) control_->Binding().SelectLogRow(ListBox2->CurrentRow());
+  });
 }
 
 front::RunBinding& TFormMain::Monitor() { return control_->Binding(); }

@@ -13,6 +13,7 @@
 #include "front/log_text.h"
 #include "front/second_panel.h"
 #include "front/window_geometry.h"
+#include "front/window_rules.h"
 #include "params/params.h"
 #include "support/file_services.h"
 #include "win32/resource.h"
@@ -108,6 +109,12 @@ void TFormMain::BuildLayout() {
   ListBox2.Create(Panel3.hwnd(), kListBox2, 0, 0, 10, 10, kMain.row_height);
   ListBox2.set_follows_end(true);
   ListBox2.on_save = [this] { SaveLogClick(); };
+  ListBox2.on_focus = [this] {
+    const int focused = ListBox2.FocusedRow();
+    if (control_) {
+      Binding().SelectLogRow(focused < 0 ? std::nullopt : std::optional<std::size_t>(focused));
+    }
+  };
   Splitter1.on_drag = [this](int top) {
     const RECT inner = Panel3.Inner();
     const int label = std::max(12, win32::LineHeight(win32::MainFont()));
@@ -477,15 +484,9 @@ void TFormMain::ShowFoundRows(std::size_t rows) { ListBox1.Update(rows); }
 void TFormMain::ShowLogRows(std::size_t rows) { ListBox2.Update(rows); }
 
 void TFormMain::ShowProgress(int min, int max, int position) {
-  // An empty range would leave the bar full: a run with nothing to copy shows
-  // an empty bar instead.
-  if (max > min) {
-    ProgBar.SetRange(min, max);
-    ProgBar.SetPosition(position);
-  } else {
-    ProgBar.SetRange(min, min + 1);
-    ProgBar.SetPosition(min);
-  }
+  const front::BarRange bar = front::BarFor(min, max, position);
+  ProgBar.SetRange(bar.min, bar.max);
+  ProgBar.SetPosition(bar.position);
 }
 
 void TFormMain::ShowExtensions(const std::string& text) { DisplayLabel.SetText(text); }
