@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
@@ -278,6 +279,9 @@ void TFormMain::SetForms(TFormPara* para, TFormVersion* version) {
   control_ = std::make_unique<front::RunControl>(para->Model(), fs_, *view_);
   ListBox1->items().set_rows(&control_->Binding().FoundRows());
   ListBox2->items().set_rows(&control_->Binding().Log());
+  connect(ListBox2->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    if (control_) control_->Binding().SelectLogRow(ListBox2->CurrentRow());
+  });
 }
 
 front::RunBinding& TFormMain::Monitor() { return control_->Binding(); }
@@ -313,9 +317,7 @@ void TFormMain::N2Click() {
 }
 
 void TFormMain::N1Click() {
-  // Not during a run, which reads the parameters on its own thread.
-  if (control_ && !control_->MayEditParameters()) return;
-  ShowModal(para_);
+  if (control_ && para_) control_->EditParameters([this] { para_->exec(); });
 }
 
 void TFormMain::A1Click() { ShowModal(version_); }

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 // First: it keeps the macros of <windows.h> away from the file services.
 #include "win32/controls.h"
 
+#include "front/forms.h"
 #include "front/run_control.h"
 #include "front/run_view.h"
 
@@ -45,6 +47,7 @@ class TFormMain : public win32::Form, private front::RunView {
     kN2 = 203,
     kN1 = 204,
     kA1 = 205,
+    kNextFailure = 206,
   };
 
   // Asks where to save the result log: a path as the core keeps it, or an empty
@@ -86,8 +89,11 @@ class TFormMain : public win32::Form, private front::RunView {
   void SpeedButton3Click() { N2Click(); }
   // The result log's "ログを保存…": every line into a text file.
   void SaveLogClick();
-  // The second status panel: the result log's next failed line.
+  // The second status panel, and F8: the result log's next failed line.
   void FailuresClick();
+  // The window's keys (F8): true when `msg` was one and was handled. Every
+  // loop that takes the main window's messages calls it first.
+  bool TranslateKey(MSG* msg);
 
   front::RunControl& Control() { return *control_; }
   front::RunBinding& Binding() { return control_->Binding(); }
@@ -97,6 +103,8 @@ class TFormMain : public win32::Form, private front::RunView {
   // The longest time between two rounds of message handling during the runs
   // so far, in milliseconds (the benchmark's figure of responsiveness).
   double LongestPause() const { return longest_pause_ms_; }
+  // Where the run stood when that pause ended: the status shown then.
+  const std::string& LongestPauseStatus() const { return longest_pause_status_; }
 
   // Controls, named as they are documented.
   win32::Panel Panel1;
@@ -126,6 +134,12 @@ class TFormMain : public win32::Form, private front::RunView {
   bool RestoreGeometry();
   void SaveGeometry();
   void Command(int id);
+  // What a menu entry or a toolbar button of the forms' description does here.
+  void Perform(front::forms::Command command);
+  static int IdOf(front::forms::Command command);
+  static int ButtonIdOf(front::forms::Command command);
+  static int PictureOf(front::forms::Command command);
+  win32::FlatButton* ButtonOf(front::forms::Command command);
 
   // front::RunView
   void ShowStatus(const std::string& text) override;
@@ -139,6 +153,9 @@ class TFormMain : public win32::Form, private front::RunView {
   void FocusFoundList() override;
   void HandlePendingEvents() override;
   void CloseAfterRun() override;
+  void StartTicks(std::chrono::milliseconds interval, std::function<void()> tick) override;
+  void StopTicks() override;
+  bool ConfirmShortSpace(const std::string& question) override;
 
   FileServices& fs_;
   Forms forms_;
@@ -147,7 +164,11 @@ class TFormMain : public win32::Form, private front::RunView {
   double ticks_per_ms_ = 1;
   long long last_events_ = 0;  // when messages were last handled (ticks)
   double longest_pause_ms_ = 0;
+  std::string longest_pause_status_;
+  std::string status_shown_;
   bool quit_on_destroy_ = false;
+  HACCEL accelerators_ = nullptr;
+  std::function<void()> tick_;
   int list1_height_ = 173;  // ListBox1's height, which the splitter changes
 };
 

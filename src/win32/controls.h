@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "front/forms.h"
 #include "front/list_rows.h"
+#include "front/widest_row.h"
 
 namespace pikorem::win32 {
 
@@ -30,7 +32,7 @@ namespace pikorem::win32 {
 const std::string& Text(const char* utf8);
 
 // The application's title, also the caption of the error display.
-inline constexpr const char* kTitle = "ピコレム";
+inline constexpr const char* kTitle = front::forms::kTitle;
 
 // "ＭＳ ゴシック" (main window) and "ＭＳ Ｐゴシック" (dialogs), `pixels` high,
 // Shift-JIS character set; where the family is missing the Japanese Gothic
@@ -370,6 +372,8 @@ class VirtualList : public Control {
   int ColumnWidth() const;
 
   std::function<void()> on_save;
+  // The focused row changed (LVN_ITEMCHANGED).
+  std::function<void()> on_focus;
   bool Reflect(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
   // The context menu at `screen` (-1, -1: below the focused row).
   void ContextMenu(POINT screen);
@@ -380,7 +384,7 @@ class VirtualList : public Control {
   std::size_t shown_ = 0;
   // The row that takes the most room among those shown (bytes: one column
   // each in the fixed-pitch font); -1: none.
-  long long widest_ = -1;
+  front::WidestRow widest_;
   long long measured_ = -1;
   int column_width_ = 0;
   bool follows_end_ = false;
