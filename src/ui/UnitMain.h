@@ -28,6 +28,7 @@ class BackupEngine;
 class FileServices;
 class TFormPara;
 class TFormVersion;
+class TFormHistory;
 
 namespace front {
 class RunBinding;
@@ -46,6 +47,10 @@ class TFormMain : public QMainWindow {
   // user cancels. Tests replace it.
   using SaveFilePickerFn = std::function<QString(QWidget* owner)>;
   static SaveFilePickerFn SaveFilePicker;
+  // Asks at start whether to back up now, the last successful backup being
+  // old (the question's text): true for yes. Tests replace it.
+  using BackupNowQuestionFn = std::function<bool(QWidget* owner, const QString& question)>;
+  static BackupNowQuestionFn BackupNowQuestion;
 
   explicit TFormMain(FileServices& fs, QWidget* parent = nullptr);
   ~TFormMain() override;
@@ -69,6 +74,11 @@ class TFormMain : public QMainWindow {
   void SaveLogClick();
   // The second status panel, and F8: the result log's next failed line.
   void FailuresClick();
+  // ファイル > 実行履歴: the 履歴 window.
+  void History1Click();
+  // At start: when the last backup ran, and the question when it is old.
+  void ShowLastBackup();
+  TFormHistory* FormHistory() const { return history_.get(); }
 
   // The run monitor the engine reports to, and the engine.
   front::RunBinding& Monitor();
@@ -98,6 +108,7 @@ class TFormMain : public QMainWindow {
   QAction* N1 = nullptr;
   QAction* A1 = nullptr;
   QAction* NextFailure = nullptr;  // 実行 > 次の失敗行へ (F8): FailuresClick
+  QAction* History1 = nullptr;     // ファイル > 実行履歴: History1Click
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -128,6 +139,7 @@ class TFormMain : public QMainWindow {
   std::unique_ptr<ui::MainView> view_;
   std::unique_ptr<front::RunControl> control_;
   bool shown_before_ = false;
+  std::unique_ptr<TFormHistory> history_;
 };
 
 }  // namespace pikorem
