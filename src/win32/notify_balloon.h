@@ -6,8 +6,9 @@
 // shown.
 #pragma once
 
-#include <shellapi.h>
 #include <windows.h>
+// After <windows.h>, which it needs.
+#include <shellapi.h>
 
 #include "history/notifier.h"
 
