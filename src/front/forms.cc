@@ -18,7 +18,8 @@ const char* KeyName(Key key) {
 
 const std::vector<Menu>& MainMenu() {
   static const std::vector<Menu> menus = {
-      {"ファイル(&F)", {{"Exit1", "終了(&X)", Command::kExit}}},
+      {"ファイル(&F)",
+       {{"History1", "実行履歴(&H)...", Command::kHistory}, {"Exit1", "終了(&X)", Command::kExit}}},
       {"実行(&R)",
        {{"R2", "バックアップ実行(&R)", Command::kStart},
         {"N2", "実行を中止する(&E)", Command::kStop},

@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
   }
 
   pikorem::ui::Program program(*fs, settings);
+  if (automatic) program.FormMain().set_automatic();
   program.FormMain().show();
   if (automatic) {
     QTimer::singleShot(0, &program.FormMain(), [&program] { program.FormMain().AutoRun(); });

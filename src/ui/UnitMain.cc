@@ -10,12 +10,15 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -25,10 +28,13 @@
 #include "engine/backup_engine.h"
 #include "front/auto_run.h"
 #include "front/forms.h"
+#include "front/history_list.h"
 #include "front/log_text.h"
 #include "front/run_control.h"
 #include "front/window_geometry.h"
+#include "history/history_time.h"
 #include "support/file_services.h"
+#include "ui/UnitHistory.h"
 #include "ui/UnitPara.h"
 #include "ui/UnitVersion.h"
 #include "ui/elided_label.h"
@@ -91,6 +97,21 @@ QString DefaultSaveFilePicker(QWidget* owner) {
 }  // namespace
 
 TFormMain::SaveFilePickerFn TFormMain::SaveFilePicker = DefaultSaveFilePicker;
+
+namespace {
+
+bool DefaultBackupNowQuestion(QWidget* owner, const QString& question) {
+  QMessageBox box(QMessageBox::Warning, QString::fromUtf8(front::forms::kTitle), question,
+                  QMessageBox::NoButton, owner);
+  QPushButton* yes = box.addButton(QString::fromUtf8("はい"), QMessageBox::YesRole);
+  box.addButton(QString::fromUtf8("いいえ"), QMessageBox::NoRole);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
+}  // namespace
+
+TFormMain::BackupNowQuestionFn TFormMain::BackupNowQuestion = DefaultBackupNowQuestion;
 
 TFormMain::TFormMain(FileServices& fs, QWidget* parent) : QMainWindow(parent), fs_(fs) {
   setObjectName("FormMain");
@@ -226,6 +247,8 @@ QAction** TFormMain::ActionOf(front::forms::Command command) {
       return &N1;
     case Command::kVersion:
       return &A1;
+    case Command::kHistory:
+      return &History1;
     default:
       return nullptr;
   }
@@ -254,6 +277,9 @@ void TFormMain::Perform(front::forms::Command command) {
       break;
     case Command::kSchedule:
       ShowModal(schedule_);
+      break;
+    case Command::kHistory:
+      History1Click();
       break;
     default:
       break;
@@ -300,6 +326,29 @@ void TFormMain::FormCreate() {
 void TFormMain::FormShow() {
   para_->LoadParams();
   control_->Shown();
+  ShowLastBackup();
+}
+
+void TFormMain::ShowLastBackup() {
+  const front::StartNotice notice =
+      front::StartNoticeFor(fs_, para_->Model().settings_file(), NowSeconds());
+  if (!notice.status.empty()) {
+    control_->Binding().ShowStatus(notice.status);
+    control_->Binding().Flush();
+  }
+  if (!notice.warning || automatic_) return;
+  // Asked once the window is on screen.
+  const QString question = ui::FromSystem(*notice.warning);
+  QTimer::singleShot(0, this, [this, question] {
+    if (BackupNowQuestion && BackupNowQuestion(this, question)) Guard([this] { R2Click(); });
+  });
+}
+
+void TFormMain::History1Click() {
+  if (!control_ || !control_->MayOpenDialog()) return;
+  if (!history_)
+    history_ = std::make_unique<TFormHistory>(fs_, para_->Model().settings_file(), this);
+  ShowModal(history_.get());
 }
 
 void TFormMain::FormDestroy() {

@@ -28,6 +28,7 @@ class BackupEngine;
 class FileServices;
 class TFormPara;
 class TFormVersion;
+class TFormHistory;
 
 namespace front {
 class RunBinding;
@@ -46,6 +47,10 @@ class TFormMain : public QMainWindow {
   // user cancels. Tests replace it.
   using SaveFilePickerFn = std::function<QString(QWidget* owner)>;
   static SaveFilePickerFn SaveFilePicker;
+  // Asks at start whether to back up now, the last successful backup being
+  // old (the question's text): true for yes. Tests replace it.
+  using BackupNowQuestionFn = std::function<bool(QWidget* owner, const QString& question)>;
+  static BackupNowQuestionFn BackupNowQuestion;
 
   explicit TFormMain(FileServices& fs, QWidget* parent = nullptr);
   ~TFormMain() override;
@@ -74,6 +79,14 @@ class TFormMain : public QMainWindow {
   // --auto: a run of the saved settings, recorded as the schedule's; the
   // window closes after it when nothing failed, else it stays on the failure.
   void AutoRun();
+  // Started by the schedule (--auto), before it is shown: no question at
+  // start about an old last backup, the run is coming.
+  void set_automatic() { automatic_ = true; }
+  // ファイル > 実行履歴: the 履歴 window.
+  void History1Click();
+  // At start: when the last backup ran, and the question when it is old.
+  void ShowLastBackup();
+  TFormHistory* FormHistory() const { return history_.get(); }
 
   // The run monitor the engine reports to, and the engine.
   front::RunBinding& Monitor();
@@ -103,6 +116,7 @@ class TFormMain : public QMainWindow {
   QAction* N1 = nullptr;
   QAction* A1 = nullptr;
   QAction* NextFailure = nullptr;  // 実行 > 次の失敗行へ (F8): FailuresClick
+  QAction* History1 = nullptr;     // ファイル > 実行履歴: History1Click
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -131,9 +145,11 @@ class TFormMain : public QMainWindow {
   TFormPara* para_ = nullptr;
   TFormVersion* version_ = nullptr;
   QDialog* schedule_ = nullptr;
+  bool automatic_ = false;
   std::unique_ptr<ui::MainView> view_;
   std::unique_ptr<front::RunControl> control_;
   bool shown_before_ = false;
+  std::unique_ptr<TFormHistory> history_;
 };
 
 }  // namespace pikorem

@@ -4,6 +4,7 @@
 // tests: where one is needed, the runner must say so and leave nothing behind.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -217,10 +218,18 @@ TEST_F(WindowAuto, NotDueOrNoDestinationOpensNothingAndWritesNothing) {
 TEST_F(WindowAuto, ADueRunRunsClosesAndLeavesWhatTheConsoleRunnerLeaves) {
   Set("Schedule", "Days", "Daily");
   Set("Schedule", "Time", "00:00");
+  // Ten days since the last backup: the window's question about it at start
+  // is not asked, the run is coming.
+  RunRecord old;
+  old.started = static_cast<std::int64_t>(std::time(nullptr)) - 10 * 24 * 3600;
+  old.ended = old.started + 1;
+  ASSERT_TRUE(
+      RunHistory(box_.fs(), HistoryFolder(box_.fs(), box_.SettingsFile())).Append(old).ok());
   const CliResult window = RunWindow();
   EXPECT_EQ(window.exit_code, 0) << window.err;
-  const std::vector<RunRecord> runs = Runs();
-  ASSERT_EQ(runs.size(), 1u);
+  std::vector<RunRecord> runs = Runs();
+  ASSERT_EQ(runs.size(), 2u);
+  runs.erase(runs.begin());
   EXPECT_EQ(runs[0].trigger, RunTrigger::kSchedule);
   EXPECT_EQ(runs[0].end, RunEnd::kDone);
   EXPECT_EQ(runs[0].summary.copied, 2u);
@@ -234,8 +243,9 @@ TEST_F(WindowAuto, ADueRunRunsClosesAndLeavesWhatTheConsoleRunnerLeaves) {
   // The kept logs of the two programs' runs say the same.
   const CliResult console = RunHere({});
   ASSERT_EQ(console.exit_code, 0);
-  const std::vector<RunRecord> both = Runs();
-  ASSERT_EQ(both.size(), 2u);
+  std::vector<RunRecord> both = Runs();
+  ASSERT_EQ(both.size(), 3u);
+  both.erase(both.begin());
   const std::string folder = HistoryFolder(box_.fs(), box_.SettingsFile());
   ASSERT_FALSE(both[0].log_file.empty());
   ASSERT_FALSE(both[1].log_file.empty());
