@@ -10,6 +10,7 @@
 #include "cli/runner.h"
 #include "history/run_history.h"
 #include "history/run_record.h"
+#include "params/params.h"
 #include "params/settings_table.h"
 #include "schedule/due.h"
 #include "schedule/schedule.h"
@@ -17,6 +18,7 @@
 #include "schedule/system_schedule.h"
 #include "support/file_services.h"
 #include "support/system_text.h"
+#include "support/text.h"
 
 namespace pikorem::cli {
 
@@ -96,6 +98,19 @@ int Change(FileServices& fs, const std::string& settings, const ScheduleReading&
                  reading.refused);
       return kExitError;
     }
+#if defined(_WIN32)
+    // The task starts the window program, which reads the settings file
+    // beside it: a task for another file would back up the wrong one.
+    std::string exe = fs.ExecutablePath();
+    exe.resize(exe.find_last_of('\\') + 1);
+    const std::string own = SettingsFilePathFor(fs, exe + "Pikorem.exe");
+    if (AsciiUpper(own) != AsciiUpper(settings)) {
+      PrintError(Say("タスクが実行する Pikorem.exe の設定ファイルではありません: ",
+                     "the task runs Pikorem.exe, whose settings file is not ") +
+                 Escaped(settings) + " (" + Escaped(own) + ")");
+      return kExitError;
+    }
+#endif
     status = system->Install(*reading.schedule, settings, done);
   } else {
     status = system->Remove(settings, done);

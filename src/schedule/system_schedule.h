@@ -21,7 +21,9 @@ class SystemSchedule {
   virtual ~SystemSchedule() = default;
 
   // Makes the system start runs of `settings_file` (a system path) at
-  // `schedule`'s times, replacing what it held for that file; an empty
+  // `schedule`'s times (Windows: Pikorem.exe /auto beside the running program,
+  // which reads the settings file beside it: the caller names that one),
+  // replacing what it held for that file; an empty
   // schedule removes it. `done` says in a line what was done (the program's
   // language). Fails with the reason; then the system holds what it held before,
   // or nothing.

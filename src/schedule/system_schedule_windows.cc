@@ -9,7 +9,6 @@
 
 #include <string>
 
-#include "params/params.h"
 #include "schedule/schedule_name.h"
 #include "schedule/system_schedule.h"
 #include "schedule/task_xml.h"
@@ -137,15 +136,6 @@ class WindowsSchedule : public SystemSchedule {
     std::string exe = fs_.ExecutablePath();
     const std::size_t slash = exe.find_last_of('\\');
     const std::string folder = slash == std::string::npos ? std::string() : exe.substr(0, slash);
-    // The task starts the window program, which reads the settings file
-    // beside it: a task for another file would back up the wrong one.
-    const std::string own = SettingsFilePathFor(fs_, folder + "\\Pikorem.exe");
-    if (CompareStringOrdinal(Wide(own).c_str(), -1, Wide(settings_file).c_str(), -1, TRUE) !=
-        CSTR_EQUAL) {
-      return Status::Failure(0, Say("タスクが実行する Pikorem.exe の設定ファイルではありません: ",
-                                    "the task runs Pikorem.exe, whose settings file is not ") +
-                                    settings_file + " (" + own + ")");
-    }
     TaskTarget target;
     target.program_folder = folder;
     target.settings_file = settings_file;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/backup_engine.h"
+#include "front/auto_run.h"
 #include "front/forms.h"
 #include "front/log_text.h"
 #include "front/second_panel.h"
@@ -180,6 +181,8 @@ int TFormMain::IdOf(front::forms::Command command) {
       return kN1;
     case Command::kVersion:
       return kA1;
+    case Command::kSchedule:
+      return kN3;
     default:
       return 0;
   }
@@ -240,6 +243,9 @@ void TFormMain::Perform(front::forms::Command command) {
       break;
     case Command::kVersion:
       A1Click();
+      break;
+    case Command::kSchedule:
+      ShowModal(forms_.schedule);
       break;
     default:
       break;
@@ -337,6 +343,18 @@ void TFormMain::SaveLogClick() {
   const std::string chosen = SaveFilePicker ? SaveFilePicker(hwnd()) : std::string();
   if (chosen.empty()) return;  // cancelled
   front::SaveLog(Binding().Log(), chosen, fs_);
+}
+
+void TFormMain::AutoRun() {
+  if (!control_) return;
+  control_->set_trigger(RunTrigger::kSchedule);
+  bool started = false;
+  Guard([&] { started = control_->Start(); });
+  if (front::CloseAfterAutoRun(*control_, started)) {
+    Exit1Click();
+    return;
+  }
+  if (started) FailuresClick();
 }
 
 void TFormMain::FailuresClick() {

@@ -48,6 +48,7 @@ class TFormMain : public win32::Form, private front::RunView {
     kN1 = 204,
     kA1 = 205,
     kNextFailure = 206,
+    kN3 = 207,  // オプション > スケジュールの設定(&S)...
   };
 
   // Asks where to save the result log: a path as the core keeps it, or an empty
@@ -66,6 +67,7 @@ class TFormMain : public win32::Form, private front::RunView {
     std::function<void()> load_params;
     Form* para = nullptr;
     Form* version = nullptr;
+    Form* schedule = nullptr;
   };
   void SetForms(const Forms& forms);
 
@@ -91,6 +93,9 @@ class TFormMain : public win32::Form, private front::RunView {
   void SaveLogClick();
   // The second status panel, and F8: the result log's next failed line.
   void FailuresClick();
+  // /auto: a run of the saved settings, recorded as the schedule's; the
+  // window closes after it when nothing failed, else it stays on the failure.
+  void AutoRun();
   // The window's keys (F8): true when `msg` was one and was handled. Every
   // loop that takes the main window's messages calls it first.
   bool TranslateKey(MSG* msg);
