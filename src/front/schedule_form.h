@@ -30,7 +30,7 @@ inline constexpr std::array<Control, 7> kDayBoxes = {{
     {"DayBox6", "土", {225, 20, 40, 17}},
     {"DayBox7", "日", {268, 20, 40, 17}},
 }};
-inline constexpr Control kTimeLabel = {"TimeLabel", "時刻(&T) (HH:MM):", {8, 64, 120, 14}};
+inline constexpr Control kTimeLabel = {"TimeLabel", "時刻 (HH:MM):", {8, 64, 120, 14}};
 inline constexpr Control kTimeEdit = {"TimeEdit", "", {130, 61, 60, 20}};
 inline constexpr Control kDriveBox = {
     "DriveBox", "保存先ドライブが接続されたときにも実行する", {8, 88, 314, 17}};

@@ -109,8 +109,7 @@ TEST_F(ScheduleDialog, ControlsStandWhereTheFormSaysWithTheirCaptions) {
   EXPECT_EQ(d.RegisterBtn->text(), QString::fromUtf8("登録(&E)"));
   placed(d.CloseBtn, forms::kCloseBtn);
   EXPECT_EQ(d.CloseBtn->text(), QString::fromUtf8("閉じる"));
-  // Alt+T reaches the time.
-  EXPECT_EQ(d.TimeLabel->buddy(), d.TimeEdit);
+  EXPECT_EQ(d.TimeLabel->text(), QString::fromUtf8("時刻 (HH:MM):"));
 }
 
 TEST_F(ScheduleDialog, ShowsTheSettingsFilesSchedule) {

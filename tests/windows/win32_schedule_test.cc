@@ -8,6 +8,7 @@
 
 #include "front/schedule_form.h"
 #include "schedule/schedule_name.h"
+#include "schedule/system_schedule.h"
 #include "win32/UnitSchedule.h"
 #include "win32_dialog_fixture.h"
 
@@ -24,6 +25,9 @@ class ScheduleDialog : public DialogTest {
     TFormSchedule::Notice = [this](HWND, const std::string& text) { notices_.push_back(text); };
   }
   void TearDown() override {
+    // No task outlives its test in the prefix.
+    std::string done;
+    (void)NewSystemSchedule(box_.fs())->Remove(box_.SettingsFile(), done);
     TFormSchedule::Notice = saved_notice_;
     DialogTest::TearDown();
   }
@@ -52,7 +56,7 @@ TEST_F(ScheduleDialog, OpensFromTheOptionsMenuWithItsControlsInPlace) {
   bool showing = false, main_disabled = false;
   std::vector<bool> days;
   std::string time, next;
-  bool drive = false;
+  bool drive = false, first_focused = false;
   InDialog([&] {
     TFormSchedule& s = Schedule();
     showing = s.Showing();
@@ -91,6 +95,21 @@ TEST_F(ScheduleDialog, OpensFromTheOptionsMenuWithItsControlsInPlace) {
   EXPECT_TRUE(main_disabled);
   EXPECT_EQ(days, (std::vector<bool>{false, true, false, false, false, false, true}));
   EXPECT_EQ(time, "06:45");
+
+  // The dialog opens with the focus on Monday's box.
+  InLoop([&] {
+    first_focused = GetFocus() == Schedule().DayBoxes[0].hwnd();
+    SetFocus(Schedule().DriveBox.hwnd());
+    PostKey(Schedule().DriveBox.hwnd(), VK_RETURN);
+    InLoop([&] {
+      // Enter off a push button presses 登録, the default button.
+      Press(Schedule().CloseBtn.hwnd());
+    });
+  });
+  Menu(TFormMain::kN3);
+  EXPECT_TRUE(first_focused);
+  EXPECT_EQ(notices_.size(), 1u);
+  EXPECT_EQ(ReadSetting("Schedule", "Days"), "Tue,Sun");
   EXPECT_TRUE(drive);
   EXPECT_EQ(next.rfind(win32::Text("次回の予定: 20"), 0), 0u) << next;
   EXPECT_FALSE(Schedule().Showing());
