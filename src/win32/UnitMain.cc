@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "engine/backup_engine.h"
+#include "front/history_list.h"
 #include "front/log_text.h"
 #include "front/second_panel.h"
 #include "front/window_geometry.h"
+#include "history/history_time.h"
 #include "params/params.h"
 #include "support/file_services.h"
+#include "win32/UnitHistory.h"
 #include "win32/resource.h"
 #include "win32/wide_text.h"
 
@@ -64,6 +67,17 @@ std::string DefaultSaveFilePicker(HWND owner) {
 }  // namespace
 
 TFormMain::SaveFilePickerFn TFormMain::SaveFilePicker = DefaultSaveFilePicker;
+
+namespace {
+
+bool DefaultBackupNowQuestion(HWND owner, const std::string& question) {
+  return MessageBoxW(owner, Wide(question).c_str(), Wide(Text(win32::kTitle)).c_str(),
+                     MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
+}  // namespace
+
+TFormMain::BackupNowQuestionFn TFormMain::BackupNowQuestion = DefaultBackupNowQuestion;
 
 TFormMain::TFormMain(FileServices& fs) : fs_(fs) {
   CreateWindowOfClass("TFormMain", Text(win32::kTitle), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0,
@@ -128,7 +142,7 @@ void TFormMain::BuildMenu() {
     }
     AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), Wide(Text(caption)).c_str());
   };
-  popup("ファイル(&F)", {{kExit1, "終了(&X)"}});
+  popup("ファイル(&F)", {{kHistory1, "実行履歴(&H)..."}, {kExit1, "終了(&X)"}});
   popup("実行(&R)", {{kR2, "バックアップ実行(&R)"}, {kN2, "実行を中止する(&E)"}});
   popup("オプション(&O)", {{kN1, "パラメータの設定(&P)"}});
   popup("ヘルプ(&H)", {{kA1, "バージョン(&A)"}});
@@ -179,6 +193,28 @@ void TFormMain::FormCreate() {
 void TFormMain::FormShow() {
   if (forms_.load_params) forms_.load_params();
   if (control_) control_->Shown();
+  ShowLastBackup();
+}
+
+void TFormMain::ShowLastBackup() {
+  if (!control_ || !forms_.params) return;
+  const front::StartNotice notice =
+      front::StartNoticeFor(fs_, forms_.params->settings_file(), NowSeconds());
+  if (!notice.status.empty()) {
+    Binding().ShowStatus(notice.status);
+    Binding().Flush();
+  }
+  if (notice.warning && BackupNowQuestion && BackupNowQuestion(hwnd(), *notice.warning)) {
+    R2Click();
+  }
+}
+
+void TFormMain::History1Click() {
+  if (!control_ || !forms_.params || !control_->MayOpenDialog()) return;
+  if (!history_) {
+    history_ = std::make_unique<TFormHistory>(hwnd(), fs_, forms_.params->settings_file());
+  }
+  history_->ShowModal();
 }
 
 void TFormMain::FormDestroy() {
@@ -297,6 +333,9 @@ void TFormMain::Command(int id) {
       break;
     case kA1:
       A1Click();
+      break;
+    case kHistory1:
+      History1Click();
       break;
     default:
       break;

@@ -20,6 +20,7 @@ namespace pikorem {
 class BackupEngine;
 class FileServices;
 class ParamModel;
+class TFormHistory;
 
 // The window draws what the front-end layer's run control tells it
 // (front::RunView) and forwards its commands to it.
@@ -45,12 +46,17 @@ class TFormMain : public win32::Form, private front::RunView {
     kN2 = 203,
     kN1 = 204,
     kA1 = 205,
+    kHistory1 = 206,
   };
 
   // Asks where to save the result log: a path as the core keeps it, or an empty
   // text when the user cancels. Tests replace it.
   using SaveFilePickerFn = std::function<std::string(HWND owner)>;
   static SaveFilePickerFn SaveFilePicker;
+  // Asks at start whether to back up now, the last successful backup being
+  // old (the question, as the core keeps it): true for yes. Tests replace it.
+  using BackupNowQuestionFn = std::function<bool(HWND owner, const std::string& question)>;
+  static BackupNowQuestionFn BackupNowQuestion;
 
   explicit TFormMain(FileServices& fs);
   ~TFormMain() override;
@@ -88,6 +94,11 @@ class TFormMain : public win32::Form, private front::RunView {
   void SaveLogClick();
   // The second status panel: the result log's next failed line.
   void FailuresClick();
+  // ファイル > 実行履歴: the 履歴 window.
+  void History1Click();
+  // At start: when the last backup ran, and the question when it is old.
+  void ShowLastBackup();
+  TFormHistory* FormHistory() const { return history_.get(); }
 
   front::RunControl& Control() { return *control_; }
   front::RunBinding& Binding() { return control_->Binding(); }
@@ -149,6 +160,7 @@ class TFormMain : public win32::Form, private front::RunView {
   double longest_pause_ms_ = 0;
   bool quit_on_destroy_ = false;
   int list1_height_ = 173;  // ListBox1's height, which the splitter changes
+  std::unique_ptr<TFormHistory> history_;
 };
 
 }  // namespace pikorem
