@@ -33,6 +33,8 @@ TFormHistory::TFormHistory(HWND owner, FileServices& fs, const std::string& sett
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kMemoLog)),
                             GetModuleHandleW(nullptr), nullptr);
   SendMessageW(MemoLog, WM_SETFONT, reinterpret_cast<WPARAM>(win32::MainFont()), FALSE);
+  // A run's log may hold a line for each of a million files.
+  SendMessageW(MemoLog, EM_SETLIMITTEXT, 0, 0);
   ShowLogBtn.Create(hwnd(), kShowLogBtn, Text("ログを表示(&L)"), kWidth - 8 - 75 - 8 - 110,
                     kHeight - 33, 110, 25, 0, true);
   ShowLogBtn.on_click = [this] { ShowLogBtnClick(); };
