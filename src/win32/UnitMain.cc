@@ -1,6 +1,7 @@
 #include "win32/UnitMain.h"
 
 #include <commdlg.h>
+#include <shlobj.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -38,6 +39,20 @@ constexpr UINT_PTR kTickTimer = 1;
 // The least height either list keeps when the splitter moves.
 constexpr int kLeastListHeight = 24;
 
+// The file the log was saved to last in this program.
+std::string& LastSavedLog() {
+  static std::string last;
+  return last;
+}
+
+std::string DocumentsFolder() {
+  wchar_t path[MAX_PATH] = {};
+  if (SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK) {
+    return {};
+  }
+  return Narrow(path);
+}
+
 std::string DefaultSaveFilePicker(HWND owner) {
   // Room for the longest path the system takes.
   std::vector<wchar_t> file(32768, L'\0');
@@ -60,6 +75,8 @@ std::string DefaultSaveFilePicker(HWND owner) {
   dialog.lpstrFile = file.data();
   dialog.nMaxFile = static_cast<DWORD>(file.size());
   dialog.lpstrTitle = title.c_str();
+  const std::wstring folder = Wide(front::SaveLogFolder(LastSavedLog(), DocumentsFolder()));
+  if (!folder.empty()) dialog.lpstrInitialDir = folder.c_str();
   const std::wstring extension = Wide(front::forms::kSaveLogExtension);
   dialog.lpstrDefExt = extension.c_str();
   dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
@@ -337,6 +354,7 @@ void TFormMain::SaveLogClick() {
   const std::string chosen = SaveFilePicker ? SaveFilePicker(hwnd()) : std::string();
   if (chosen.empty()) return;  // cancelled
   front::SaveLog(Binding().Log(), chosen, fs_);
+  LastSavedLog() = chosen;
 }
 
 void TFormMain::FailuresClick() {
@@ -387,7 +405,7 @@ void TFormMain::SaveGeometry() {
   front::WriteGeometryText(fs_, forms_.params->settings_file(), front::FormatGeometry(geometry));
 }
 
-void TFormMain::ShowModal(Form* dialog) {
+void TFormMain::ShowModal(win32::DialogForm* dialog) {
   // Not once the program is ending; the window shows where a run stands, as
   // the run waits behind the dialog.
   if (!dialog || !control_ || !control_->MayOpenDialog()) return;

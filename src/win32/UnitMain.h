@@ -12,6 +12,7 @@
 
 // First: it keeps the macros of <windows.h> away from the file services.
 #include "win32/controls.h"
+#include "win32/dialog_window.h"
 
 #include "front/forms.h"
 #include "front/run_control.h"
@@ -64,8 +65,8 @@ class TFormMain : public win32::Form, private front::RunView {
   struct Forms {
     ParamModel* params = nullptr;
     std::function<void()> load_params;
-    Form* para = nullptr;
-    Form* version = nullptr;
+    win32::DialogForm* para = nullptr;
+    win32::DialogForm* version = nullptr;
   };
   void SetForms(const Forms& forms);
 
@@ -129,7 +130,7 @@ class TFormMain : public win32::Form, private front::RunView {
   void BuildMenu();
   void Layout();
   // Shows a dialog modally, unless the program is ending: then it closes at once.
-  void ShowModal(Form* dialog);
+  void ShowModal(win32::DialogForm* dialog);
   // The window's place and size from the settings file; false when none is kept.
   bool RestoreGeometry();
   void SaveGeometry();
