@@ -178,5 +178,6 @@ int main(int argc, char** argv) {
   }
   printf("found %zu, logged %zu, run %.0f ms, longest pause %.1f ms\n",
          form.Binding().FoundRows().size(), form.Binding().Log().size(), ms, form.LongestPause());
+  printf("longest pause ended with the status: %s\n", form.LongestPauseStatus().c_str());
   return 0;
 }

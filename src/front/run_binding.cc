@@ -6,6 +6,7 @@
 #include "front/front_texts.h"
 #include "front/log_text.h"
 #include "front/run_view.h"
+#include "front/window_rules.h"
 
 namespace pikorem::front {
 
@@ -137,16 +138,24 @@ void RunBinding::PumpMessages() {
     return;
   }
   if (interval.count() > 0) {
-    if (now < last_publish_ + interval) return;
-    last_publish_ = now;
+    if (now >= last_publish_ + interval) {
+      last_publish_ = now;
+      Publish();
+    }
+    if (!hold_asked_.load(std::memory_order_acquire)) return;
+  } else {
     Publish();
-    return;
   }
-  // Stepped: the run goes on once the window has handled its events.
-  Publish();
+  // Stepped, the run goes on once the window has handled its events; held, once
+  // the window lets it.
   std::unique_lock<std::mutex> lock(mutex_);
   const std::uint64_t mine = handed_count_;
-  changed_.wait(lock, [&] { return acknowledged_ >= mine || abandoned_; });
+  const bool stepped = interval.count() <= 0;
+  run_waiting_ = true;
+  changed_.notify_all();
+  changed_.wait(lock,
+                [&] { return abandoned_ || ((!stepped || acknowledged_ >= mine) && !held_); });
+  run_waiting_ = false;
 }
 
 bool RunBinding::ConfirmShortSpace(const std::string& destination, std::uint64_t needed,
@@ -184,6 +193,24 @@ void RunBinding::EndRun() {
   changed_.notify_all();
 }
 
+void RunBinding::HoldRun() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  held_ = true;
+  hold_asked_.store(true, std::memory_order_release);
+}
+
+bool RunBinding::RunHeld() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return run_waiting_ || ended_ || !RunThreadActive();
+}
+
+void RunBinding::ReleaseRun() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  held_ = false;
+  hold_asked_.store(false, std::memory_order_release);
+  changed_.notify_all();
+}
+
 void RunBinding::FinishRun() { run_active_.store(false, std::memory_order_release); }
 
 void RunBinding::Abandon() {
@@ -195,7 +222,9 @@ void RunBinding::Abandon() {
 
 bool RunBinding::WaitForRun(Clock::duration wait) {
   std::unique_lock<std::mutex> lock(mutex_);
-  const auto news = [&] { return ended_ || handed_count_ != taken_count_ || question_; };
+  const auto news = [&] {
+    return ended_ || handed_count_ != taken_count_ || question_ || (held_ && run_waiting_);
+  };
   if (pump_interval().count() > 0) {
     changed_.wait_for(lock, wait, news);
   } else {
@@ -315,6 +344,7 @@ void RunBinding::Flush() {
 void RunBinding::Draw() {
   if (status_dirty_) {
     status_dirty_ = false;
+    showing_reason_ = false;
     view_.ShowStatus(status_);
   }
   if (found_rows_.size() != found_shown_) {
@@ -349,6 +379,18 @@ void RunBinding::ShowRefusal(const std::string& reason) {
   status_ = reason;
   status_dirty_ = true;
   Draw();
+}
+
+void RunBinding::SelectLogRow(std::optional<std::size_t> row) {
+  std::optional<std::string> reason;
+  if (row && *row < log_shown_) reason = SelectedRowStatus(log_, *row);
+  if (reason) {
+    showing_reason_ = true;
+    view_.ShowStatus(*reason);
+  } else if (showing_reason_) {
+    showing_reason_ = false;
+    view_.ShowStatus(status_);
+  }
 }
 
 void RunBinding::ShowClosing() {

@@ -88,6 +88,11 @@ class RunBinding : public RunMonitor {
   // to the first; none when no shown line failed.
   std::optional<std::size_t> NextFailure(std::optional<std::size_t> current) const;
 
+  // The result log's current row is now `row`: a failed line's reason shows in
+  // the status (front::SelectedRowStatus) until the status changes or another
+  // row is current; the status comes back for other rows.
+  void SelectLogRow(std::optional<std::size_t> row);
+
   // The program ends when the run is over: the second panel says so.
   void ShowClosing();
 
@@ -122,6 +127,13 @@ class RunBinding : public RunMonitor {
   // The window goes away during a run: the run stops at its next test and
   // nothing it waits on holds it any more.
   void Abandon();
+  // The window's thread: the run waits at its next pump until ReleaseRun (the
+  // parameters dialog, which changes what the run reads, is open meanwhile).
+  void HoldRun();
+  // Whether the run is waiting now (at a pump, or over), so that what it reads
+  // may change.
+  bool RunHeld();
+  void ReleaseRun();
 
   // The least time between two hand-overs (and, without a run thread, between
   // two rounds of event handling); zero steps the run with the window.
@@ -211,6 +223,9 @@ class RunBinding : public RunMonitor {
   std::uint64_t acknowledged_ = 0;  // hand-overs after which the window handled its events
   bool ended_ = false;
   bool abandoned_ = false;
+  bool held_ = false;                    // HoldRun until ReleaseRun
+  bool run_waiting_ = false;             // the run waits at a pump
+  std::atomic<bool> hold_asked_{false};  // held_, read by the run without the lock
   std::optional<std::string> question_;
   std::optional<bool> answer_;
 
@@ -228,6 +243,7 @@ class RunBinding : public RunMonitor {
   Commands commands_;
   std::size_t runs_begun_ = 0;
   bool delivering_ = false;
+  bool showing_reason_ = false;  // the status shows a selected line's reason
   Clock::time_point last_pump_;
   Clock::time_point last_display_;
   Clock::duration display_interval_ = std::chrono::milliseconds(50);

@@ -51,12 +51,7 @@ bool RunControl::Start() {
     }
   } after{*this};
   history_.RunStarts(binding_);
-  if (!params_.missing_destination().empty()) {
-    // A backup reported as done in a folder the user never chose is worse
-    // than none: the fallback only lets the dialog show somewhere.
-    Refuse(SystemText(front_texts::kMissingDestinationBefore) + params_.missing_destination() +
-           SystemText(front_texts::kMissingDestinationAfter));
-  }
+  CheckDestination();
   engine_.set_jobs(ReadJobs(fs_, params_.settings_file()));
   const std::size_t begun = binding_.runs_begun();
   const std::exception_ptr failure = RunBesideTheWindow();
@@ -110,6 +105,21 @@ std::exception_ptr RunControl::RunBesideTheWindow() {
   return failure;
 }
 
+void RunControl::CheckDestination() {
+  // A saved destination that was missing at load and is back (a stick put in
+  // again) is the destination again, without picking it anew.
+  const std::string missing = params_.missing_destination();
+  if (!missing.empty() && fs_.FolderExists(missing)) params_.SetDestination(missing);
+  // A backup reported as done in a folder the user never chose is worse than
+  // none: the fallback only lets the dialog show somewhere. A destination
+  // gone since it was chosen would fail every file.
+  const std::string& named =
+      params_.missing_destination().empty() ? params_.destination() : params_.missing_destination();
+  if (params_.missing_destination().empty() && fs_.FolderExists(named)) return;
+  Refuse(SystemText(front_texts::kMissingDestinationBefore) + (missing.empty() ? named : missing) +
+         SystemText(front_texts::kMissingDestinationAfter));
+}
+
 void RunControl::Refuse(const std::string& reason) {
   engine_.SetFound({});
   binding_.ShowRefusal(reason);
@@ -131,6 +141,31 @@ bool RunControl::MayOpenDialog() {
   return true;
 }
 
-bool RunControl::MayEditParameters() { return !running_ && MayOpenDialog(); }
+void RunControl::EditParameters(const std::function<void()>& show) {
+  // Asked again while waiting for the run: the dialog is coming already.
+  if (editing_ || !MayOpenDialog()) return;
+  editing_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{editing_};
+  if (!running_) {
+    show();
+    return;
+  }
+  binding_.HoldRun();
+  struct Release {
+    RunBinding& binding;
+    ~Release() { binding.ReleaseRun(); }
+  } release{binding_};
+  while (!binding_.RunHeld()) {
+    binding_.WaitForRun(kEventWait);
+    binding_.Deliver();
+    view_.HandlePendingEvents();
+    if (close_requested_) return;
+  }
+  binding_.Deliver();
+  show();
+}
 
 }  // namespace pikorem::front

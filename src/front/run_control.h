@@ -9,6 +9,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,9 +43,11 @@ class RunControl {
   // closes the window once the run is over, however it ends.
   //
   // Refused too, before anything is written, with an Error that says why:
-  // while the destination is the fallback that stood in for a saved
-  // destination that was missing at load (the user has not chosen it), and
-  // when another run writes the destination. Then the status says why and the
+  // while the destination is missing (the fallback stands in for a saved
+  // destination that was missing at load, until that folder is back or the
+  // user chooses one; or the destination has gone since it was chosen), when
+  // another run writes the destination, and when the engine refuses the run
+  // (Refusal: the user declined a run that would not fit). Then the status says why and the
   // lists of the run before are emptied (RunBinding::ShowRefusal).
   bool Start();
   // Sets the stop flag (N2Click): the run stops at its next test.
@@ -60,9 +63,11 @@ class RunControl {
   // close again at once). The window is brought up to date first, since a
   // run waits behind a dialog.
   bool MayOpenDialog();
-  // Whether the parameters dialog may open now: not during a run, which reads
-  // the parameters on its own thread, nor once the program is ending.
-  bool MayEditParameters();
+  // Shows the parameters dialog (`show`), unless the program is ending. During
+  // a run, which reads the parameters afresh on its own thread, the run waits
+  // at its next pump while the dialog is open (the window goes on handling its
+  // events until the run is there), and goes on with what the dialog changed.
+  void EditParameters(const std::function<void()>& show);
 
   BackupEngine& Engine() { return engine_; }
   RunBinding& Binding() { return binding_; }
@@ -71,6 +76,10 @@ class RunControl {
  private:
   ParamModel& params_;
   FileServices& fs_;
+  // Refuses a start while the destination is missing: the fallback for a
+  // saved destination missing at load, or a destination gone since. A saved
+  // destination that is back is taken again.
+  void CheckDestination();
   // Shows why a start is refused and throws Error with it.
   [[noreturn]] void Refuse(const std::string& reason);
   // The run on its thread, while the window's thread handles its events.
@@ -82,6 +91,7 @@ class RunControl {
   BackupEngine engine_;
   bool running_ = false;
   bool close_requested_ = false;
+  bool editing_ = false;
   HistoryRecorder history_;
 };
 

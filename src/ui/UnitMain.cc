@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QByteArray>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
@@ -16,6 +18,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -30,6 +33,7 @@
 #include "front/log_text.h"
 #include "front/run_control.h"
 #include "front/window_geometry.h"
+#include "front/window_rules.h"
 #include "history/history_time.h"
 #include "support/file_services.h"
 #include "ui/UnitHistory.h"
@@ -81,15 +85,25 @@ QToolButton* NewToolButton(const front::forms::ToolButton& form, QWidget* parent
   return button;
 }
 
+// The file the log was saved to last in this program (a host path).
+QString& LastSavedLog() {
+  static QString last;
+  return last;
+}
+
 QString DefaultSaveFilePicker(QWidget* owner) {
+  const std::string folder = front::SaveLogFolder(
+      LastSavedLog().toStdString(),
+      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString());
   QStringList filters;
   for (const front::forms::Filter& filter : front::forms::SaveLogFilters()) {
     filters << QString::fromUtf8(filter.name) + " (" +
                    QString::fromUtf8(filter.pattern ? filter.pattern : "*") + ")";
   }
-  return QFileDialog::getSaveFileName(owner, QString::fromUtf8(front::forms::kSaveLogTitle),
-                                      QString::fromUtf8(front::forms::kSaveLogName),
-                                      filters.join(";;"));
+  return QFileDialog::getSaveFileName(
+      owner, QString::fromUtf8(front::forms::kSaveLogTitle),
+      QDir(QString::fromStdString(folder)).filePath(QString::fromUtf8(front::forms::kSaveLogName)),
+      filters.join(";;"));
 }
 
 }  // namespace
@@ -300,6 +314,9 @@ void TFormMain::SetForms(TFormPara* para, TFormVersion* version) {
   control_ = std::make_unique<front::RunControl>(para->Model(), fs_, *view_);
   ListBox1->items().set_rows(&control_->Binding().FoundRows());
   ListBox2->items().set_rows(&control_->Binding().Log());
+  connect(ListBox2->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    if (control_) control_->Binding().SelectLogRow(ListBox2->CurrentRow());
+  });
 }
 
 front::RunBinding& TFormMain::Monitor() { return control_->Binding(); }
@@ -358,9 +375,7 @@ void TFormMain::N2Click() {
 }
 
 void TFormMain::N1Click() {
-  // Not during a run, which reads the parameters on its own thread.
-  if (control_ && !control_->MayEditParameters()) return;
-  ShowModal(para_);
+  if (control_ && para_) control_->EditParameters([this] { para_->exec(); });
 }
 
 void TFormMain::A1Click() { ShowModal(version_); }
@@ -371,6 +386,7 @@ void TFormMain::SaveLogClick() {
   const QString path = SaveFilePicker ? SaveFilePicker(this) : QString();
   if (path.isEmpty()) return;  // cancelled
   front::SaveLog(control_->Binding().Log(), ui::ToSystem(path), fs_);
+  LastSavedLog() = path;
 }
 
 void TFormMain::FailuresClick() {

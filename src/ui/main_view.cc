@@ -13,6 +13,7 @@
 
 #include "front/forms.h"
 #include "front/second_panel.h"
+#include "front/window_rules.h"
 #include "ui/elided_label.h"
 #include "ui/string_list.h"
 #include "ui/window_support.h"
@@ -59,15 +60,9 @@ void MainView::ShowFoundRows(std::size_t rows) { c_.found->ShowRows(rows); }
 void MainView::ShowLogRows(std::size_t rows) { c_.log->ShowRows(rows); }
 
 void MainView::ShowProgress(int min, int max, int position) {
-  // An empty range would make the bar a busy indicator; a run with nothing to
-  // copy shows an empty bar instead.
-  if (max > min) {
-    c_.progress->setRange(min, max);
-    c_.progress->setValue(position);
-  } else {
-    c_.progress->setRange(min, min + 1);
-    c_.progress->setValue(min);
-  }
+  const front::BarRange bar = front::BarFor(min, max, position);
+  c_.progress->setRange(bar.min, bar.max);
+  c_.progress->setValue(bar.position);
 }
 
 void MainView::ShowExtensions(const std::string& text) { c_.extensions->setText(FromSystem(text)); }

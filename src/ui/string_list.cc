@@ -15,6 +15,7 @@
 
 #include "front/forms.h"
 #include "front/log_text.h"
+#include "front/window_rules.h"
 #include "ui/window_support.h"
 
 namespace pikorem::ui {
@@ -67,15 +68,8 @@ QVariant StringListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
       return RowText(row);
     case Qt::ToolTipRole: {
-      QString tip = RowText(row);
-      if (IsFailed(row)) {
-        const std::string_view reason = rows_->Reason(row);
-        if (!reason.empty()) {
-          tip +=
-              u'\n' + QString::fromLocal8Bit(reason.data(), static_cast<qsizetype>(reason.size()));
-        }
-      }
-      return tip;
+      const std::string tip = front::RowTip(*rows_, row, "\n");
+      return QString::fromLocal8Bit(tip.data(), static_cast<qsizetype>(tip.size()));
     }
     case Qt::SizeHintRole:
       return row_size_;

@@ -22,6 +22,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   program.FormMain().Show();
   MSG msg{};
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (program.FormMain().TranslateKey(&msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }

@@ -5,13 +5,16 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 
 // First: it keeps the macros of <windows.h> away from the file services.
 #include "win32/controls.h"
+#include "win32/dialog_window.h"
 
+#include "front/forms.h"
 #include "front/run_control.h"
 #include "front/run_view.h"
 
@@ -46,7 +49,8 @@ class TFormMain : public win32::Form, private front::RunView {
     kN2 = 203,
     kN1 = 204,
     kA1 = 205,
-    kHistory1 = 206,
+    kNextFailure = 206,
+    kHistory1 = 207,
   };
 
   // Asks where to save the result log: a path as the core keeps it, or an empty
@@ -67,8 +71,8 @@ class TFormMain : public win32::Form, private front::RunView {
   struct Forms {
     ParamModel* params = nullptr;
     std::function<void()> load_params;
-    Form* para = nullptr;
-    Form* version = nullptr;
+    win32::DialogForm* para = nullptr;
+    win32::DialogForm* version = nullptr;
   };
   void SetForms(const Forms& forms);
 
@@ -92,8 +96,11 @@ class TFormMain : public win32::Form, private front::RunView {
   void SpeedButton3Click() { N2Click(); }
   // The result log's "ログを保存…": every line into a text file.
   void SaveLogClick();
-  // The second status panel: the result log's next failed line.
+  // The second status panel, and F8: the result log's next failed line.
   void FailuresClick();
+  // The window's keys (F8): true when `msg` was one and was handled. Every
+  // loop that takes the main window's messages calls it first.
+  bool TranslateKey(MSG* msg);
   // ファイル > 実行履歴: the 履歴 window.
   void History1Click();
   // At start: when the last backup ran, and the question when it is old.
@@ -108,6 +115,8 @@ class TFormMain : public win32::Form, private front::RunView {
   // The longest time between two rounds of message handling during the runs
   // so far, in milliseconds (the benchmark's figure of responsiveness).
   double LongestPause() const { return longest_pause_ms_; }
+  // Where the run stood when that pause ended: the status shown then.
+  const std::string& LongestPauseStatus() const { return longest_pause_status_; }
 
   // Controls, named as they are documented.
   win32::Panel Panel1;
@@ -132,11 +141,17 @@ class TFormMain : public win32::Form, private front::RunView {
   void BuildMenu();
   void Layout();
   // Shows a dialog modally, unless the program is ending: then it closes at once.
-  void ShowModal(Form* dialog);
+  void ShowModal(win32::DialogForm* dialog);
   // The window's place and size from the settings file; false when none is kept.
   bool RestoreGeometry();
   void SaveGeometry();
   void Command(int id);
+  // What a menu entry or a toolbar button of the forms' description does here.
+  void Perform(front::forms::Command command);
+  static int IdOf(front::forms::Command command);
+  static int ButtonIdOf(front::forms::Command command);
+  static int PictureOf(front::forms::Command command);
+  win32::FlatButton* ButtonOf(front::forms::Command command);
 
   // front::RunView
   void ShowStatus(const std::string& text) override;
@@ -150,6 +165,9 @@ class TFormMain : public win32::Form, private front::RunView {
   void FocusFoundList() override;
   void HandlePendingEvents() override;
   void CloseAfterRun() override;
+  void StartTicks(std::chrono::milliseconds interval, std::function<void()> tick) override;
+  void StopTicks() override;
+  bool ConfirmShortSpace(const std::string& question) override;
 
   FileServices& fs_;
   Forms forms_;
@@ -158,7 +176,11 @@ class TFormMain : public win32::Form, private front::RunView {
   double ticks_per_ms_ = 1;
   long long last_events_ = 0;  // when messages were last handled (ticks)
   double longest_pause_ms_ = 0;
+  std::string longest_pause_status_;
+  std::string status_shown_;
   bool quit_on_destroy_ = false;
+  HACCEL accelerators_ = nullptr;
+  std::function<void()> tick_;
   int list1_height_ = 173;  // ListBox1's height, which the splitter changes
   std::unique_ptr<TFormHistory> history_;
 };

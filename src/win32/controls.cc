@@ -6,7 +6,9 @@
 #include <map>
 #include <utility>
 
+#include "front/forms.h"
 #include "front/log_text.h"
+#include "front/window_rules.h"
 #include "support/system_text.h"
 #include "win32/wide_text.h"
 
@@ -104,10 +106,7 @@ HICON Picture(int id, int size) {
 
 // ---------------------------------------------------------------------------
 
-std::string ErrorText(const std::string& message) {
-  if (message.empty() || static_cast<unsigned char>(message.back()) <= '.') return message;
-  return message + '.';
-}
+std::string ErrorText(const std::string& message) { return front::WithFinalStop(message); }
 
 ErrorDisplay& ErrorDisplayHook() {
   static ErrorDisplay hook = DefaultErrorDisplay;
@@ -205,44 +204,6 @@ LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARA
 // ---------------------------------------------------------------------------
 // Form
 
-int Form::ShowModal() {
-  HWND owner_window = owner();
-  const bool owner_enabled = owner_window && IsWindowEnabled(owner_window);
-  if (owner_window) EnableWindow(owner_window, FALSE);
-  modal_ = true;
-  end_modal_ = false;
-  modal_result_ = 0;
-  ShowWindow(hwnd(), SW_SHOW);
-  SetForegroundWindow(hwnd());
-  MSG msg;
-  bool quit = false;
-  while (!end_modal_ && hwnd() && IsWindowVisible(hwnd())) {
-    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-    if (got <= 0) {
-      quit = true;
-      break;
-    }
-    if (!IsDialogMessageW(hwnd(), &msg)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
-  modal_ = false;
-  if (owner_window && owner_enabled) EnableWindow(owner_window, TRUE);
-  if (hwnd()) ShowWindow(hwnd(), SW_HIDE);
-  if (owner_window) SetActiveWindow(owner_window);
-  // The loop that called us ends too.
-  if (quit) PostQuitMessage(static_cast<int>(msg.wParam));
-  return modal_result_;
-}
-
-void Form::EndModal(int result) {
-  modal_result_ = result;
-  end_modal_ = true;
-  // Wakes the loop when it waits for a message.
-  PostMessageW(hwnd(), WM_NULL, 0, 0);
-}
-
 void Form::CenterOn(HWND over) {
   RECT area{};
   if (over) {
@@ -257,14 +218,6 @@ void Form::CenterOn(HWND over) {
   SetWindowPos(hwnd(), nullptr, area.left + (area.right - area.left - width) / 2,
                area.top + (area.bottom - area.top - height) / 2, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-LRESULT Form::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_CLOSE && modal_) {
-    EndModal(0);
-    return 0;
-  }
-  return Window::HandleMessage(message, wparam, lparam);
 }
 
 // ---------------------------------------------------------------------------
@@ -814,14 +767,9 @@ void VirtualList::Update(std::size_t count) {
   if (count < shown_) {
     // Emptied: no row of before is asked for again.
     shown_ = 0;
-    widest_ = -1;
+    widest_.Reset();
   }
-  for (std::size_t row = shown_; row < count; ++row) {
-    if (widest_ < 0 ||
-        rows_->Row(row).size() > rows_->Row(static_cast<std::size_t>(widest_)).size()) {
-      widest_ = static_cast<long long>(row);
-    }
-  }
+  if (count > shown_) widest_.Add(*rows_, shown_, count);
   // Keeps the scroll position and the selection while rows are added.
   ListView_SetItemCountEx(hwnd(), static_cast<int>(count),
                           LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
@@ -834,11 +782,11 @@ void VirtualList::Update(std::size_t count) {
 }
 
 void VirtualList::Measure() {
-  if (widest_ == measured_ && column_width_ > 0) return;
-  measured_ = widest_;
+  if (widest_.row() == measured_ && column_width_ > 0) return;
+  measured_ = widest_.row();
   int text_width = 0;
-  if (widest_ >= 0) {
-    const std::string_view row = rows_->Row(static_cast<std::size_t>(widest_));
+  if (measured_ >= 0) {
+    const std::string_view row = rows_->Row(static_cast<std::size_t>(measured_));
     HDC dc = GetDC(hwnd());
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd(), WM_GETFONT, 0, 0)));
     SIZE extent{};
@@ -906,15 +854,7 @@ void VirtualList::SelectAll() { ListView_SetItemState(hwnd(), -1, LVIS_SELECTED,
 
 std::string VirtualList::TipOf(std::size_t index) const {
   if (!rows_ || index >= shown_) return {};
-  std::string tip(rows_->Row(index));
-  if (rows_->Failed(index)) {
-    const std::string_view reason = rows_->Reason(index);
-    if (!reason.empty()) {
-      tip += "\r\n";
-      tip += reason;
-    }
-  }
-  return tip;
+  return front::RowTip(*rows_, index, "\r\n");
 }
 
 void VirtualList::ContextMenu(POINT screen) {
@@ -926,13 +866,34 @@ void VirtualList::ContextMenu(POINT screen) {
     ClientToScreen(hwnd(), &screen);
   }
   HMENU menu = CreatePopupMenu();
-  const UINT has_selection = SelectedRows().empty() ? MF_GRAYED : MF_ENABLED;
-  AppendMenuW(menu, MF_STRING | has_selection, kCopyCommand, Wide(Text("コピー\tCtrl+C")).c_str());
-  AppendMenuW(menu, MF_STRING | (shown_ > 0 ? MF_ENABLED : MF_GRAYED), kSelectAllCommand,
-              Wide(Text("すべて選択\tCtrl+A")).c_str());
-  if (on_save) {
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, kSaveCommand, Wide(Text("ログを保存…")).c_str());
+  using front::forms::Command;
+  for (const front::forms::Entry& entry : front::forms::ListMenu(static_cast<bool>(on_save))) {
+    if (entry.separator()) {
+      AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    std::string caption = Text(entry.caption);
+    if (entry.key != front::forms::Key::kNone) {
+      caption += '\t';
+      caption += front::forms::KeyName(entry.key);
+    }
+    UINT id = 0, state = MF_ENABLED;
+    switch (entry.command) {
+      case Command::kCopy:
+        id = kCopyCommand;
+        if (SelectedRows().empty()) state = MF_GRAYED;
+        break;
+      case Command::kSelectAll:
+        id = kSelectAllCommand;
+        if (shown_ == 0) state = MF_GRAYED;
+        break;
+      case Command::kSaveLog:
+        id = kSaveCommand;
+        break;
+      default:
+        continue;
+    }
+    AppendMenuW(menu, MF_STRING | state, id, Wide(caption).c_str());
   }
   const int chosen =
       TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, hwnd(), nullptr);
@@ -975,6 +936,11 @@ bool VirtualList::Reflect(UINT message, WPARAM, LPARAM lparam, LRESULT& result) 
       CopyWide(tip_, info->pszText, info->cchTextMax);
       result = 0;
       return true;
+    }
+    case LVN_ITEMCHANGED: {
+      const auto* change = reinterpret_cast<const NMLISTVIEW*>(lparam);
+      if (on_focus && ((change->uNewState ^ change->uOldState) & LVIS_FOCUSED)) Guard(on_focus);
+      return false;
     }
     case LVN_KEYDOWN: {
       const auto* key = reinterpret_cast<const NMLVKEYDOWN*>(lparam);

@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "front/forms.h"
 #include "front/list_rows.h"
+#include "front/widest_row.h"
 
 namespace pikorem::win32 {
 
@@ -30,7 +32,7 @@ namespace pikorem::win32 {
 const std::string& Text(const char* utf8);
 
 // The application's title, also the caption of the error display.
-inline constexpr const char* kTitle = "ピコレム";
+inline constexpr const char* kTitle = front::forms::kTitle;
 
 // "ＭＳ ゴシック" (main window) and "ＭＳ Ｐゴシック" (dialogs), `pixels` high,
 // Shift-JIS character set; where the family is missing the Japanese Gothic
@@ -95,28 +97,11 @@ class Window {
   HFONT font_ = nullptr;
 };
 
-// A form: a top-level window that can be shown modally. ShowModal disables its
-// owner, runs a message loop of its own (tab and mnemonic keys handled as in a
-// dialog) and returns the modal result once EndModal is called or the form is
-// closed (0 then).
+// A form: a top-level window (the main window, or a dialog: DialogForm).
 class Form : public Window {
  public:
-  virtual int ShowModal();
-  void EndModal(int result);
-  bool IsModal() const { return modal_; }
   // Centres the form on `over` (the desktop's work area when null).
   void CenterOn(HWND over);
-
- protected:
-  // The owner disabled by ShowModal.
-  HWND owner() const { return GetWindow(hwnd(), GW_OWNER); }
-  // WM_CLOSE of a modal form ends its loop and hides it.
-  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
-
- private:
-  bool modal_ = false;
-  bool end_modal_ = false;
-  int modal_result_ = 0;
 };
 
 // A panel: a child window that holds controls, with a bevel and a colour. Its
@@ -370,6 +355,8 @@ class VirtualList : public Control {
   int ColumnWidth() const;
 
   std::function<void()> on_save;
+  // The focused row changed (LVN_ITEMCHANGED).
+  std::function<void()> on_focus;
   bool Reflect(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
   // The context menu at `screen` (-1, -1: below the focused row).
   void ContextMenu(POINT screen);
@@ -380,7 +367,7 @@ class VirtualList : public Control {
   std::size_t shown_ = 0;
   // The row that takes the most room among those shown (bytes: one column
   // each in the fixed-pitch font); -1: none.
-  long long widest_ = -1;
+  front::WidestRow widest_;
   long long measured_ = -1;
   int column_width_ = 0;
   bool follows_end_ = false;

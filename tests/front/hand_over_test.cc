@@ -69,8 +69,9 @@ class HandOverTest : public ::testing::Test {
       box.WriteFile("C:\\Data\\" + std::to_string(i) + ".jpg", std::to_string(i));
     }
     box.MakeDir("E:\\Out");
-    box.WriteSettings(box.ReadFile(box.SettingsFile()) +
-                      "\n[Source]\nImage=On\nDir=C:\\Data\n[Dest]\nDir=E:\\Out\nSame=3\n");
+    const std::string drives =
+        box.Exists(box.SettingsFile()) ? box.ReadFile(box.SettingsFile()) : std::string();
+    box.WriteSettings(drives + "\n[Source]\nImage=On\nDir=C:\\Data\n[Dest]\nDir=E:\\Out\nSame=3\n");
     editor.Load();
     control.Shown();
   }
@@ -127,6 +128,26 @@ TEST_F(HandOverTest, AStopFromTheWindowReachesARunInTheMiddleOfACopy) {
   EXPECT_EQ(copied, 1);
   EXPECT_TRUE(view.start);
   EXPECT_FALSE(view.stop);
+}
+
+TEST_F(HandOverTest, TheParametersDialogOfARunOpensOnceTheRunWaitsForIt) {
+  files.Open();
+  int shown = 0;
+  bool asked = false, held_while_shown = false;
+  view.on_events = [&] {
+    if (asked || !control.Running()) return;
+    asked = true;
+    control.EditParameters([&] {
+      ++shown;
+      held_while_shown = control.Binding().RunHeld();
+    });
+  };
+  ASSERT_TRUE(control.Start());
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(held_while_shown);
+  // The run went on after the dialog, to its end.
+  EXPECT_EQ(view.status, Sys("コピー終了!!"));
+  EXPECT_EQ(view.log_rows, static_cast<std::size_t>(kPictures));
 }
 
 TEST_F(HandOverTest, AQuestionOfTheRunIsAskedOnTheWindowsThreadAndAnswered) {

@@ -93,6 +93,23 @@ TEST_F(RunControlTest, ARunWithFailuresMarksCountsAndLeadsToThem) {
   EXPECT_EQ(binding.NextFailure(std::nullopt), std::nullopt);
 }
 
+TEST_F(RunControlTest, ASelectedFailedLineShowsItsReasonInTheStatus) {
+  ArrangeTwoFailures();
+  ASSERT_TRUE(control.Start());
+  const std::vector<std::size_t> failed = FailedRows();
+  ASSERT_EQ(failed.size(), 2u);
+  const std::size_t ok_row = failed[0] == 0 ? (failed[1] == 1 ? 2 : 1) : 0;
+  front::RunBinding& binding = control.Binding();
+  binding.SelectLogRow(failed[0]);
+  EXPECT_EQ(view.status, std::string(binding.Log().Reason(failed[0])));
+  EXPECT_FALSE(view.status.empty());
+  binding.SelectLogRow(ok_row);
+  EXPECT_EQ(view.status, Sys("コピー終了!!"));
+  binding.SelectLogRow(failed[1]);
+  binding.SelectLogRow(std::nullopt);
+  EXPECT_EQ(view.status, Sys("コピー終了!!"));
+}
+
 TEST_F(RunControlTest, TheListsAreEmptiedAtOnceAndFilledInBatches) {
   ArrangeTwoFailures();
   ASSERT_TRUE(control.Start());
