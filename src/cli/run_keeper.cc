@@ -59,7 +59,9 @@ int RunKeeper::Finish(int exit_status) {
     if (exit_status == kExitOk) exit_status = kExitCopyFailed;
   }
   if (notifier_) {
-    const HistorySettings settings = ReadHistorySettings(*fs_, *settings_file_);
+    // A scheduled run tells of its success unless the settings say otherwise.
+    const HistorySettings settings =
+        ReadHistorySettings(*fs_, *settings_file_, trigger_ == RunTrigger::kSchedule);
     if (const std::optional<Notice> notice = NoticeFor(record, settings.notify_success)) {
       (void)notifier_->Notify(*notice);  // no bus, no service: the history has the run
     }

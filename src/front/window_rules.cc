@@ -33,4 +33,12 @@ std::optional<std::string> SelectedRowStatus(const ListRows& rows, std::size_t r
   return std::string(rows.Reason(row));
 }
 
+std::string SaveLogFolder(std::string_view last_saved, std::string_view documents) {
+  const std::size_t cut = last_saved.find_last_of("/\\");
+  if (cut == std::string_view::npos) return std::string(documents);
+  // The root keeps its separator ("/", "C:\\").
+  const bool root = cut == 0 || (cut == 2 && last_saved[1] == ':');
+  return std::string(last_saved.substr(0, root ? cut + 1 : cut));
+}
+
 }  // namespace pikorem::front

@@ -34,4 +34,8 @@ std::string RowTip(const ListRows& rows, std::size_t row, std::string_view line_
 // other rows.
 std::optional<std::string> SelectedRowStatus(const ListRows& rows, std::size_t row);
 
+// Where "ログを保存…" opens: the folder of the file saved last (a host path,
+// '/' or '\\' separated), or else the user's documents folder.
+std::string SaveLogFolder(std::string_view last_saved, std::string_view documents);
+
 }  // namespace pikorem::front

@@ -7,7 +7,6 @@ namespace pikorem {
 
 namespace {
 
-constexpr std::int64_t kDay = 24 * 60 * 60;
 // Enough days back or forward to meet every weekday once, with a day to spare
 // for a date that a change of the clock moved.
 constexpr int kDaysToLook = 8;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QByteArray>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGuiApplication>
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -32,6 +34,7 @@
 #include "front/log_text.h"
 #include "front/run_control.h"
 #include "front/window_geometry.h"
+#include "front/window_rules.h"
 #include "history/history_time.h"
 #include "support/file_services.h"
 #include "ui/UnitHistory.h"
@@ -83,15 +86,25 @@ QToolButton* NewToolButton(const front::forms::ToolButton& form, QWidget* parent
   return button;
 }
 
+// The file the log was saved to last in this program (a host path).
+QString& LastSavedLog() {
+  static QString last;
+  return last;
+}
+
 QString DefaultSaveFilePicker(QWidget* owner) {
+  const std::string folder = front::SaveLogFolder(
+      LastSavedLog().toStdString(),
+      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString());
   QStringList filters;
   for (const front::forms::Filter& filter : front::forms::SaveLogFilters()) {
     filters << QString::fromUtf8(filter.name) + " (" +
                    QString::fromUtf8(filter.pattern ? filter.pattern : "*") + ")";
   }
-  return QFileDialog::getSaveFileName(owner, QString::fromUtf8(front::forms::kSaveLogTitle),
-                                      QString::fromUtf8(front::forms::kSaveLogName),
-                                      filters.join(";;"));
+  return QFileDialog::getSaveFileName(
+      owner, QString::fromUtf8(front::forms::kSaveLogTitle),
+      QDir(QString::fromStdString(folder)).filePath(QString::fromUtf8(front::forms::kSaveLogName)),
+      filters.join(";;"));
 }
 
 }  // namespace
@@ -377,6 +390,7 @@ void TFormMain::SaveLogClick() {
   const QString path = SaveFilePicker ? SaveFilePicker(this) : QString();
   if (path.isEmpty()) return;  // cancelled
   front::SaveLog(control_->Binding().Log(), ui::ToSystem(path), fs_);
+  LastSavedLog() = path;
 }
 
 void TFormMain::AutoRun() {

@@ -47,6 +47,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
   pikorem::win32::Program program(*fs, settings);
   program.FormMain().set_quit_on_destroy(true);
+  if (automatic) program.FormMain().set_automatic();
   program.FormMain().Show();
   // The run handles the window's messages while it goes on.
   if (automatic) program.FormMain().AutoRun();

@@ -1,6 +1,7 @@
 #include "win32/UnitMain.h"
 
 #include <commdlg.h>
+#include <shlobj.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -11,12 +12,15 @@
 #include "engine/backup_engine.h"
 #include "front/auto_run.h"
 #include "front/forms.h"
+#include "front/history_list.h"
 #include "front/log_text.h"
 #include "front/second_panel.h"
 #include "front/window_geometry.h"
 #include "front/window_rules.h"
+#include "history/history_time.h"
 #include "params/params.h"
 #include "support/file_services.h"
+#include "win32/UnitHistory.h"
 #include "win32/resource.h"
 #include "win32/wide_text.h"
 
@@ -38,6 +42,20 @@ constexpr int kSplitterHeight = kMain.splitter_height;
 constexpr UINT_PTR kTickTimer = 1;
 // The least height either list keeps when the splitter moves.
 constexpr int kLeastListHeight = 24;
+
+// The file the log was saved to last in this program.
+std::string& LastSavedLog() {
+  static std::string last;
+  return last;
+}
+
+std::string DocumentsFolder() {
+  wchar_t path[MAX_PATH] = {};
+  if (SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK) {
+    return {};
+  }
+  return Narrow(path);
+}
 
 std::string DefaultSaveFilePicker(HWND owner) {
   // Room for the longest path the system takes.
@@ -61,6 +79,8 @@ std::string DefaultSaveFilePicker(HWND owner) {
   dialog.lpstrFile = file.data();
   dialog.nMaxFile = static_cast<DWORD>(file.size());
   dialog.lpstrTitle = title.c_str();
+  const std::wstring folder = Wide(front::SaveLogFolder(LastSavedLog(), DocumentsFolder()));
+  if (!folder.empty()) dialog.lpstrInitialDir = folder.c_str();
   const std::wstring extension = Wide(front::forms::kSaveLogExtension);
   dialog.lpstrDefExt = extension.c_str();
   dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
@@ -71,6 +91,17 @@ std::string DefaultSaveFilePicker(HWND owner) {
 }  // namespace
 
 TFormMain::SaveFilePickerFn TFormMain::SaveFilePicker = DefaultSaveFilePicker;
+
+namespace {
+
+bool DefaultBackupNowQuestion(HWND owner, const std::string& question) {
+  return MessageBoxW(owner, Wide(question).c_str(), Wide(Text(win32::kTitle)).c_str(),
+                     MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
+}  // namespace
+
+TFormMain::BackupNowQuestionFn TFormMain::BackupNowQuestion = DefaultBackupNowQuestion;
 
 TFormMain::TFormMain(FileServices& fs) : fs_(fs) {
   CreateWindowOfClass("TFormMain", Text(front::forms::kTitle),
@@ -181,6 +212,8 @@ int TFormMain::IdOf(front::forms::Command command) {
       return kN1;
     case Command::kVersion:
       return kA1;
+    case Command::kHistory:
+      return kHistory1;
     case Command::kSchedule:
       return kN3;
     default:
@@ -244,6 +277,9 @@ void TFormMain::Perform(front::forms::Command command) {
     case Command::kVersion:
       A1Click();
       break;
+    case Command::kHistory:
+      History1Click();
+      break;
     case Command::kSchedule:
       ShowModal(forms_.schedule);
       break;
@@ -296,6 +332,29 @@ void TFormMain::FormCreate() {
 void TFormMain::FormShow() {
   if (forms_.load_params) forms_.load_params();
   if (control_) control_->Shown();
+  ShowLastBackup();
+}
+
+void TFormMain::ShowLastBackup() {
+  if (!control_ || !forms_.params) return;
+  const front::StartNotice notice =
+      front::StartNoticeFor(fs_, forms_.params->settings_file(), NowSeconds());
+  if (!notice.status.empty()) {
+    Binding().ShowStatus(notice.status);
+    Binding().Flush();
+  }
+  if (notice.warning && !automatic_ && BackupNowQuestion &&
+      BackupNowQuestion(hwnd(), *notice.warning)) {
+    R2Click();
+  }
+}
+
+void TFormMain::History1Click() {
+  if (!control_ || !forms_.params || !control_->MayOpenDialog()) return;
+  if (!history_) {
+    history_ = std::make_unique<TFormHistory>(hwnd(), fs_, forms_.params->settings_file());
+  }
+  history_->ShowModal();
 }
 
 void TFormMain::FormDestroy() {
@@ -343,6 +402,7 @@ void TFormMain::SaveLogClick() {
   const std::string chosen = SaveFilePicker ? SaveFilePicker(hwnd()) : std::string();
   if (chosen.empty()) return;  // cancelled
   front::SaveLog(Binding().Log(), chosen, fs_);
+  LastSavedLog() = chosen;
 }
 
 void TFormMain::AutoRun() {
@@ -405,7 +465,7 @@ void TFormMain::SaveGeometry() {
   front::WriteGeometryText(fs_, forms_.params->settings_file(), front::FormatGeometry(geometry));
 }
 
-void TFormMain::ShowModal(Form* dialog) {
+void TFormMain::ShowModal(win32::DialogForm* dialog) {
   // Not once the program is ending; the window shows where a run stands, as
   // the run waits behind the dialog.
   if (!dialog || !control_ || !control_->MayOpenDialog()) return;

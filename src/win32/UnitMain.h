@@ -12,6 +12,7 @@
 
 // First: it keeps the macros of <windows.h> away from the file services.
 #include "win32/controls.h"
+#include "win32/dialog_window.h"
 
 #include "front/forms.h"
 #include "front/run_control.h"
@@ -22,6 +23,7 @@ namespace pikorem {
 class BackupEngine;
 class FileServices;
 class ParamModel;
+class TFormHistory;
 
 // The window draws what the front-end layer's run control tells it
 // (front::RunView) and forwards its commands to it.
@@ -48,13 +50,18 @@ class TFormMain : public win32::Form, private front::RunView {
     kN1 = 204,
     kA1 = 205,
     kNextFailure = 206,
-    kN3 = 207,  // オプション > スケジュールの設定(&S)...
+    kHistory1 = 207,
+    kN3 = 208,  // オプション > スケジュールの設定(&S)...
   };
 
   // Asks where to save the result log: a path as the core keeps it, or an empty
   // text when the user cancels. Tests replace it.
   using SaveFilePickerFn = std::function<std::string(HWND owner)>;
   static SaveFilePickerFn SaveFilePicker;
+  // Asks at start whether to back up now, the last successful backup being
+  // old (the question, as the core keeps it): true for yes. Tests replace it.
+  using BackupNowQuestionFn = std::function<bool(HWND owner, const std::string& question)>;
+  static BackupNowQuestionFn BackupNowQuestion;
 
   explicit TFormMain(FileServices& fs);
   ~TFormMain() override;
@@ -65,9 +72,9 @@ class TFormMain : public win32::Form, private front::RunView {
   struct Forms {
     ParamModel* params = nullptr;
     std::function<void()> load_params;
-    Form* para = nullptr;
-    Form* version = nullptr;
-    Form* schedule = nullptr;
+    win32::DialogForm* para = nullptr;
+    win32::DialogForm* version = nullptr;
+    win32::DialogForm* schedule = nullptr;
   };
   void SetForms(const Forms& forms);
 
@@ -96,9 +103,17 @@ class TFormMain : public win32::Form, private front::RunView {
   // /auto: a run of the saved settings, recorded as the schedule's; the
   // window closes after it when nothing failed, else it stays on the failure.
   void AutoRun();
+  // Started by the schedule (/auto), before it is shown: no question at start
+  // about an old last backup, the run is coming.
+  void set_automatic() { automatic_ = true; }
   // The window's keys (F8): true when `msg` was one and was handled. Every
   // loop that takes the main window's messages calls it first.
   bool TranslateKey(MSG* msg);
+  // ファイル > 実行履歴: the 履歴 window.
+  void History1Click();
+  // At start: when the last backup ran, and the question when it is old.
+  void ShowLastBackup();
+  TFormHistory* FormHistory() const { return history_.get(); }
 
   front::RunControl& Control() { return *control_; }
   front::RunBinding& Binding() { return control_->Binding(); }
@@ -134,7 +149,7 @@ class TFormMain : public win32::Form, private front::RunView {
   void BuildMenu();
   void Layout();
   // Shows a dialog modally, unless the program is ending: then it closes at once.
-  void ShowModal(Form* dialog);
+  void ShowModal(win32::DialogForm* dialog);
   // The window's place and size from the settings file; false when none is kept.
   bool RestoreGeometry();
   void SaveGeometry();
@@ -172,9 +187,11 @@ class TFormMain : public win32::Form, private front::RunView {
   std::string longest_pause_status_;
   std::string status_shown_;
   bool quit_on_destroy_ = false;
+  bool automatic_ = false;
   HACCEL accelerators_ = nullptr;
   std::function<void()> tick_;
   int list1_height_ = 173;  // ListBox1's height, which the splitter changes
+  std::unique_ptr<TFormHistory> history_;
 };
 
 }  // namespace pikorem

@@ -204,44 +204,6 @@ LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARA
 // ---------------------------------------------------------------------------
 // Form
 
-int Form::ShowModal() {
-  HWND owner_window = owner();
-  const bool owner_enabled = owner_window && IsWindowEnabled(owner_window);
-  if (owner_window) EnableWindow(owner_window, FALSE);
-  modal_ = true;
-  end_modal_ = false;
-  modal_result_ = 0;
-  ShowWindow(hwnd(), SW_SHOW);
-  SetForegroundWindow(hwnd());
-  MSG msg;
-  bool quit = false;
-  while (!end_modal_ && hwnd() && IsWindowVisible(hwnd())) {
-    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-    if (got <= 0) {
-      quit = true;
-      break;
-    }
-    if (!IsDialogMessageW(hwnd(), &msg)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
-  modal_ = false;
-  if (owner_window && owner_enabled) EnableWindow(owner_window, TRUE);
-  if (hwnd()) ShowWindow(hwnd(), SW_HIDE);
-  if (owner_window) SetActiveWindow(owner_window);
-  // The loop that called us ends too.
-  if (quit) PostQuitMessage(static_cast<int>(msg.wParam));
-  return modal_result_;
-}
-
-void Form::EndModal(int result) {
-  modal_result_ = result;
-  end_modal_ = true;
-  // Wakes the loop when it waits for a message.
-  PostMessageW(hwnd(), WM_NULL, 0, 0);
-}
-
 void Form::CenterOn(HWND over) {
   RECT area{};
   if (over) {
@@ -256,14 +218,6 @@ void Form::CenterOn(HWND over) {
   SetWindowPos(hwnd(), nullptr, area.left + (area.right - area.left - width) / 2,
                area.top + (area.bottom - area.top - height) / 2, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-LRESULT Form::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_CLOSE && modal_) {
-    EndModal(0);
-    return 0;
-  }
-  return Window::HandleMessage(message, wparam, lparam);
 }
 
 // ---------------------------------------------------------------------------

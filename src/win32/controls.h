@@ -97,28 +97,11 @@ class Window {
   HFONT font_ = nullptr;
 };
 
-// A form: a top-level window that can be shown modally. ShowModal disables its
-// owner, runs a message loop of its own (tab and mnemonic keys handled as in a
-// dialog) and returns the modal result once EndModal is called or the form is
-// closed (0 then).
+// A form: a top-level window (the main window, or a dialog: DialogForm).
 class Form : public Window {
  public:
-  virtual int ShowModal();
-  void EndModal(int result);
-  bool IsModal() const { return modal_; }
   // Centres the form on `over` (the desktop's work area when null).
   void CenterOn(HWND over);
-
- protected:
-  // The owner disabled by ShowModal.
-  HWND owner() const { return GetWindow(hwnd(), GW_OWNER); }
-  // WM_CLOSE of a modal form ends its loop and hides it.
-  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
-
- private:
-  bool modal_ = false;
-  bool end_modal_ = false;
-  int modal_result_ = 0;
 };
 
 // A panel: a child window that holds controls, with a bevel and a colour. Its

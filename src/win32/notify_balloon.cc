@@ -63,6 +63,18 @@ BalloonNotifier::~BalloonNotifier() {
   if (own_window_ != nullptr) DestroyWindow(own_window_);
 }
 
+void BalloonNotifier::Linger(DWORD milliseconds) {
+  const ULONGLONG end = GetTickCount64() + milliseconds;
+  for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+}
+
 bool BalloonNotifier::Notify(const Notice& notice) {
   if (owner_ == nullptr) return false;
   NOTIFYICONDATAW data = BalloonData(owner_, icon_, notice);

@@ -34,6 +34,11 @@ class BalloonNotifier final : public Notifier {
   // Puts the icon in the notification area (once) and shows the balloon.
   bool Notify(const Notice& notice) override;
 
+  // Handles the messages of this thread for `milliseconds`: a program that
+  // ends after its notice (a run by /auto) keeps the balloon on screen so
+  // long, as the icon goes with the notifier.
+  static void Linger(DWORD milliseconds);
+
  private:
   ShellNotify shell_;
   HWND owner_;

@@ -61,6 +61,20 @@ TEST(WindowRules, AFailedRowShowsItsReasonInItsTipAndInTheStatus) {
   EXPECT_EQ(front::SelectedRowStatus(log, 3), std::nullopt);
 }
 
+TEST(WindowRules, TheLogIsSavedFirstInTheDocumentsThenWhereItWasSavedLast) {
+  const struct {
+    const char* last;
+    const char* folder;
+  } cases[] = {{"", "/home/u/Documents"},
+               {"/tmp/logs/ピコレム.txt", "/tmp/logs"},
+               {"/ピコレム.txt", "/"},
+               {"C:\\Users\\u\\ピコレム.txt", "C:\\Users\\u"},
+               {"C:\\ピコレム.txt", "C:\\"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(front::SaveLogFolder(c.last, "/home/u/Documents"), c.folder) << c.last;
+  }
+}
+
 TEST(WindowRules, OnlyTheResultLogsMenuSavesAndEveryEntryIsOneCommand) {
   std::vector<front::forms::Command> log_menu, found_menu;
   for (const auto& entry : front::forms::ListMenu(true)) log_menu.push_back(entry.command);

@@ -10,15 +10,20 @@
 
 #ifndef _WIN32
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #endif
 
 #include "common/sandbox.h"
+#include "engine/sys_text.h"
 #include "history/history_fixture.h"
 #include "support/file_services.h"
 
@@ -162,6 +167,21 @@ TEST_F(RunHistoryTest, AFolderThatCannotBeMadeIsAFailureNotAnError) {
   EXPECT_TRUE(blocked.Read(&status).empty());
 }
 
+TEST(RunHistory, AFolderAndADestinationWithJapaneseNames) {
+  Sandbox box;
+  const std::string folder = "C:\\" + testing::Sys("写真の控え") + "\\" + testing::Sys("履歴");
+  // Where the core's texts are in a code page without these characters.
+  if (folder.find('?') != std::string::npos) GTEST_SKIP() << "the code page cannot spell them";
+  RunHistory history(box.fs(), folder);
+  RunRecord record = SomeRecord();
+  record.destination = "E:\\" + testing::Sys("バックアップ先");
+  ASSERT_TRUE(history.Append(record).ok());
+  ASSERT_TRUE(RunHistory(box.fs(), folder).Append(SomeRecord(200)).ok());
+  const std::vector<RunRecord> records = history.Read();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].destination, record.destination);
+}
+
 TEST(HistoryFolder, BesideTheSettingsFileNamedAfterIt) {
   Sandbox box;
   EXPECT_EQ(HistoryFolder(box.fs(), "C:\\Tools\\Pikorem.Ini"), "C:\\Tools\\PikoremHistory");
@@ -227,6 +247,43 @@ TEST_F(RunHistoryTest, AWriterKilledInTheMiddleOfARecordLeavesTheOthersWhole) {
   records = history.Read();
   EXPECT_EQ(records.back().started, 400);
   EXPECT_EQ(records[records.size() - 2].started, records.size() == 3 ? 200 : 300);
+}
+
+TEST_F(RunHistoryTest, AFullDiskTakesNoRecordAndLeavesTheOthersAsTheyWere) {
+  // A small file system of its own (mounting needs root; without it the test
+  // is skipped).
+  const std::string disk = box.root() + "/f";
+  std::filesystem::create_directories(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0) {
+    GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
+  }
+  struct Unmount {
+    std::string folder;
+    ~Unmount() { ::umount2(folder.c_str(), MNT_DETACH); }
+  } unmount{disk};
+  ASSERT_TRUE(box.fs().WriteProfileString(box.SettingsFile(), "Drives", "F", disk).ok());
+  box.fs().ApplySettings(box.SettingsFile());
+  RunHistory full(box.fs(), "F:\\History");
+  ASSERT_TRUE(full.Append(SomeRecord(100)).ok());
+  ASSERT_TRUE(full.Append(SomeRecord(200)).ok());
+  const std::string file = disk + "/History/history.txt";
+  const auto before = std::filesystem::file_size(file);
+  {
+    // The rest of the disk taken by another file.
+    std::ofstream filler(disk + "/filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), block.size()) && filler.flush()) {
+    }
+  }
+  RunRecord big = SomeRecord(300);
+  big.destination.assign(40000, 'x');
+  const Status appended = full.Append(big);
+  EXPECT_FALSE(appended.ok());
+  EXPECT_EQ(appended.code(), ENOSPC) << appended.message();
+  EXPECT_EQ(std::filesystem::file_size(file), before);
+  const std::vector<RunRecord> records = full.Read();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1].started, 200);
 }
 
 TEST_F(RunHistoryTest, SeveralProgramsAtOnceEachAddWholeRecords) {

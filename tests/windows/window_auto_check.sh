@@ -19,10 +19,15 @@ fail() {
   exit 1
 }
 
-# $1: the [Schedule] and [Dest] lines of the settings file.
+# $1: the [Schedule] and [Dest] lines of the settings file. The history holds
+# a backup ten days old: the window's question about it at start is not asked
+# when the schedule starts it.
+old=$(date -u -d '10 days ago' +%Y-%m-%dT%H:%M:%SZ)
 setup() {
   cat >"$check/setup.sh" <<SETUP
 set -e
+mkdir -p c/Tools/PikoremHistory
+printf '%s\t%s\twindow\tdone\texit=0\n' $old $old >c/Tools/PikoremHistory/history.txt
 mkdir -p c/Tools c/Data/Sub e/Backup
 cp '$window' c/Tools/Pikorem.exe
 cp '$cli' c/Tools/pikorem-cli.exe
@@ -50,14 +55,17 @@ setup 'Dir=E:\\\\Backup\r\n'
 run Pikorem.exe /auto
 [ "$status" = 0 ] || fail "without a schedule /auto ended with status $status"
 [ -z "$(ls -A "$sandbox/e/Backup")" ] || fail "without a schedule /auto wrote into the destination"
-[ ! -e "$sandbox/c/Tools/PikoremHistory" ] || fail "without a schedule /auto wrote a history"
+[ "$(ls -A "$sandbox/c/Tools/PikoremHistory")" = history.txt ] &&
+  [ "$(wc -l <"$sandbox/c/Tools/PikoremHistory/history.txt")" = 1 ] ||
+  fail "without a schedule /auto wrote into the history"
 
 # Due, its destination missing: the same.
 setup 'Dir=E:\\\\Gone\r\n[Schedule]\r\nDays=Daily\r\nTime=00:00\r\n'
 run Pikorem.exe /auto
 [ "$status" = 0 ] || fail "with the destination missing /auto ended with status $status"
 [ ! -e "$sandbox/e/Gone" ] || fail "with the destination missing /auto made it"
-[ ! -e "$sandbox/c/Tools/PikoremHistory" ] || fail "with the destination missing /auto wrote a history"
+[ "$(wc -l <"$sandbox/c/Tools/PikoremHistory/history.txt")" = 1 ] ||
+  fail "with the destination missing /auto wrote into the history"
 
 # Due: it runs and closes.
 setup 'Dir=E:\\\\Backup\r\n[Schedule]\r\nDays=Daily\r\nTime=00:00\r\nOnDrive=Off\r\n'
