@@ -18,7 +18,9 @@ class FileServices;
 // the run had not begun, failed when an error ended it.
 RunEnd EndOfExit(int exit_status, bool began);
 
-// The exit status of a run that began and ended with `summary`.
+// The exit status of a run that began and ended with `summary`, as the
+// console runner gives it: 3 stopped, 4 ended on a full destination, 1 with
+// failures, else 0.
 int ExitStatusOf(const RunSummary& summary);
 
 // Keeps `log_text` as the run's log, as [History] Keep= says, and appends

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "cli/cli_fixture.h"
+#include "common/unprivileged.h"
 #include "front/param_editor.h"
 #include "front/recording_view.h"
 #include "front/run_control.h"
@@ -113,6 +114,22 @@ TEST_F(CliHistory, AHistoryThatCannotBeWrittenIsToldAndTheBackupStillHappens) {
   EXPECT_NE(r.err.find("pikorem-cli: 実行履歴を書き込めません: "), std::string::npos) << r.err;
   EXPECT_TRUE(box_.Exists("E:\\Backup\\ImageDir\\CDrive\\One\\a.jpg"));
 }
+
+#ifndef _WIN32
+TEST_F(CliHistory, AReadOnlyHistoryFolderIsToldAndTheBackupStillHappens) {
+  box_.MakeDir("C:\\PikoremHistory");
+  OpenToEveryone(box_.root());
+  ASSERT_EQ(::chmod(box_.Host("C:\\PikoremHistory").c_str(), 0555), 0);
+  CliOptions options;
+  options.args = {"--ini", Ini()};
+  options.unprivileged = true;
+  const CliResult r = RunCli(options);
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_NE(r.err.find("pikorem-cli: 実行履歴を書き込めません: "), std::string::npos) << r.err;
+  EXPECT_TRUE(box_.Exists("E:\\Backup\\ImageDir\\CDrive\\One\\a.jpg"));
+  EXPECT_TRUE(Records().empty());
+}
+#endif
 
 TEST_F(CliHistory, KeepDecidesHowManyLogsStay) {
   Set("History", "Keep", "2");
