@@ -3,8 +3,11 @@
 namespace pikorem::cli {
 
 std::string_view HelpText() {
-  return R"(使い方: pikorem-cli [--ini ファイル] [--dry-run] [--jobs 数] [--version]
-Usage:  pikorem-cli [--ini FILE] [--dry-run] [--jobs N] [--version]
+  return R"(使い方: pikorem-cli [--ini ファイル] [--dry-run] [--jobs 数] [--history] [--notify]
+        [--version]
+        pikorem-cli [--ini ファイル] --scheduled | --schedule-show | --schedule-install | --schedule-remove
+Usage:  pikorem-cli [--ini FILE] [--dry-run] [--jobs N] [--history] [--notify] [--version]
+        pikorem-cli [--ini FILE] --scheduled | --schedule-show | --schedule-install | --schedule-remove
 
 ピコレムのバックアップを、ウィンドウを開かずに1回実行します。設定はウィンドウで
 登録したもの(設定ファイル)をそのまま使います。cron やタスク スケジューラから
@@ -38,6 +41,36 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
                   after another on one thread. The result lines and their order
                   are the same for every N. Default: Jobs in section [Engine] of
                   the settings file, else 8.
+  --history       実行履歴を新しい順に1行1回で表示します(バックアップはしません)。
+                  Prints the run history, newest first, one line a run (no backup).
+  --notify        終了時にデスクトップ通知を出します: 失敗は必ず、成功は設定ファイルの
+                  [History] NotifySuccess=On のとき。
+                  Tells the end of the run as a desktop notification: failures
+                  always, successes when [History] NotifySuccess=On.
+  --scheduled     スケジュールからの実行: 実行の予定があるときだけ実行します。設定
+                  ファイルのセクション [Schedule] (Days=Mon,Fri または Daily、
+                  Time=HH:MM、OnDrive=On/Off) の最後の予定時刻の後に成功した実行が
+                  あるとき、保存先フォルダがないとき、別の実行が保存先に書き込み中の
+                  ときは、何も書かずに終了します(終了コード 0)。予定があれば通常の
+                  実行と同じです。読めない値があれば、その値と理由を書きます(終了コード 2)。
+                  Run by the system's schedule: runs only when a run is due.
+                  When the last scheduled time of section [Schedule] (Days=Mon,Fri
+                  or Daily, Time=HH:MM, OnDrive=On/Off) has a successful run since,
+                  when the destination folder is missing, or when another run is
+                  writing it, ends at once and writes nothing (exit 0); otherwise
+                  runs as any run. A value that cannot be read is named, with
+                  the reason (exit 2).
+  --schedule-show     スケジュール、次の予定時刻、システムに登録されている内容を表示します。
+                      Shows the schedule, its next time and what the system holds.
+  --schedule-install  [Schedule] のとおりにシステムのスケジュールを登録(変更)します。
+                      Linux: $XDG_CONFIG_HOME/systemd/user/ の systemd ユーザー
+                      タイマー(systemctl --user)。Windows: タスク スケジューラの
+                      タスク(Pikorem.exe /auto)。Days が空なら削除します。
+                      Installs or changes the system's schedule as [Schedule] says:
+                      a systemd user timer in $XDG_CONFIG_HOME/systemd/user/
+                      (systemctl --user) on Linux, a Task Scheduler task running
+                      Pikorem.exe /auto on Windows; an empty Days removes it.
+  --schedule-remove   システムのスケジュールを削除します。 Removes the system's schedule.
   --version       バージョンを表示します。 Shows the version.
   -h, --help      この説明を表示します。 Shows this text.
 
@@ -95,6 +128,19 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
   Control characters in names (newline, tab, ...) are written as \#ooo (three
   octal digits, as rsync writes them), so each result is one line and each
   --dry-run line has exactly one tab.
+
+実行履歴 / Run history:
+  実行(--dry-run を除く)ごとに、設定ファイルの隣のフォルダ(Pikorem.Ini なら
+  PikoremHistory、インストールされたプログラムでは $XDG_STATE_HOME/pikorem、既定は
+  ~/.local/state/pikorem)の history.txt に1行を追加し、そのログを日時と結果の名前の
+  ファイルに残します(新しい 30 回分、[History] Keep=数)。履歴を書けないときは
+  標準エラーにそう書き、終了コード 0 は 1 になります(バックアップ自体は行います)。
+  Every run but --dry-run adds a line to history.txt in the folder beside the
+  settings file (PikoremHistory for Pikorem.Ini; $XDG_STATE_HOME/pikorem, by
+  default ~/.local/state/pikorem, for an installed program) and keeps its log
+  in a file named with its date, time and end (the newest 30 runs, [History]
+  Keep=N). A history that cannot be written is told on standard error and
+  turns exit 0 into 1; the backup is done all the same.
 
 中止 / Stopping:
   Ctrl+C または SIGTERM で、処理中のファイルを終えてから中止します(終了コード 3)。

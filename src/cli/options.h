@@ -1,5 +1,6 @@
 // The command line of the console runner:
-// pikorem-cli [--ini FILE] [--dry-run] [--jobs N] [--version].
+// pikorem-cli [--ini FILE] [--dry-run] [--jobs N] [--history] [--notify] [--version], and the
+// schedule's: --scheduled, --schedule-show, --schedule-install, --schedule-remove.
 #pragma once
 
 #include <optional>
@@ -16,6 +17,12 @@ struct Options {
   bool dry_run = false;
   std::optional<std::string> ini;  // as given: a host path or a drive path
   std::optional<int> jobs;         // threads for the file work; none: the settings file's
+  bool scheduled = false;          // started by the system's schedule: run only when due
+  bool schedule_show = false;
+  bool schedule_install = false;
+  bool schedule_remove = false;
+  bool history = false;  // print the run history instead of running
+  bool notify = false;   // a desktop notice at the end of the run
 };
 
 // Reads the arguments that follow the program name into `options`; a failure

@@ -256,6 +256,20 @@ class FileServices {
   // Starts the replacement of file `path`: `file` receives a new file beside it.
   virtual Status NewReplacement(const std::string& path, std::unique_ptr<Replacement>& file) = 0;
 
+  // Adds `record` (whole lines) at the end of file `path`, made when missing,
+  // in one write while the file is locked against the other writers of any
+  // process, and makes it durable: records of programs that write at the same
+  // moment never mix. A last line without its line end (a writer killed in the
+  // middle of one) is cut off first, and a write that fails half way is undone:
+  // a record is there whole or not at all.
+  virtual Status AppendRecord(const std::string& path, std::string_view record) = 0;
+
+  // The whole contents of file `path` into `data`.
+  virtual Status ReadTextFile(const std::string& path, std::string& data) = 0;
+
+  // Removes file `path`.
+  virtual Status RemoveFile(const std::string& path) = 0;
+
   // The value of `section`/`key` in profile file `file`, trimmed, at most 2047
   // bytes; `fallback` only when the file, section or key is missing.
   virtual std::string ReadProfileString(const std::string& file, const std::string& section,

@@ -7,6 +7,7 @@
 // other piece of state is the calling thread's own.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -190,6 +191,52 @@ class PosixDirSearch final : public DirSearch {
   DIR* dir_;
   Status status_;
 };
+
+// FileServices::AppendRecord on a host path. The lock is flock's, which every
+// writer of the file takes (and the system lets go of with a killed holder).
+Status AppendLockedRecord(const std::string& host, std::string_view record) {
+  const auto failed = [] { return FromErrno(errno != 0 ? errno : EIO); };
+  UniqueFd fd(::open(host.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+  if (fd.get() < 0) return failed();
+  while (::flock(fd.get(), LOCK_EX) != 0) {
+    if (errno != EINTR) return failed();
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return failed();
+  // Back to the end of the last whole line.
+  off_t whole = st.st_size;
+  char block[512];
+  while (whole > 0) {
+    const off_t from = whole > static_cast<off_t>(sizeof block) ? whole - sizeof block : 0;
+    const ssize_t got = ::pread(fd.get(), block, static_cast<std::size_t>(whole - from), from);
+    if (got != whole - from) return got < 0 ? failed() : FromErrno(EIO);
+    const std::string_view read(block, static_cast<std::size_t>(got));
+    const std::size_t end = read.rfind('\n');
+    if (end != std::string_view::npos) {
+      whole = from + static_cast<off_t>(end) + 1;
+      break;
+    }
+    whole = from;
+  }
+  if (whole != st.st_size && ::ftruncate(fd.get(), whole) != 0) return failed();
+  std::size_t written = 0;
+  while (written < record.size()) {
+    const ssize_t n = ::write(fd.get(), record.data() + written, record.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const Status why = n < 0 ? failed() : FromErrno(ENOSPC);
+      (void)::ftruncate(fd.get(), whole);
+      return why;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (::fdatasync(fd.get()) != 0) {
+    const Status why = failed();
+    (void)::ftruncate(fd.get(), whole);
+    return why;
+  }
+  return fd.Close() ? Status() : failed();
+}
 
 class PosixFileServices final : public FileServices {
  public:
@@ -463,6 +510,34 @@ class PosixFileServices final : public FileServices {
   }
 
   std::string ToNativePath(const std::string& path) override { return Host(path); }
+
+  // The run history's files: records appended under flock, whole reads, removal.
+  Status AppendRecord(const std::string& path, std::string_view record) override {
+    const std::string host = Host(path);
+    if (host.empty()) return NoHostPath(path);
+    return AppendLockedRecord(host, record);
+  }
+
+  Status ReadTextFile(const std::string& path, std::string& data) override {
+    const std::string host = Host(path);
+    if (host.empty()) return NoHostPath(path);
+    data.clear();
+    switch (ReadWholeFile(host, data)) {
+      case ReadResult::kRead:
+        return Status();
+      case ReadResult::kMissing:
+        return FromErrno(ENOENT);
+      case ReadResult::kFailed:
+        break;
+    }
+    return LastErrno();
+  }
+
+  Status RemoveFile(const std::string& path) override {
+    const std::string host = Host(path);
+    if (host.empty()) return NoHostPath(path);
+    return ::unlink(host.c_str()) == 0 ? Status() : LastErrno();
+  }
 
  private:
   // The host path of a system path; a path that starts with a single '\' is

@@ -280,6 +280,55 @@ class WindowsDirSearch : public DirSearch {
   Status status_;
 };
 
+// FileServices::AppendRecord's steps on a file its caller has locked: the end
+// of the last whole line, `record` written there, made durable; cut back to
+// that end when a step fails.
+Status AppendWholeLines(HANDLE file, std::string_view record) {
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file, &size)) return FromWin32Error(GetLastError());
+  std::int64_t whole = size.QuadPart;
+  char block[512];
+  while (whole > 0) {
+    const std::int64_t from = whole > static_cast<std::int64_t>(sizeof block) ? whole - 512 : 0;
+    LARGE_INTEGER at{};
+    at.QuadPart = from;
+    DWORD got = 0;
+    if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN) ||
+        !::ReadFile(file, block, static_cast<DWORD>(whole - from), &got, nullptr)) {
+      return FromWin32Error(GetLastError());
+    }
+    if (got != whole - from) return FromWin32Error(ERROR_READ_FAULT);
+    const std::size_t end = std::string_view(block, got).rfind('\n');
+    if (end != std::string_view::npos) {
+      whole = from + static_cast<std::int64_t>(end) + 1;
+      break;
+    }
+    whole = from;
+  }
+  LARGE_INTEGER end{};
+  end.QuadPart = whole;
+  const auto cut = [&] { return SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file); };
+  if (whole != size.QuadPart && !cut()) return FromWin32Error(GetLastError());
+  if (!SetFilePointerEx(file, end, nullptr, FILE_BEGIN)) return FromWin32Error(GetLastError());
+  std::size_t written = 0;
+  while (written < record.size()) {
+    DWORD n = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(record.size() - written, 1 << 20));
+    if (!WriteFile(file, record.data() + written, chunk, &n, nullptr) || n == 0) {
+      const DWORD why = n == 0 && GetLastError() == ERROR_SUCCESS ? ERROR_DISK_FULL : GetLastError();
+      cut();
+      return FromWin32Error(why);
+    }
+    written += n;
+  }
+  if (!FlushFileBuffers(file)) {
+    const DWORD why = GetLastError();
+    cut();
+    return FromWin32Error(why);
+  }
+  return Status();
+}
+
 class WindowsFileServices : public FileServices {
  public:
   void ApplySettings(const std::string&) override {}
@@ -621,6 +670,44 @@ class WindowsFileServices : public FileServices {
 
   std::string FromNativePath(const std::string& native) override { return native; }
   std::string ToNativePath(const std::string& path) override { return path; }
+
+  // The run history's files. The writers' lock is a byte far beyond any end
+  // of the file, so that it keeps out the other writers but no reader.
+  Status AppendRecord(const std::string& path, std::string_view record) override {
+    Handle file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return FromWin32Error(GetLastError());
+    OVERLAPPED range{};
+    range.OffsetHigh = 0x40000000;
+    if (!LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &range)) {
+      return FromWin32Error(GetLastError());
+    }
+    const Status appended = AppendWholeLines(file.get(), record);
+    UnlockFileEx(file.get(), 0, 1, 0, &range);
+    return appended;
+  }
+
+  Status ReadTextFile(const std::string& path, std::string& data) override {
+    data.clear();
+    Handle file(CreateFileA(path.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return FromWin32Error(GetLastError());
+    char block[65536];
+    for (;;) {
+      DWORD got = 0;
+      if (!::ReadFile(file.get(), block, sizeof block, &got, nullptr)) {
+        return FromWin32Error(GetLastError());
+      }
+      if (got == 0) return Status();
+      data.append(block, got);
+    }
+  }
+
+  Status RemoveFile(const std::string& path) override {
+    return DeleteFileA(path.c_str()) ? Status() : FromWin32Error(GetLastError());
+  }
 
  private:
   // Targets copied since the last sync, each followed by a NUL: one block

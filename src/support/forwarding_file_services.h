@@ -59,6 +59,13 @@ class ForwardingFileServices : public FileServices {
                             const std::string& key, const std::string& value) override {
     return inner_.WriteProfileString(file, section, key, value);
   }
+  Status AppendRecord(const std::string& path, std::string_view record) override {
+    return inner_.AppendRecord(path, record);
+  }
+  Status ReadTextFile(const std::string& path, std::string& data) override {
+    return inner_.ReadTextFile(path, data);
+  }
+  Status RemoveFile(const std::string& path) override { return inner_.RemoveFile(path); }
   std::vector<std::string> Drives() override { return inner_.Drives(); }
   std::string ExecutablePath() override { return inner_.ExecutablePath(); }
   std::int32_t Now() override { return inner_.Now(); }

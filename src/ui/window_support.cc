@@ -1,5 +1,7 @@
 #include "ui/window_support.h"
 
+#include "front/window_rules.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
@@ -28,7 +30,7 @@ std::string ToSystem(const QString& text) {
 }
 
 QString ErrorText(const QString& message) {
-  if (message.isEmpty() || message.back() <= QChar(u'.')) return message;
+  if (message.isEmpty() || !front::NeedsFinalStop(message.back().unicode())) return message;
   return message + u'.';
 }
 

@@ -10,6 +10,7 @@
 #include "support/text.h"
 #include "win32/UnitSource.h"
 #include "win32/resource.h"
+#include "win32/wide_text.h"
 
 namespace pikorem {
 
@@ -21,13 +22,20 @@ namespace {
 constexpr UINT kPickerFlags = BIF_RETURNONLYFSDIRS | BIF_BROWSEINCLUDEFILES;
 static_assert(kPickerFlags == 0x4001);
 
-std::string ShellFolderPicker(const BROWSEINFOA& request) {
-  BROWSEINFOA info = request;
+// The longest path the system takes, and its ending zero.
+constexpr DWORD kLongestPath = 32768;
+
+std::string ShellFolderPicker(const BROWSEINFOW& request) {
+  BROWSEINFOW info = request;
   // The shell's picker wants COM on this thread; it may be there already.
   const HRESULT com = CoInitialize(nullptr);
   std::string path;
-  if (PIDLIST_ABSOLUTE picked = SHBrowseForFolderA(&info)) {
-    if (SHGetPathFromIDListA(picked, info.pszDisplayName)) path = info.pszDisplayName;
+  if (PIDLIST_ABSOLUTE picked = SHBrowseForFolderW(&info)) {
+    // The long-path form: a folder deeper than MAX_PATH is given whole.
+    std::vector<wchar_t> found(kLongestPath, L'\0');
+    if (SHGetPathFromIDListEx(picked, found.data(), kLongestPath, GPFIDL_DEFAULT)) {
+      path = win32::Narrow(found.data());
+    }
     CoTaskMemFree(picked);
   }
   if (SUCCEEDED(com)) CoUninitialize();
@@ -101,8 +109,8 @@ void TFormPara::BuildFolderGroup() {
     win32::Label& label = FolderLabelOf(i);
     label.Create(GroupBox3.hwnd(), kFolderLabel + i, c.key, 2, c.folder_place.top, 62,
                  c.folder_place.height, win32::Label::Align::kRight);
-    SetWindowLongPtrA(label.hwnd(), GWL_STYLE,
-                      GetWindowLongPtrA(label.hwnd(), GWL_STYLE) | SS_CENTERIMAGE);
+    SetWindowLongPtrW(label.hwnd(), GWL_STYLE,
+                      GetWindowLongPtrW(label.hwnd(), GWL_STYLE) | SS_CENTERIMAGE);
     win32::Edit& edit = FolderNameOf(i);
     CreateEdit(edit, GroupBox3.hwnd(), kFolderName + i, c.folder_place);
     edit.on_change = [this, i] {
@@ -173,7 +181,7 @@ void TFormPara::RefreshControls() {
     // Checking moves the group's tab stop to the checked item; with none
     // checked the first one keeps it.
     HWND first = SameFileItems[0].hwnd();
-    SetWindowLongPtrA(first, GWL_STYLE, GetWindowLongPtrA(first, GWL_STYLE) | WS_TABSTOP);
+    SetWindowLongPtrW(first, GWL_STYLE, GetWindowLongPtrW(first, GWL_STYLE) | WS_TABSTOP);
   }
   refreshing_ = false;
   RefreshDestination();
@@ -226,12 +234,14 @@ void TFormPara::LoadParams() {
 void TFormPara::SaveBtnClick() { editor_.Save(); }
 
 void TFormPara::DirBtnClick() {
-  std::vector<char> buffer(65535, '\0');
-  BROWSEINFOA request{};
+  // The picker's display name (the path comes through a buffer of its own).
+  std::vector<wchar_t> buffer(kLongestPath, L'\0');
+  const std::wstring title = win32::Wide(Text(front_texts::kPickFolderTitle));
+  BROWSEINFOW request{};
   request.hwndOwner = hwnd();
   request.pidlRoot = nullptr;  // the desktop
   request.pszDisplayName = buffer.data();
-  request.lpszTitle = Text(front_texts::kPickFolderTitle).c_str();
+  request.lpszTitle = title.c_str();
   request.ulFlags = kPickerFlags;
   const std::string path = FolderPicker ? FolderPicker(request) : std::string();
   if (path.empty()) return;  // cancelled, or nothing with a path

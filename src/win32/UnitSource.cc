@@ -6,6 +6,7 @@
 
 #include "front/param_editor.h"
 #include "win32/resource.h"
+#include "win32/wide_text.h"
 
 namespace pikorem {
 
@@ -18,7 +19,7 @@ TFormSource::TFormSource(HWND owner) : win32::DialogForm(Placement::kOverAnchor)
   BitBtn1.on_click = [this] { BitBtn1Click(); };
   ListBox1.Create(hwnd(), kListBox1, 22, 16, 491, 373, WS_HSCROLL);
   // Rows 12 pixels high, or as tall as the font where that is taller.
-  SendMessageA(ListBox1.hwnd(), LB_SETITEMHEIGHT, 0,
+  SendMessageW(ListBox1.hwnd(), LB_SETITEMHEIGHT, 0,
                std::max(12, win32::LineHeight(win32::DialogFont())));
 }
 
@@ -34,12 +35,13 @@ void TFormSource::FormShow() {
   for (const std::string& folder : folders) {
     ListBox1.Add(folder);
     SIZE size{};
-    GetTextExtentPoint32A(dc, folder.data(), static_cast<int>(folder.size()), &size);
+    const std::wstring shown = win32::Wide(folder);
+    GetTextExtentPoint32W(dc, shown.data(), static_cast<int>(shown.size()), &size);
     widest = std::max(widest, size.cx);
   }
   SelectObject(dc, old);
   ReleaseDC(ListBox1.hwnd(), dc);
-  SendMessageA(ListBox1.hwnd(), LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 8), 0);
+  SendMessageW(ListBox1.hwnd(), LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 8), 0);
 }
 
 void TFormSource::BitBtn1Click() { Close(kResultOk); }

@@ -21,9 +21,9 @@ void EndLabelBy(win32::Label& label, int right, int leftmost) {
 }
 
 HWND NewStatic(HWND parent, int id, DWORD style, int x, int y, int width, int height) {
-  return CreateWindowExA(0, WC_STATICA, "", WS_CHILD | WS_VISIBLE | style, x, y, width, height,
+  return CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE | style, x, y, width, height,
                          parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                         GetModuleHandleA(nullptr), nullptr);
+                         GetModuleHandleW(nullptr), nullptr);
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ TFormVersion::TFormVersion(HWND owner) : win32::DialogForm(Placement::kOnScreen)
   Image1 = NewStatic(hwnd(), kImage1, SS_ICON | SS_REALSIZECONTROL, 110, 16, 32, 32);
   HICON icon = win32::Picture(IDI_PIKOREM, 32);
   if (!icon) icon = LoadIcon(nullptr, IDI_APPLICATION);
-  SendMessageA(Image1, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+  SendMessageW(Image1, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
   SetWindowPos(Image1, nullptr, 110, 16, 32, 32, SWP_NOZORDER);
   Label7.Create(hwnd(), kLabel7, Text("ファイル検索＆"), 16, 44);
   Label8.Create(hwnd(), kLabel8, Text("コピーツール"), 86, 56);

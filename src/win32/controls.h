@@ -1,7 +1,8 @@
 // The Windows window's toolkit: thin wrappers over the common controls and their
-// messages, shared by every window of the program. Texts go in and out in the
-// system's code page (the ANSI functions), as the core keeps them; the texts of
-// the program itself are written in UTF-8 and converted once by Text().
+// messages, shared by every window of the program. They draw with the wide
+// functions; texts go in and out as the core keeps them and are converted at
+// this edge (wide_text.h). The texts of the program itself are written in UTF-8
+// and turned into the core's form once by Text().
 #pragma once
 
 #include <windows.h>
@@ -17,19 +18,21 @@
 #include <string>
 #include <vector>
 
+#include "front/forms.h"
 #include "front/list_rows.h"
+#include "front/widest_row.h"
 
 namespace pikorem::win32 {
 
 // ---------------------------------------------------------------------------
 // Texts, fonts, pictures
 
-// A UTF-8 literal of the program in the system's code page (cached; the
-// reference lives as long as the program).
+// A UTF-8 literal of the program in the core's form (cached; the reference
+// lives as long as the program).
 const std::string& Text(const char* utf8);
 
 // The application's title, also the caption of the error display.
-inline constexpr const char* kTitle = "ピコレム";
+inline constexpr const char* kTitle = front::forms::kTitle;
 
 // "ＭＳ ゴシック" (main window) and "ＭＳ Ｐゴシック" (dialogs), `pixels` high,
 // Shift-JIS character set; where the family is missing the Japanese Gothic
@@ -50,7 +53,7 @@ HICON Picture(int id, int size);
 // empty or already ends in "." or a character that sorts below it.
 std::string ErrorText(const std::string& message);
 
-// Shows an error text (system code page). Replaceable so tests can watch it;
+// Shows an error text. Replaceable so tests can watch it;
 // the default is a message box captioned "ピコレム" with the error icon, modal
 // to the program's windows.
 using ErrorDisplay = std::function<void(const std::string& text)>;
@@ -83,7 +86,7 @@ class Window {
   void CreateWindowOfClass(const char* class_name, const std::string& text, DWORD style,
                            DWORD ex_style, int x, int y, int width, int height, HWND parent,
                            HMENU menu_or_id, HBRUSH background = nullptr);
-  // Called for every message; the default is DefWindowProcA.
+  // Called for every message; the default is DefWindowProcW.
   virtual LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   // WM_NCDESTROY has been handled: the handle is gone.
   virtual void Destroyed() {}
@@ -94,28 +97,11 @@ class Window {
   HFONT font_ = nullptr;
 };
 
-// A form: a top-level window that can be shown modally. ShowModal disables its
-// owner, runs a message loop of its own (tab and mnemonic keys handled as in a
-// dialog) and returns the modal result once EndModal is called or the form is
-// closed (0 then).
+// A form: a top-level window (the main window, or a dialog: DialogForm).
 class Form : public Window {
  public:
-  virtual int ShowModal();
-  void EndModal(int result);
-  bool IsModal() const { return modal_; }
   // Centres the form on `over` (the desktop's work area when null).
   void CenterOn(HWND over);
-
- protected:
-  // The owner disabled by ShowModal.
-  HWND owner() const { return GetWindow(hwnd(), GW_OWNER); }
-  // WM_CLOSE of a modal form ends its loop and hides it.
-  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
-
- private:
-  bool modal_ = false;
-  bool end_modal_ = false;
-  int modal_result_ = 0;
 };
 
 // A panel: a child window that holds controls, with a bevel and a colour. Its
@@ -166,7 +152,7 @@ class Control {
   HWND hwnd() const { return hwnd_; }
   int id() const { return GetDlgCtrlID(hwnd_); }
 
-  void SetText(const std::string& text);  // system code page
+  void SetText(const std::string& text);
   std::string GetText() const;
   void Enable(bool enabled);
   bool Enabled() const;
@@ -183,8 +169,8 @@ class Control {
   static Control* Of(HWND control);
 
  protected:
-  void CreateControl(const char* class_name, const std::string& text, DWORD style, DWORD ex_style,
-                     int x, int y, int width, int height, HWND parent, int id);
+  void CreateControl(const wchar_t* class_name, const std::string& text, DWORD style,
+                     DWORD ex_style, int x, int y, int width, int height, HWND parent, int id);
 
  private:
   HWND hwnd_ = nullptr;
@@ -369,6 +355,8 @@ class VirtualList : public Control {
   int ColumnWidth() const;
 
   std::function<void()> on_save;
+  // The focused row changed (LVN_ITEMCHANGED).
+  std::function<void()> on_focus;
   bool Reflect(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
   // The context menu at `screen` (-1, -1: below the focused row).
   void ContextMenu(POINT screen);
@@ -379,7 +367,7 @@ class VirtualList : public Control {
   std::size_t shown_ = 0;
   // The row that takes the most room among those shown (bytes: one column
   // each in the fixed-pitch font); -1: none.
-  long long widest_ = -1;
+  front::WidestRow widest_;
   long long measured_ = -1;
   int column_width_ = 0;
   bool follows_end_ = false;
@@ -391,7 +379,7 @@ inline constexpr int kCopyCommand = 0xE001;
 inline constexpr int kSelectAllCommand = 0xE002;
 inline constexpr int kSaveCommand = 0xE003;
 
-// Sets the clipboard to `text` (system code page).
+// Sets the clipboard to `text` (as Unicode text).
 void SetClipboardText(HWND owner, const std::string& text);
 
 }  // namespace pikorem::win32

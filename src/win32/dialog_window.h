@@ -25,7 +25,7 @@ class DialogForm : public Form {
 
   // Shows the dialog and runs its message loop until it is closed. A WM_QUIT
   // met in the loop ends it and is posted again for the outer loop.
-  int ShowModal() override;
+  int ShowModal();
   // Ends the modal showing with `result`.
   void Close(int result);
   bool Showing() const { return showing_; }
