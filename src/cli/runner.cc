@@ -18,6 +18,7 @@
 #include "cli/terminal.h"
 #include "engine/backup_engine.h"
 #include "engine/engine_settings.h"
+#include "engine/run_summary.h"
 #include "params/params.h"
 #include "support/error.h"
 #include "support/file_services.h"
@@ -129,10 +130,7 @@ int RunBackup(const Options& options) {
   if (console.StoppedAtLastStatus()) return kExitStopped;
   // A folder that could not be read, or a named source folder that is missing,
   // left its files out, in a preview too.
-  if (backup.FailedCopies() > 0 || backup.UnreadableFolders() > 0 ||
-      backup.UnclearedFolders() > 0 || backup.Summary().missing_sources > 0) {
-    return kExitCopyFailed;
-  }
+  if (HasFailures(backup.Summary())) return kExitCopyFailed;
   return kExitOk;
 }
 

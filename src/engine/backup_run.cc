@@ -1,13 +1,17 @@
 // The backup run: the search phase over every source folder, then the copy phase.
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/backup_engine.h"
+#include "engine/copy_phase.h"
 #include "engine/engine_texts.h"
 #include "engine/ext_match.h"
 #include "engine/path_list.h"
+#include "engine/refusal.h"
 #include "engine/run_monitor.h"
 #include "engine/worker_pool.h"
 #include "params/params.h"
@@ -57,7 +61,7 @@ class ReleaseAtEnd {
 }  // namespace
 
 BackupEngine::BackupEngine(ParamModel& params, FileServices& fs, RunMonitor& monitor)
-    : params_(params), fs_(fs), monitor_(monitor), jobs_(kDefaultJobs) {}
+    : params_(params), fs_(fs), monitor_(monitor), jobs_(kDefaultJobs), locks_(fs) {}
 
 BackupEngine::~BackupEngine() = default;
 
@@ -65,21 +69,21 @@ void BackupEngine::set_jobs(int jobs) { jobs_ = jobs < 1 ? 1 : jobs > kMaxJobs ?
 
 bool BackupEngine::Run() {
   if (running_) return false;
-  ReleaseAtEnd release([this] { ReleaseDestinations(); });
+  ReleaseAtEnd release([this] { locks_.Release(); });
   // Before anything is touched: a destination that another run writes, or
   // that cannot be locked, stops this one. A missing one is made and locked
   // by the copy phase, before it writes there.
   const std::string destination = params_.destination();
   Status failure;
-  switch (LockDestination(destination, nullptr, &failure)) {
-    case DestinationLock::kHeldElsewhere:
-      throw Error(engine_texts::DestinationBusyBefore() + destination +
-                  engine_texts::DestinationBusyAfter());
-    case DestinationLock::kFailed:
-      throw Error(engine_texts::DestinationBusyBefore() + destination +
-                  engine_texts::DestinationUnlockableAfter() + failure.message());
-    case DestinationLock::kHeld:
-    case DestinationLock::kMissing:
+  switch (locks_.Lock(destination, nullptr, &failure)) {
+    case DestinationLocks::State::kHeldElsewhere:
+      throw Refusal(engine_texts::DestinationBusyBefore() + destination +
+                    engine_texts::DestinationBusyAfter());
+    case DestinationLocks::State::kFailed:
+      throw Refusal(engine_texts::DestinationBusyBefore() + destination +
+                    engine_texts::DestinationUnlockableAfter() + failure.message());
+    case DestinationLocks::State::kHeld:
+    case DestinationLocks::State::kMissing:
       break;
   }
   RunningScope scope(running_, workers_, jobs_);
@@ -102,41 +106,30 @@ bool BackupEngine::Search(FoundEntries found) {
   return true;
 }
 
-BackupEngine::DestinationLock BackupEngine::LockDestination(const std::string& folder,
-                                                            const HeldLock** held,
-                                                            Status* failure) {
-  // Held while the lock is tried too: two copies trying at once would take each
-  // other for another run.
-  MutexLock guard(locks_mutex_);
-  auto answer = [&](const TriedLock& tried) {
-    if (held != nullptr) *held = tried.lock.get();
-    if (failure != nullptr) *failure = tried.failure;
-    return tried.lock             ? DestinationLock::kHeld
-           : tried.held_elsewhere ? DestinationLock::kHeldElsewhere
-                                  : DestinationLock::kFailed;
-  };
-  for (const TriedLock& tried : destination_locks_) {
-    if (tried.folder == folder) return answer(tried);
+void BackupEngine::CopyFiles() {
+  if (!running_) {
+    // A copy phase by itself: its summary has no search phase before it.
+    summary_ = {};
+    started_ = std::chrono::steady_clock::now();
   }
-  LockAttempt attempt = fs_.LockFolder(folder);
-  if (!attempt.lock && !attempt.held_elsewhere && !fs_.FolderExists(folder)) {
-    if (failure != nullptr) *failure = attempt.status;
-    return DestinationLock::kMissing;
+  const RunSummary searched = summary_;
+  summary_ = {};
+  summary_.unreadable_folders = searched.unreadable_folders;
+  summary_.missing_sources = searched.missing_sources;
+  // CopyFiles may also run by itself, outside a run and its workers.
+  std::unique_ptr<WorkerPool> own_workers;
+  WorkerPool* workers = workers_.get();
+  if (workers == nullptr && jobs_ > 1) {
+    own_workers = std::make_unique<WorkerPool>(jobs_);
+    workers = own_workers.get();
   }
-  destination_locks_.push_back(
-      {folder, std::move(attempt.lock), attempt.held_elsewhere, std::move(attempt.status)});
-  return answer(destination_locks_.back());
-}
-
-void BackupEngine::ReleaseDestinations() {
-  MutexLock guard(locks_mutex_);
-  destination_locks_.clear();
+  CopyPhase phase(*this, params_, fs_, monitor_, found_, locks_, summary_, started_);
+  phase.Run(workers);
 }
 
 void BackupEngine::SearchPhase(FoundEntries found) {
   monitor_.SetCommandState(false, false, true);
   monitor_.SetStopFlag(false);
-  unreadable_folders_ = 0;
   summary_ = {};
   started_ = std::chrono::steady_clock::now();
   {
@@ -168,7 +161,8 @@ void BackupEngine::SearchPhase(FoundEntries found) {
           monitor_.ReportFailure(RunMonitor::Failure::kMissingSource, named, {});
           continue;
         }
-        unreadable_folders_ += file_info_.CreateTree(folder, fs_, monitor_, workers_.get());
+        summary_.unreadable_folders +=
+            static_cast<std::size_t>(file_info_.CreateTree(folder, fs_, monitor_, workers_.get()));
         file_info_.MakeList(entries, fs_, monitor_, workers_.get());
         std::string ext_text = params_.GetExtList();
         if (!ext_text.empty() && ext_text[0] == ',') ext_text.erase(0, 1);
@@ -184,7 +178,6 @@ void BackupEngine::SearchPhase(FoundEntries found) {
     monitor_.ResetCursor();
     monitor_.ShowStatus(SystemText(engine_texts::kSearchFinished));
   }
-  summary_.unreadable_folders = static_cast<std::size_t>(unreadable_folders_);
   monitor_.FocusFoundList();
 }
 

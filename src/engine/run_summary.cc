@@ -42,6 +42,11 @@ std::string ElapsedText(std::chrono::milliseconds elapsed) {
   return text;
 }
 
+bool HasFailures(const RunSummary& summary) {
+  return summary.failed > 0 || summary.unreadable_folders > 0 || summary.missing_sources > 0 ||
+         summary.uncleared_folders > 0;
+}
+
 std::string SummaryText(const RunSummary& summary) {
   const std::string separator = Say("、", ", ");
   std::string text;
@@ -63,6 +68,10 @@ std::string SummaryText(const RunSummary& summary) {
   if (summary.missing_sources > 0) {
     text +=
         separator + Figure("ない検索フォルダ", "source folders missing", summary.missing_sources);
+  }
+  if (summary.uncleared_folders > 0) {
+    text += separator +
+            Figure("片付けられないフォルダ", "folders not cleared", summary.uncleared_folders);
   }
   text += separator + ElapsedText(summary.elapsed);
   return text;

@@ -41,6 +41,47 @@ class CopyPhaseTest : public EngineJobsTest {
 
 PIKOREM_FOR_EACH_ENGINE(CopyPhaseTest);
 
+// A folder that could not be made is not one the phase has written to: when
+// it is there for a later entry (a file in its way went, and a killed run had
+// left a temporary in the folder put there), that entry clears the leftover
+// before it writes. The pump of the second entry changes the destination
+// between the two entries, so one engine shows it (workers may copy both at
+// once).
+TEST(CopyPhaseFolders, AFolderNotMadeIsClearedWhenItAppearsLater) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no leftover is provably stale on Windows";
+#else
+  class Sequential : public EngineTest {
+   public:
+    void TestBody() override {}
+    void Check() {
+      engine.set_jobs(1);
+      UseDestination("E:\\Backup");
+      params.policy = 2;
+      box.WriteFile("C:\\Src\\a.jpg", "a");
+      box.WriteFile("C:\\Src\\b.jpg", "b");
+      const std::string folder = "E:\\Backup\\ImageDir\\CDrive\\Src";
+      box.WriteFile(folder, "in the way");
+      const std::string leftover = folder + "\\.pikorem-9-0000000000000009.tmp";
+      monitor.on_pump = [&](int pump) {
+        if (pump != 2) return;
+        std::filesystem::remove(box.Host(folder));
+        box.WriteFile(leftover, "half written");
+        std::filesystem::permissions(box.Host(leftover), std::filesystem::perms::sticky_bit,
+                                     std::filesystem::perm_options::add);
+      };
+      engine.SetFound({"C:\\Src\\a.jpg", "C:\\Src\\b.jpg"});
+      engine.CopyFiles();
+      EXPECT_EQ(monitor.log,
+                (std::vector<std::string>{folder + "\\a.jpg" + kFailed, folder + "\\b.jpg" + kOk}));
+      EXPECT_FALSE(box.Exists(leftover));
+      EXPECT_EQ(engine.Summary().uncleared_folders, 0u);
+    }
+  } run;
+  run.Check();
+#endif
+}
+
 TEST_P(CopyPhaseTest, PoliciesDecideByExistenceAndAge) {
   const std::time_t t = kBaseTime;
   const struct {
