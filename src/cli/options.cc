@@ -51,6 +51,8 @@ Status ParseOptions(const std::vector<std::string>& args, Options& options) {
       options.version = true;
     } else if (arg == "--dry-run") {
       options.dry_run = true;
+    } else if (arg == "--no-space-check") {
+      options.no_space_check = true;
     } else if (arg == "--ini") {
       if (i + 1 >= args.size()) {
         return UsageError(Say("--ini の後にファイル名がありません", "--ini needs a file name"));

@@ -1,5 +1,5 @@
 // The command line of the console runner:
-// pikorem-cli [--ini FILE] [--dry-run] [--jobs N] [--version].
+// pikorem-cli [--ini FILE] [--dry-run] [--jobs N] [--no-space-check] [--version].
 #pragma once
 
 #include <optional>
@@ -14,6 +14,8 @@ struct Options {
   bool help = false;
   bool version = false;
   bool dry_run = false;
+  // Copy all the same when the estimate says the destination is too small.
+  bool no_space_check = false;
   std::optional<std::string> ini;  // as given: a host path or a drive path
   std::optional<int> jobs;         // threads for the file work; none: the settings file's
 };

@@ -18,6 +18,7 @@
 #include "cli/terminal.h"
 #include "engine/backup_engine.h"
 #include "engine/engine_settings.h"
+#include "engine/engine_texts.h"
 #include "engine/run_summary.h"
 #include "params/params.h"
 #include "support/error.h"
@@ -102,6 +103,7 @@ int RunBackup(const Options& options) {
   }
   ConsoleMonitor console(*found, stdout, stderr, show_progress);
   monitor = &console;
+  console.set_copy_when_short(options.no_space_check);
   BackupEngine backup(params, *fs, console);
   backup.set_jobs(options.jobs ? *options.jobs : ReadJobs(*fs, settings));
   engine = &backup;
@@ -125,8 +127,19 @@ int RunBackup(const Options& options) {
     console.ClearProgressLine();
     PrintError(Say("標準出力に書き込めません", "cannot write to standard output"));
   }
+  if (options.dry_run) {
+    // What the copy would need, for a preview of a backup onto a small stick.
+    const BackupEngine::SpaceFigures space = backup.SearchedSpace();
+    if (space.known) {
+      console.ClearProgressLine();
+      const std::string text =
+          engine_texts::SpaceEstimateText(space.needed, space.available) + "\n";
+      std::fwrite(text.data(), 1, text.size(), stderr);
+    }
+  }
   console.ShowFinalStatus();
   if (output_failed) return kExitError;
+  if (backup.Summary().destination_full) return kExitDestinationFull;
   if (console.StoppedAtLastStatus()) return kExitStopped;
   // A folder that could not be read, or a named source folder that is missing,
   // left its files out, in a preview too.

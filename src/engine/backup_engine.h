@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,7 +46,22 @@ class BackupEngine {
   // is made and locked by the copy phase before anything is written to it.
   // Nothing is written to a destination the run does not hold, and nothing
   // through a link below it (FileServices::CopyFileBelow).
+  // Between its search and its copy phase, a run that would not fit its
+  // destination (space_estimate.h) asks the monitor (ConfirmShortSpace) once
+  // per such volume; declined, it copies nothing and throws Refusal with
+  // engine_texts::ShortSpaceText. With set_space_check(false) it does not ask.
   bool Run();
+  void set_space_check(bool check) { space_check_ = check; }
+
+  // The room the last search phase's files need at most (every file found as
+  // if new: `needed`) and the room on the destination's volume (`available`;
+  // `known` false when it cannot be told).
+  struct SpaceFigures {
+    std::uint64_t needed = 0;
+    std::uint64_t available = 0;
+    bool known = false;
+  };
+  SpaceFigures SearchedSpace() const;
 
   // What a search phase does with the entries it keeps.
   enum class FoundEntries {
@@ -110,6 +126,9 @@ class BackupEngine {
                      FoundEntries found);
   // MakeDestPath into `dest`.
   void MakeDestPathInto(const std::string& source, std::string& dest) const;
+  // Before the copy phase: whether the found list fits the destination, or
+  // the monitor says to copy all the same; throws Refusal otherwise.
+  void CheckSpace();
 
   ParamModel& params_;
   FileServices& fs_;
@@ -124,6 +143,9 @@ class BackupEngine {
   std::chrono::steady_clock::time_point started_;
   // The destinations this run holds (or tried to).
   DestinationLocks locks_;
+  bool space_check_ = true;
+  // The bytes of the files the last search phase kept (or told).
+  std::uint64_t found_bytes_ = 0;
   // The found list (Found()). The ages let "overwrite when newer" ask the
   // file system about the target alone.
   PathList found_;

@@ -13,6 +13,7 @@
 #include "engine/path_list.h"
 #include "engine/refusal.h"
 #include "engine/run_monitor.h"
+#include "engine/space_estimate.h"
 #include "engine/worker_pool.h"
 #include "params/params.h"
 #include "support/error.h"
@@ -88,6 +89,7 @@ bool BackupEngine::Run() {
   }
   RunningScope scope(running_, workers_, jobs_);
   SearchPhase(FoundEntries::kKept);
+  CheckSpace();
   CopyFiles();
   monitor_.SetCommandState(true, true, false);
   return true;
@@ -104,6 +106,29 @@ bool BackupEngine::Search(FoundEntries found) {
   SearchPhase(found);
   monitor_.SetCommandState(true, true, false);
   return true;
+}
+
+BackupEngine::SpaceFigures BackupEngine::SearchedSpace() const {
+  SpaceFigures figures;
+  figures.needed = found_bytes_;
+  figures.known = RoomAt(fs_, params_.destination(), figures.available);
+  return figures;
+}
+
+void BackupEngine::CheckSpace() {
+  if (!space_check_) return;
+  // Every file as if new is the most the copies can need: when that fits, no
+  // target need be asked (an unchanged rerun on a roomy disk costs nothing).
+  const std::string destination = params_.destination();
+  std::uint64_t available = 0;
+  if (RoomAt(fs_, destination, available) && found_bytes_ <= available) return;
+  for (const VolumeNeed& volume :
+       EstimateByVolume(*this, fs_, found_, params_.policy, destination)) {
+    if (volume.needed <= volume.available) continue;
+    if (monitor_.ConfirmShortSpace(volume.folder, volume.needed, volume.available)) continue;
+    monitor_.SetCommandState(true, true, false);
+    throw Refusal(engine_texts::ShortSpaceText(volume.needed, volume.available));
+  }
 }
 
 void BackupEngine::CopyFiles() {
@@ -131,6 +156,7 @@ void BackupEngine::SearchPhase(FoundEntries found) {
   monitor_.SetCommandState(false, false, true);
   monitor_.SetStopFlag(false);
   summary_ = {};
+  found_bytes_ = 0;
   started_ = std::chrono::steady_clock::now();
   {
     PathList entries;
@@ -196,7 +222,10 @@ void BackupEngine::FilterEntries(const PathList& entries, const std::vector<std:
     UpperExtOf(entry, ext);
     for (const std::string& item : items) {
       if (ext == item) {
-        if (found == FoundEntries::kKept) found_.Add(entry, {}, entries.Marked(i), entries.Age(i));
+        if (found == FoundEntries::kKept) {
+          found_.Add(entry, {}, entries.Marked(i), entries.Age(i), entries.Size(i));
+        }
+        found_bytes_ += entries.Size(i);
         path.assign(entry);
         monitor_.FoundAdded(path);
       }

@@ -24,7 +24,20 @@ void Fail(CopyOutcome& outcome, const std::string& target, std::string reason) {
 
 }  // namespace
 
+void CopyPhase::FailFull(CopyOutcome& outcome, const std::string& target, const Status& failure) {
+  Fail(outcome, target, ReasonOf(failure));
+  if (IsDiskFull(failure)) {
+    // No copy begins after this one: each would fail the same way, one by one.
+    outcome.full = true;
+    full_.store(true, std::memory_order_relaxed);
+  }
+}
+
 void CopyPhase::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
+  if (full_.load(std::memory_order_relaxed)) {
+    outcome.skipped = true;
+    return;
+  }
   if (order.refused) {
     if (Copies(order.policy)) Fail(outcome, order.dest, NotAPathReason());
     return;
@@ -154,7 +167,7 @@ void CopyPhase::CopyTo(const CopyOrder& order, const HeldLock& held, const std::
     // nothing out of it. Its failure reads as the copy's own would, whichever
     // copy to the folder comes first.
     if (Status reached = fs_.CreateFoldersBelow(held, folder.path); !reached.ok()) {
-      Fail(outcome, target, ReasonOf(reached.At(CopyStage::kWrite)));
+      FailFull(outcome, target, reached.At(CopyStage::kWrite));
       return;
     }
     folders_.ClearLeftovers(folder.path);
@@ -163,7 +176,7 @@ void CopyPhase::CopyTo(const CopyOrder& order, const HeldLock& held, const std::
   if (!copied.ok() && folder.assumed && !fs_.FolderExists(folder.path)) {
     // Gone since this run made or saw it: made again, as for a first copy.
     if (Status remade = fs_.CreateFoldersBelow(held, folder.path); !remade.ok()) {
-      Fail(outcome, target, ReasonOf(remade.At(CopyStage::kMakeFolder)));
+      FailFull(outcome, target, remade.At(CopyStage::kMakeFolder));
       return;
     }
     copied = fs_.CopyFileBelow(held, order.source_path, target);
@@ -171,9 +184,8 @@ void CopyPhase::CopyTo(const CopyOrder& order, const HeldLock& held, const std::
   if (!copied.ok()) {
     // Without its folder the copy fails for want of it; why the folder is
     // missing says more.
-    Fail(outcome, target,
-         folder.failure.ok() ? ReasonOf(copied)
-                             : ReasonOf(Status(folder.failure).At(CopyStage::kMakeFolder)));
+    FailFull(outcome, target,
+             folder.failure.ok() ? copied : Status(folder.failure).At(CopyStage::kMakeFolder));
     return;
   }
   outcome.lines.push_back({target, engine_texts::kCopyOk, false, {}});

@@ -16,6 +16,8 @@ struct CopyOrder {
   int policy = -1;
   // The source's age as its search found it; -1: ask the file system.
   std::int32_t source_age = -1;
+  // The source's size as its search found it.
+  std::uint64_t source_size = 0;
   // A name or path that cannot be written: it fails without a file call.
   bool refused = false;
 };
@@ -32,12 +34,18 @@ struct CopyOutcome {
   bool wrote = false;
   // Left alone because its target is as new as the source (overwrite when newer).
   bool current = false;
+  // Its copy failed because the destination's volume is full.
+  bool full = false;
+  // Not begun: an earlier copy found the destination full.
+  bool skipped = false;
 
   // As new, keeping the lines' room (an outcome is reused for later entries).
   void Clear() {
     lines.clear();
     wrote = false;
     current = false;
+    full = false;
+    skipped = false;
   }
 };
 

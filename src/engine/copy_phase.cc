@@ -53,7 +53,7 @@ void CopyPhase::Run(WorkerPool* workers) {
         [this](CopyPipeline::Job& job) { Report(job.order, job.outcome); },
         [this] {
           monitor_.PumpMessages();
-          return monitor_.StopFlag();
+          return monitor_.StopFlag() || full_.load(std::memory_order_relaxed);
         });
   }
   // Hashes the names that the copies claim; every claim is made here, on the
@@ -64,7 +64,9 @@ void CopyPhase::Run(WorkerPool* workers) {
     std::string status;
     for (std::size_t k = 0; k < count; ++k) {
       if (pipeline) pipeline->ReportFinished(false);
-      if (monitor_.StopFlag()) {
+      // A full destination ends the loop as a stop does: nothing more is
+      // begun, and what was begun is reported.
+      if (monitor_.StopFlag() || summary_.destination_full) {
         // What no worker has begun yet is not begun (but the entry announced
         // last, as the loop without workers handles it).
         if (pipeline) pipeline->Stop();
@@ -149,6 +151,7 @@ void CopyPhase::OrderFor(std::size_t k, const std::string& source, CopyOrder& or
   order.policy = params_.policy;
   order.destination.assign(params_.destination());
   order.source_age = found_.Age(k);
+  order.source_size = found_.Size(k);
 }
 
 }  // namespace pikorem

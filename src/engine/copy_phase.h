@@ -73,6 +73,9 @@ class CopyPhase {
   void CopyTo(const CopyOrder& order, const HeldLock& held, const std::string& target,
               const TargetFolder& folder, CopyOutcome& outcome);
 
+  // Fails the copy to `target` with `failure`; a full volume stops the phase.
+  void FailFull(CopyOutcome& outcome, const std::string& target, const Status& failure);
+
   // Reports one entry's outcome on the run's thread: its lines, failures and
   // progress step.
   void Report(const CopyOrder& order, const CopyOutcome& outcome);
@@ -92,6 +95,9 @@ class CopyPhase {
   PhaseFolders folders_;
   // Destination folders written to (to be made durable at the end).
   std::vector<std::string> written_destinations_;
+  // Set by the first copy that finds the destination full: no copy begins
+  // after it (the copies in flight finish).
+  std::atomic<bool> full_{false};
 };
 
 // The reason of a failed copy: the side that failed, then the system's reason.

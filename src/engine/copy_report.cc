@@ -19,20 +19,28 @@ std::string ReasonOf(const Status& failure) {
 }
 
 void CopyPhase::Report(const CopyOrder& order, const CopyOutcome& outcome) {
+  // Not begun for a full destination: neither handled nor logged.
+  if (outcome.skipped) return;
   ++summary_.handled;
   if (outcome.current) ++summary_.current;
   for (const CopyOutcome::Line& line : outcome.lines) {
     if (line.failed) {
+      if (outcome.full && !summary_.destination_full) {
+        // The one message that says why the run ends here, naming the
+        // destination; copies in flight beside it keep their own reasons.
+        summary_.destination_full = true;
+        FailCopy(line.target, engine_texts::DestinationFullReason(order.destination) + line.reason);
+        continue;
+      }
       FailCopy(line.target, line.reason);
       continue;
     }
     monitor_.AddLog(line.target + SystemText(line.suffix));
     if (line.suffix == engine_texts::kNotCopied) {
       ++summary_.not_copied;
-    } else if (line.target != order.dest) {
-      ++summary_.numbered;
     } else {
-      ++summary_.copied;
+      ++(line.target != order.dest ? summary_.numbered : summary_.copied);
+      summary_.bytes_copied += order.source_size;
     }
   }
   if (outcome.wrote && std::find(written_destinations_.rbegin(), written_destinations_.rend(),
@@ -69,8 +77,10 @@ void CopyPhase::Finish() {
   summary_.stopped = monitor_.StopFlag();
   summary_.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - started_);
-  monitor_.ShowStatus(
-      SystemText(summary_.stopped ? engine_texts::kCopyStopped : engine_texts::kCopyFinished));
+  // A run that ended on a full destination did not finish either.
+  monitor_.ShowStatus(SystemText(summary_.stopped || summary_.destination_full
+                                     ? engine_texts::kCopyStopped
+                                     : engine_texts::kCopyFinished));
   monitor_.ShowSummary(summary_);
 }
 

@@ -21,8 +21,9 @@ std::uint32_t StoredLength(const char* stored) {
 
 }  // namespace
 
-TFileInfo::TFileInfo(std::string_view name, std::int32_t time, std::uint32_t attr)
-    : time_(time), attr_(attr) {
+TFileInfo::TFileInfo(std::string_view name, std::int32_t time, std::uint32_t attr,
+                     std::uint64_t size)
+    : time_(time), attr_(attr), size_(size) {
   SetName(name);
 }
 
@@ -45,9 +46,10 @@ void TFileInfo::SetName(std::string_view name) {
   name_ = std::move(stored);
 }
 
-TFileInfo* TFileInfo::AddChild(std::string_view name, std::int32_t time, std::uint32_t attr) {
+TFileInfo* TFileInfo::AddChild(std::string_view name, std::int32_t time, std::uint32_t attr,
+                               std::uint64_t size) {
   if (!children_) children_ = std::make_unique<std::vector<std::unique_ptr<TFileInfo>>>();
-  children_->push_back(std::make_unique<TFileInfo>(name, time, attr));
+  children_->push_back(std::make_unique<TFileInfo>(name, time, attr, size));
   return children_->back().get();
 }
 
@@ -107,7 +109,7 @@ int TFileInfo::ScanFolder(const std::string& dir, std::vector<FolderId>& on_path
       monitor.PumpMessages();
       continue;
     }
-    TFileInfo* child = AddChild(entry.name, entry.time, entry.attr);
+    TFileInfo* child = AddChild(entry.name, entry.time, entry.attr, entry.size);
     if (entry.attr & kAttrDirectory) {
       child_dir.assign(dir).append(1, '\\').append(entry.name);
       FolderId id;
@@ -169,7 +171,7 @@ void TFileInfo::ListInto(std::string& path, PathList& list, FileServices& fs, Ru
   } else {
     // A file keeps the age its search found, for the copy phase; the root's
     // own time is the scan's start, not an age.
-    list.Add(path, {}, unwritable, prefix_length == 0 ? PathList::kNoAge : time_);
+    list.Add(path, {}, unwritable, prefix_length == 0 ? PathList::kNoAge : time_, size_);
   }
   if (children_) {
     path.push_back('\\');

@@ -26,7 +26,7 @@ class WorkerPool;
 class TFileInfo {
  public:
   TFileInfo() = default;
-  TFileInfo(std::string_view name, std::int32_t time, std::uint32_t attr);
+  TFileInfo(std::string_view name, std::int32_t time, std::uint32_t attr, std::uint64_t size = 0);
   virtual ~TFileInfo();
   TFileInfo(const TFileInfo&) = delete;
   TFileInfo& operator=(const TFileInfo&) = delete;
@@ -40,6 +40,9 @@ class TFileInfo {
   std::int32_t Time() const { return time_; }
   // Attribute bits as the directory search gave them (0 for the root).
   std::uint32_t Attr() const { return attr_; }
+  // The file's size as the directory search gave it (0 for a folder): what a
+  // copy of it will write, known without asking again.
+  std::uint64_t Size() const { return size_; }
 
   // Makes this node the root of a new tree for `path` and scans it. Returns
   // the number of folders that could not be read (see Scan). With `workers`,
@@ -58,12 +61,14 @@ class TFileInfo {
   // out of the tree.
   int Scan(const std::string& dir, FileServices& fs, RunMonitor& monitor);
   // Appends and returns a new child.
-  TFileInfo* AddChild(std::string_view name, std::int32_t time, std::uint32_t attr);
+  TFileInfo* AddChild(std::string_view name, std::int32_t time, std::uint32_t attr,
+                      std::uint64_t size = 0);
   // The number of children (0 when there are none).
   int ChildCount() const;
   // The child at `index`, or null when there is none.
   TFileInfo* Child(int index) const;
-  // Clears `list` and fills it with the pre-order listing of the tree. An
+  // Clears `list` and fills it with the pre-order listing of the tree, each
+  // file with the age and size its search found. An
   // entry whose name cannot be written in a path is listed with the attributes
   // its search gave (its path would name something else) and marked in `list`.
   // With `workers`, they ask the attributes ahead while this thread lists: the
@@ -105,6 +110,7 @@ class TFileInfo {
 
   std::int32_t time_ = 0;
   std::uint32_t attr_ = 0;
+  std::uint64_t size_ = 0;
   std::unique_ptr<char[]> name_;  // a 32-bit length followed by the bytes
   std::unique_ptr<std::vector<std::unique_ptr<TFileInfo>>> children_;
 };

@@ -146,7 +146,8 @@ class TFileInfo::ScanSession {
         continue;
       }
       ++position;
-      read.nodes.push_back(std::make_unique<TFileInfo>(entry.name, entry.time, entry.attr));
+      read.nodes.push_back(
+          std::make_unique<TFileInfo>(entry.name, entry.time, entry.attr, entry.size));
       FolderRead::Below below;
       if (entry.attr & kAttrDirectory) {
         if (!NameFitsPath(entry.name)) {
@@ -380,7 +381,7 @@ void TFileInfo::ListAhead(std::string& path, bool is_folder, bool unwritable, Pa
   } else {
     // A file keeps the age its search found, for the copy phase; the root's
     // own time is the scan's start, not an age.
-    list.Add(path, {}, unwritable, prefix_length == 0 ? PathList::kNoAge : time_);
+    list.Add(path, {}, unwritable, prefix_length == 0 ? PathList::kNoAge : time_, size_);
   }
   if (children_ && !children_->empty()) {
     path.push_back('\\');

@@ -44,17 +44,18 @@ std::string ElapsedText(std::chrono::milliseconds elapsed) {
 
 bool HasFailures(const RunSummary& summary) {
   return summary.failed > 0 || summary.unreadable_folders > 0 || summary.missing_sources > 0 ||
-         summary.uncleared_folders > 0;
+         summary.uncleared_folders > 0 || summary.destination_full;
 }
 
 std::string SummaryText(const RunSummary& summary) {
   const std::string separator = Say("、", ", ");
   std::string text;
-  if (summary.stopped) {
+  if (summary.stopped || summary.destination_full) {
     const std::string handled = std::to_string(summary.handled);
     const std::string found = std::to_string(summary.found);
-    text = Japanese() ? found + SystemText(" 件中 ") + handled + SystemText(" 件で中止")
-                      : "stopped after " + handled + " of " + found;
+    if (summary.destination_full) text = Say("保存先がいっぱいのため ", "destination full: ");
+    text += Japanese() ? found + SystemText(" 件中 ") + handled + SystemText(" 件で中止")
+                       : "stopped after " + handled + " of " + found;
     text += separator;
   }
   text += Figure("コピー", "copied", summary.copied);

@@ -40,9 +40,10 @@ bool HasFailures(const RunSummary& summary);
 // The summary as one line, short enough for a status bar, in the program's
 // language and the system's code page: "コピー 12、最新のまま 3、別名 1、
 // コピーしない 0、失敗 2、4.2 秒"; the folders that could not be read and the
-// missing source folders and the folders not cleared follow the failures when
-// there are any; a stopped run
-// starts with how far it got ("100 件中 40 件で中止、").
+// missing source folders, the folders not cleared follow the failures when
+// there are any; a stopped run starts with how far it got ("100 件中 40 件で
+// 中止、"), and one that ended on a full destination says so first
+// ("保存先がいっぱいのため 100 件中 40 件で中止、").
 std::string SummaryText(const RunSummary& summary);
 
 // An elapsed time as the summary writes it: "4.2 秒", "3 分 05 秒",

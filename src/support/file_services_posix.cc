@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -172,6 +173,7 @@ class PosixDirSearch final : public DirSearch {
       if (!entry.unreadable.ok()) entry.unreadable = Status();
       entry.attr = AttributesOf(st, entry.name);
       entry.time = SharedClock().ToDos(ModTimeOf(st));
+      entry.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
       // As FolderIdentity: the folder a link leads to.
       entry.has_identity = S_ISDIR(st.st_mode);
       entry.volume = static_cast<std::uint64_t>(st.st_dev);
@@ -274,6 +276,22 @@ class PosixFileServices final : public FileServices {
     struct stat st {};
     if (!HostInto(path, host, nullptr) || !StatEntry(host, st) || S_ISDIR(st.st_mode)) return -1;
     return SharedClock().ToDos(ModTimeOf(st));
+  }
+
+  std::int64_t FileSize(const std::string& path) override {
+    std::string& host = QueryBuffer();
+    struct stat st {};
+    if (!HostInto(path, host, nullptr) || !StatEntry(host, st) || S_ISDIR(st.st_mode)) return -1;
+    return static_cast<std::int64_t>(st.st_size);
+  }
+
+  Status FreeSpace(const std::string& path, std::uint64_t& available) override {
+    const std::string host = Host(path);
+    if (host.empty()) return NoHostPath(path);
+    struct statvfs st {};
+    if (::statvfs(host.c_str(), &st) != 0) return FromErrno(errno);
+    available = static_cast<std::uint64_t>(st.f_bavail) * static_cast<std::uint64_t>(st.f_frsize);
+    return {};
   }
 
   Status MakeFolder(const std::string& dir) override {

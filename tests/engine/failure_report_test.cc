@@ -163,8 +163,9 @@ TEST_P(FailureReportTest, AFullDiskIsReportedAndKeepsTheOldTarget) {
   box.WriteFile("C:\\Src\\a.jpg", std::string(1 << 20, 'n'));
   Copy({"C:\\Src\\a.jpg"});
   EXPECT_EQ(monitor.log, Lines{target + Sys(" :コピー失敗!!")});
-  EXPECT_EQ(ReasonAfterLine(target),
-            Sys("コピー先への書き込みに失敗: ") + FromErrno(ENOSPC).message());
+  EXPECT_EQ(ReasonAfterLine(target), Sys("保存先 F:\\Backup がいっぱいのため中止します: "
+                                        "コピー先への書き込みに失敗: ") +
+                                        FromErrno(ENOSPC).message());
   EXPECT_EQ(box.ReadFile(target), "old");
   std::vector<std::string> names;
   for (const auto& entry :
