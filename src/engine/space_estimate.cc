@@ -17,11 +17,12 @@ namespace pikorem {
 
 namespace {
 
-// `folder` or its nearest parent that exists; empty when none does.
+// `folder` or its nearest parent that exists, named without a final '\'
+// (but at a drive's root); empty when none does.
 std::string ExistingFolder(FileServices& fs, std::string folder) {
   while (!folder.empty()) {
+    if (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
     if (fs.FolderExists(folder)) return folder;
-    if (folder.back() == '\\') folder.pop_back();
     const std::string parent = FolderOf(folder);
     if (parent.size() >= folder.size()) break;
     folder = parent;
