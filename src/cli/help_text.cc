@@ -123,10 +123,10 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
 
 終了コード / Exit status:
   0  正常終了、失敗なし                finished, nothing failed
-  1  コピーに失敗したファイル、読めないフォルダ、ない検索フォルダ、または
+  1  コピーに失敗したファイル、読めないフォルダやファイル、ない検索フォルダ、または
      一時ファイルを片付けられない保存先のフォルダがある
                                        finished, at least one copy failed, a
-                                       folder could not be read, a source
+                                       folder or file could not be read, a source
                                        folder is missing, or leftovers in the
                                        destination could not be cleared
   2  引数または設定ファイルの誤り、実行しない設定、別の実行が書き込み中の

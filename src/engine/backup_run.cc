@@ -140,6 +140,7 @@ void BackupEngine::CopyFiles() {
   const RunSummary searched = summary_;
   summary_ = {};
   summary_.unreadable_folders = searched.unreadable_folders;
+  summary_.unreadable_entries = searched.unreadable_entries;
   summary_.missing_sources = searched.missing_sources;
   // CopyFiles may also run by itself, outside a run and its workers.
   std::unique_ptr<WorkerPool> own_workers;
@@ -187,8 +188,9 @@ void BackupEngine::SearchPhase(FoundEntries found) {
           monitor_.ReportFailure(RunMonitor::Failure::kMissingSource, named, {});
           continue;
         }
-        summary_.unreadable_folders +=
-            static_cast<std::size_t>(file_info_.CreateTree(folder, fs_, monitor_, workers_.get()));
+        const ScanFailures unread = file_info_.CreateTree(folder, fs_, monitor_, workers_.get());
+        summary_.unreadable_folders += static_cast<std::size_t>(unread.folders);
+        summary_.unreadable_entries += static_cast<std::size_t>(unread.entries);
         file_info_.MakeList(entries, fs_, monitor_, workers_.get());
         std::string ext_text = params_.GetExtList();
         if (!ext_text.empty() && ext_text[0] == ',') ext_text.erase(0, 1);

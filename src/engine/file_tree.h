@@ -23,6 +23,18 @@ class FileServices;
 class RunMonitor;
 class WorkerPool;
 
+// What a scan could not read: folders (kUnreadableFolder reports) and entries
+// whose attributes it could not read (kUnreadableEntry reports).
+struct ScanFailures {
+  int folders = 0;
+  int entries = 0;
+  ScanFailures& operator+=(const ScanFailures& other) {
+    folders += other.folders;
+    entries += other.entries;
+    return *this;
+  }
+};
+
 class TFileInfo {
  public:
   TFileInfo() = default;
@@ -45,11 +57,11 @@ class TFileInfo {
   std::uint64_t Size() const { return size_; }
 
   // Makes this node the root of a new tree for `path` and scans it. Returns
-  // the number of folders that could not be read (see Scan). With `workers`,
+  // what could not be read (see Scan). With `workers`,
   // they read the folders ahead while this thread builds the tree: the same
   // tree, statuses, pumps, stop tests and reports as without them.
-  int CreateTree(const std::string& path, FileServices& fs, RunMonitor& monitor,
-                 WorkerPool* workers = nullptr);
+  ScanFailures CreateTree(const std::string& path, FileServices& fs, RunMonitor& monitor,
+                          WorkerPool* workers = nullptr);
   // Adds the entries of folder `dir` below this node, recursively. Folder links
   // are followed, except one that leads back to a folder on the path being
   // scanned: it is recorded but not entered, so link loops end. A folder whose
@@ -57,9 +69,9 @@ class TFileInfo {
   // entered: its path would name another folder. Each folder that cannot be
   // read, and each such folder, is reported to the monitor
   // (kUnreadableFolder, with the reason) and counted in the result; so is each
-  // entry whose attributes cannot be read (kUnreadableEntry), which is left
-  // out of the tree.
-  int Scan(const std::string& dir, FileServices& fs, RunMonitor& monitor);
+  // entry whose attributes cannot be read (kUnreadableEntry, counted apart),
+  // which is left out of the tree.
+  ScanFailures Scan(const std::string& dir, FileServices& fs, RunMonitor& monitor);
   // Appends and returns a new child.
   TFileInfo* AddChild(std::string_view name, std::int32_t time, std::uint32_t attr,
                       std::uint64_t size = 0);
@@ -87,8 +99,8 @@ class TFileInfo {
   static bool IdentityOf(const DirEntry& entry, const std::string& path, FileServices& fs,
                          FolderId& id);
 
-  int ScanFolder(const std::string& dir, std::vector<FolderId>& on_path, FileServices& fs,
-                 RunMonitor& monitor);
+  ScanFailures ScanFolder(const std::string& dir, std::vector<FolderId>& on_path, FileServices& fs,
+                          RunMonitor& monitor);
   // Reports entry `name` of folder `dir`, whose attributes could not be read.
   static void ReportUnreadable(RunMonitor& monitor, const std::string& dir, const std::string& name,
                                const Status& why);
@@ -102,8 +114,9 @@ class TFileInfo {
   struct FolderRead;
   class ScanSession;
   class ListSession;
-  int ScanWith(const std::string& dir, FileServices& fs, RunMonitor& monitor, WorkerPool& workers);
-  int Assemble(FolderRead& read, ScanSession& session, RunMonitor& monitor);
+  ScanFailures ScanWith(const std::string& dir, FileServices& fs, RunMonitor& monitor,
+                        WorkerPool& workers);
+  ScanFailures Assemble(FolderRead& read, ScanSession& session, RunMonitor& monitor);
   void ListWith(PathList& list, FileServices& fs, RunMonitor& monitor, WorkerPool& workers);
   void ListAhead(std::string& path, bool is_folder, bool unwritable, PathList& list,
                  RunMonitor& monitor, ListSession& session);

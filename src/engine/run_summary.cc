@@ -43,8 +43,8 @@ std::string ElapsedText(std::chrono::milliseconds elapsed) {
 }
 
 bool HasFailures(const RunSummary& summary) {
-  return summary.failed > 0 || summary.unreadable_folders > 0 || summary.missing_sources > 0 ||
-         summary.uncleared_folders > 0 || summary.destination_full;
+  return summary.failed > 0 || summary.unreadable_folders > 0 || summary.unreadable_entries > 0 ||
+         summary.missing_sources > 0 || summary.uncleared_folders > 0 || summary.destination_full;
 }
 
 std::string SummaryText(const RunSummary& summary) {
@@ -65,6 +65,9 @@ std::string SummaryText(const RunSummary& summary) {
   text += separator + Figure("失敗", "failed", summary.failed);
   if (summary.unreadable_folders > 0) {
     text += separator + Figure("読めないフォルダ", "folders not read", summary.unreadable_folders);
+  }
+  if (summary.unreadable_entries > 0) {
+    text += separator + Figure("読めないファイル", "files not read", summary.unreadable_entries);
   }
   if (summary.missing_sources > 0) {
     text +=

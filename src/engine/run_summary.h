@@ -19,6 +19,8 @@ struct RunSummary {
   std::size_t not_copied = 0;  // " :コピーしない" (the target exists, policy "do not copy")
   std::size_t failed = 0;      // " :コピー失敗!!" lines
   std::size_t unreadable_folders = 0;
+  // Entries a folder lists whose attributes could not be read (left out).
+  std::size_t unreadable_entries = 0;
   std::size_t missing_sources = 0;  // named source folders that do not exist
   // Folders of the destination whose leftover temporary files could not be cleared.
   std::size_t uncleared_folders = 0;

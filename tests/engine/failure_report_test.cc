@@ -267,7 +267,15 @@ TEST_P(FailureReportTest, EntriesThatCannotBeQueriedAreReportedAndCounted) {
   const auto seen = RunAsNobody(
       [&] {
         engine.Run();
-        std::string text = "unreadable " + std::to_string(engine.UnreadableFolders()) + "\n";
+        // Counted as what they are: entries, not folders, and said so.
+        std::string text = "folders " + std::to_string(engine.Summary().unreadable_folders) +
+                           ", entries " + std::to_string(engine.Summary().unreadable_entries) +
+                           "\n";
+        const std::string summary = SummaryText(engine.Summary());
+        text += summary.find(Sys("読めないファイル 3")) != std::string::npos &&
+                        summary.find(Sys("読めないフォルダ")) == std::string::npos
+                    ? "named as files\n"
+                    : summary + "\n";
         Lines entries;
         for (const auto& failure : monitor.failures) {
           entries.push_back((failure.kind == Failure::kUnreadableEntry ? "entry " : "other ") +
@@ -283,7 +291,8 @@ TEST_P(FailureReportTest, EntriesThatCannotBeQueriedAreReportedAndCounted) {
   if (!seen) GTEST_SKIP() << why_not;
   const std::string denied = FromErrno(EACCES).message();
   EXPECT_EQ(*seen,
-            "unreadable 3\n"
+            "folders 0, entries 3\n"
+            "named as files\n"
             "entry C:\\Src\\listed\\b.jpg: " +
                 denied +
                 "\n"
