@@ -2,6 +2,7 @@
 // the target's folder, decide by the policy, copy. On any thread; nothing here
 // calls the monitor.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -9,7 +10,9 @@
 #include "engine/copy_order.h"
 #include "engine/copy_phase.h"
 #include "engine/engine_texts.h"
+#include "engine/name_fold.h"
 #include "engine/numbered_name.h"
+#include "engine/path_list.h"
 #include "support/file_services.h"
 #include "support/path_names.h"
 #include "support/text.h"
@@ -23,6 +26,51 @@ void Fail(CopyOutcome& outcome, const std::string& target, std::string reason) {
 }
 
 }  // namespace
+
+std::uint64_t FoldedKey(std::string_view target) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  FoldName(ActiveCodePage(), target, [&hash](unsigned char c) {
+    hash ^= c == '/' ? '\\' : c;
+    hash *= 1099511628211ULL;
+  });
+  return hash;
+}
+
+std::uint64_t ExactKey(std::string_view target) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const char c : target) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ULL;
+  }
+  return hash;
+}
+
+bool CopyPhase::LandsOnAWrittenTarget(const CopyOrder& order) {
+  if (!wrote_any_.load(std::memory_order_acquire)) return false;
+  Written first{};
+  {
+    MutexLock lock(written_mutex_);
+    const auto found = written_.find(FoldedKey(order.dest));
+    if (found == written_.end()) return false;
+    first = found->second;
+  }
+  // The same source found twice (its extension listed twice) is copied again.
+  if (found_[first.index] == order.source) return false;
+  if (first.exact == ExactKey(order.dest)) return true;
+  // Another spelling of a written name: one file when something answers to
+  // this spelling and the folder holds no entry of exactly this name (a
+  // destination that folds case); two files where it tells them apart.
+  if (!fs_.FileExists(order.dest)) return false;
+  std::string folder = FolderOf(order.dest);
+  const std::string name = order.dest.substr(folder.size());
+  if (folder.size() > 3) folder.pop_back();
+  std::unique_ptr<DirSearch> search = fs_.Search(folder);
+  DirEntry entry;
+  while (search->Next(entry)) {
+    if (entry.name == name) return false;
+  }
+  return true;
+}
 
 void CopyPhase::FailFull(CopyOutcome& outcome, const std::string& target, const Status& failure) {
   Fail(outcome, target, ReasonOf(failure));
@@ -46,6 +94,13 @@ void CopyPhase::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
   // each one is held before anything is written to it.
   const HeldLock* held = nullptr;
   if (!HoldDestination(order, held, outcome)) return;
+  // Two sources that land on one target: the second is not copied over the
+  // first, nor taken for a backup that was there; a numbered name is a name
+  // of its own.
+  if (order.policy != kNumberedName && Copies(order.policy) && LandsOnAWrittenTarget(order)) {
+    Fail(outcome, order.dest, engine_texts::SameTargetReason());
+    return;
+  }
   const std::string& dest = order.dest;
   // The destination folder is made when missing, before anything is copied
   // into it. A target that exists shows its folder exists: that folder is not
@@ -190,6 +245,8 @@ void CopyPhase::CopyTo(const CopyOrder& order, const HeldLock& held, const std::
   }
   outcome.lines.push_back({target, engine_texts::kCopyOk, false, {}});
   outcome.wrote = true;
+  outcome.written_folded = FoldedKey(target);
+  outcome.written_exact = ExactKey(target);
 }
 
 }  // namespace pikorem

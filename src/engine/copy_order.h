@@ -2,6 +2,7 @@
 // and what copying it gave, to be reported on the run's thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 namespace pikorem {
 
 struct CopyOrder {
+  std::size_t index = 0;    // its place in the found list
   std::string source;       // the found entry, as found
   std::string source_path;  // the source as the copy reads it (see BackupEngine::OrderFor)
   std::string dest;         // the normalised destination path
@@ -38,6 +40,10 @@ struct CopyOutcome {
   bool full = false;
   // Not begun: an earlier copy found the destination full.
   bool skipped = false;
+  // The target written (when `wrote`), as a file system that folds case
+  // names it, and as written (CopyPhase::TargetKeys).
+  std::uint64_t written_folded = 0;
+  std::uint64_t written_exact = 0;
 
   // As new, keeping the lines' room (an outcome is reused for later entries).
   void Clear() {

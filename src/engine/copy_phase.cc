@@ -136,6 +136,7 @@ std::size_t CopyPhase::FilesInFlight(int workers) {
 }
 
 void CopyPhase::OrderFor(std::size_t k, const std::string& source, CopyOrder& order) {
+  order.index = k;
   order.source.assign(source);
   order.source_path.assign(source);
   // A source on the current drive ('\Work\a.jpg') is read on the drive current

@@ -17,11 +17,16 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/destination_locks.h"
 #include "engine/phase_folders.h"
+#include "support/mutex.h"
+#include "support/thread_annotations.h"
 
 namespace pikorem {
 
@@ -95,10 +100,32 @@ class CopyPhase {
   PhaseFolders folders_;
   // Destination folders written to (to be made durable at the end).
   std::vector<std::string> written_destinations_;
+  // The targets this phase wrote, by their name as a case-insensitive file
+  // system reads it: the entry that wrote it first and the name's exact hash.
+  // A later entry of another source that lands on one of them is a
+  // collision (two files made one on a FAT stick), not a target that was
+  // there before.
+  struct Written {
+    std::size_t index;
+    std::uint64_t exact;
+  };
+  Mutex written_mutex_;
+  std::unordered_map<std::uint64_t, Written> written_ GUARDED_BY(written_mutex_);
+  std::atomic<bool> wrote_any_{false};  // written_ is not empty
+  // True when `order`'s target is a file this phase wrote for another source.
+  bool LandsOnAWrittenTarget(const CopyOrder& order);
+  // Remembers what `outcome` wrote (on the run's thread).
+  void RememberWritten(const CopyOrder& order, const CopyOutcome& outcome);
+
   // Set by the first copy that finds the destination full: no copy begins
   // after it (the copies in flight finish).
   std::atomic<bool> full_{false};
 };
+
+// A target's name hashed as a file system that folds case reads it
+// (name_fold.h, '/' as '\'), and as written.
+std::uint64_t FoldedKey(std::string_view target);
+std::uint64_t ExactKey(std::string_view target);
 
 // The reason of a failed copy: the side that failed, then the system's reason.
 std::string ReasonOf(const Status& failure);

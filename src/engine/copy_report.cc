@@ -43,11 +43,18 @@ void CopyPhase::Report(const CopyOrder& order, const CopyOutcome& outcome) {
       summary_.bytes_copied += order.source_size;
     }
   }
+  if (outcome.wrote) RememberWritten(order, outcome);
   if (outcome.wrote && std::find(written_destinations_.rbegin(), written_destinations_.rend(),
                                  order.destination) == written_destinations_.rend()) {
     written_destinations_.push_back(order.destination);
   }
   monitor_.StepProgress();
+}
+
+void CopyPhase::RememberWritten(const CopyOrder& order, const CopyOutcome& outcome) {
+  MutexLock lock(written_mutex_);
+  written_.try_emplace(outcome.written_folded, Written{order.index, outcome.written_exact});
+  wrote_any_.store(true, std::memory_order_release);
 }
 
 void CopyPhase::FailCopy(const std::string& target, const std::string& reason) {

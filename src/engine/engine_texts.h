@@ -70,6 +70,14 @@ std::string SpaceEstimateText(std::uint64_t needed, std::uint64_t available);
 // the system's reason: the run stops there.
 std::string DestinationFullReason(const std::string& destination);
 
+// Why a copy fails whose target is a file this run wrote for another source
+// (a destination that does not tell upper from lower case makes two names one).
+inline const std::string& SameTargetReason() {
+  return Say("この実行で別のファイルをコピーした名前です(保存先は大文字と小文字を区別しません)",
+             "another file of this run was copied to this name (the destination does not tell "
+             "upper from lower case)");
+}
+
 // What a failed copy's reason starts with: the side of the copy that failed,
 // by CopyStage, before the system's own reason; in the program's language.
 inline constexpr const char* kStageTexts[2][5] = {

@@ -177,7 +177,8 @@ class FileServices {
 
   // The bytes that the user may still write on the volume holding the folder
   // `path` (POSIX: statvfs's f_bavail, the room left to unprivileged users;
-  // Windows: GetDiskFreeSpaceEx, quotas counted). Fails with its reason.
+  // Windows: GetDiskFreeSpaceEx, quotas counted). Fails with its reason, also
+  // where the file system tells no size at all (some FUSE drivers).
   virtual Status FreeSpace(const std::string& path, std::uint64_t& available) = 0;
 
   // Creates `path` with its missing parents, parents first; one trailing '\' is

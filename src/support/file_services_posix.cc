@@ -290,6 +290,12 @@ class PosixFileServices final : public FileServices {
     if (host.empty()) return NoHostPath(path);
     struct statvfs st {};
     if (::statvfs(host.c_str(), &st) != 0) return FromErrno(errno);
+    // Some FUSE drivers (fusefat) tell no size at all: nothing is known then,
+    // which is not "no room".
+    if (st.f_blocks == 0) {
+      return Status::Failure(0, Say("このファイルシステムは空き領域を知らせません",
+                                    "the file system does not tell its free space"));
+    }
     available = static_cast<std::uint64_t>(st.f_bavail) * static_cast<std::uint64_t>(st.f_frsize);
     return {};
   }
