@@ -129,6 +129,22 @@ void CopyPhase::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
     }
     if (folder.failure.ok()) folders_.Remember(folder.path, made);
   };
+  // The questions about the target below the destination (is it there, how
+  // old) are asked of a folder reached as the writes reach it: a link on the
+  // way fails them as it fails a write, rather than answering for the folder
+  // it leads to. Once per folder and phase.
+  if (order.policy == kDoNotCopy || order.policy == kOverwriteWhenNewer ||
+      order.policy == kNumberedName) {
+    with_path();
+    if (!folders_.Reached(folder.path)) {
+      bool exists = false;
+      if (Status reached = fs_.ReachFolderBelow(*held, folder.path, exists); !reached.ok()) {
+        FailFull(outcome, dest, reached.At(CopyStage::kWrite));
+        return;
+      }
+      if (exists) folders_.RememberReached(folder.path);
+    }
+  }
   switch (order.policy) {
     case kDoNotCopy:
       if (fs_.FileExists(dest)) {

@@ -34,6 +34,22 @@ void PhaseFolders::Remember(const std::string& folder, bool made) {
   last_.store(&entry, std::memory_order_release);
 }
 
+bool PhaseFolders::Reached(const std::string& folder) {
+  if (const Facts* last = Last(folder); last != nullptr && last->reached) return true;
+  MutexLock lock(mutex_);
+  const auto found = folders_.find(folder);
+  if (found == folders_.end()) return false;
+  last_.store(&*found, std::memory_order_release);
+  return found->second.reached;
+}
+
+void PhaseFolders::RememberReached(const std::string& folder) {
+  MutexLock lock(mutex_);
+  Map::value_type& entry = *folders_.try_emplace(folder).first;
+  entry.second.reached = true;
+  last_.store(&entry, std::memory_order_release);
+}
+
 void PhaseFolders::ClearLeftovers(const std::string& folder) {
   const Status cleared = fs_.ClearStaleTemporaries(folder);
   MutexLock lock(mutex_);

@@ -31,6 +31,11 @@ class PhaseFolders {
   bool Known(const std::string& folder) LOCKS_EXCLUDED(mutex_);
   void Remember(const std::string& folder, bool made) LOCKS_EXCLUDED(mutex_);
 
+  // Whether the phase has reached `folder` as its writes do (no link on the
+  // way) and found it there; RememberReached tells it so.
+  bool Reached(const std::string& folder) LOCKS_EXCLUDED(mutex_);
+  void RememberReached(const std::string& folder) LOCKS_EXCLUDED(mutex_);
+
   // Clears the leftovers of killed runs from `folder` before the first write
   // to it. A failure (no descriptors left, a folder that cannot be read) is
   // kept: a later write to the folder tries again, and so does the end of the
@@ -45,6 +50,7 @@ class PhaseFolders {
   struct Facts {
     std::atomic<bool> known{false};
     std::atomic<bool> written{false};
+    std::atomic<bool> reached{false};
   };
   using Map = std::unordered_map<std::string, Facts>;
 

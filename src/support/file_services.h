@@ -233,6 +233,12 @@ class FileServices {
   // LinkInDestinationReason(), and nothing is written through it. Where the
   // platform cannot tell, the same as CreateFolders and CopyFile.
   virtual Status CreateFoldersBelow(const HeldLock& held, const std::string& path);
+  // Whether the folder `folder` below the held folder is there, reached as
+  // the writes reach it (no link followed): `exists` true when it is, false
+  // when it or a folder on the way is missing (or a file). Fails as the
+  // writes do for a link on the way (LinkInDestinationReason()). Where the
+  // platform cannot tell, FolderExists.
+  virtual Status ReachFolderBelow(const HeldLock& held, const std::string& folder, bool& exists);
   virtual Status CopyFileBelow(const HeldLock& held, const std::string& source,
                                const std::string& target);
 

@@ -377,6 +377,22 @@ class PosixFileServices final : public FileServices {
     return BelowFailure(MakeFoldersBelow(root->folder(), below));
   }
 
+  Status ReachFolderBelow(const HeldLock& held, const std::string& folder, bool& exists) override {
+    const auto* root = dynamic_cast<const HeldHostFolder*>(&held);
+    thread_local std::string host;
+    if (!HostInto(folder, host, nullptr)) return NoHostPath(folder);
+    while (host.size() > 1 && host.back() == '/') host.pop_back();
+    const std::string_view below = Below(root, host);
+    if (below.data() == nullptr) {  // the held folder itself, or not below it
+      exists = FolderExists(folder);
+      return {};
+    }
+    const UniqueFd reached(OpenFolderBelow(root->folder(), below));
+    exists = reached.get() >= 0;
+    if (exists || errno == ENOENT || errno == ENOTDIR) return {};
+    return BelowFailure(LastErrno());
+  }
+
   Status CopyFileBelow(const HeldLock& held, const std::string& source,
                        const std::string& target) override {
     const auto* root = dynamic_cast<const HeldHostFolder*>(&held);

@@ -82,6 +82,33 @@ TEST(CopyPhaseFolders, AFolderNotMadeIsClearedWhenItAppearsLater) {
 #endif
 }
 
+#ifndef _WIN32
+// A target folder that is a link (to another folder of the destination that
+// holds the same names, newer): the questions "is it there" and "how old"
+// walk as the writes do, so every policy that asks them fails as a copy
+// through the link would, instead of answering for the folder it leads to.
+TEST_P(CopyPhaseTest, ChecksBelowTheDestinationFollowNoLink) {
+  const std::string link_reason = Sys("コピー先への書き込みに失敗: ") + LinkInDestinationReason();
+  for (int policy : {0, 1, 3}) {
+    SCOPED_TRACE(policy);
+    std::filesystem::remove_all(box.Host("E:\\Backup\\ImageDir"));
+    box.WriteFile("E:\\Backup\\Elsewhere\\a.jpg", "kept", kBaseTime + 100);
+    box.MakeDir("E:\\Backup\\ImageDir\\CDrive");
+    std::filesystem::create_directory_symlink(box.Host("E:\\Backup\\Elsewhere"),
+                                              box.Host("E:\\Backup\\ImageDir\\CDrive\\Src"));
+    box.WriteFile(Source("a.jpg"), "new", kBaseTime);
+    params.policy = policy;
+    monitor.failures.clear();
+    Copy({Source("a.jpg")});
+    EXPECT_EQ(monitor.log, std::vector<std::string>{Target("a.jpg") + kFailed});
+    ASSERT_EQ(monitor.failures.size(), 1u);
+    EXPECT_EQ(monitor.failures[0].reason, link_reason);
+    EXPECT_EQ(box.ReadFile("E:\\Backup\\Elsewhere\\a.jpg"), "kept");
+    EXPECT_EQ(engine.Summary().failed, 1u);
+  }
+}
+#endif
+
 TEST_P(CopyPhaseTest, PoliciesDecideByExistenceAndAge) {
   const std::time_t t = kBaseTime;
   const struct {
