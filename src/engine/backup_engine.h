@@ -126,6 +126,9 @@ class BackupEngine {
                      FoundEntries found);
   // MakeDestPath into `dest`.
   void MakeDestPathInto(const std::string& source, std::string& dest) const;
+  // Whether the destination and a source folder are one folder or one lies
+  // inside the other, as the system reaches them (whatever their letters).
+  bool DestinationMeetsASource() const;
   // Before the copy phase: whether the found list fits the destination, or
   // the monitor says to copy all the same; throws Refusal otherwise.
   void CheckSpace();

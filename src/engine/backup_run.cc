@@ -108,6 +108,36 @@ bool BackupEngine::Search(FoundEntries found) {
   return true;
 }
 
+bool BackupEngine::DestinationMeetsASource() const {
+  // As the system reaches them: on POSIX each letter's folder in the drive map.
+  auto native = [this](const std::string& path) {
+    std::string host =
+        path.empty() || path[0] == '/' ? ReplaceAll(path, "\\", "/") : fs_.ToNativePath(path);
+    while (host.size() > 1 && (host.back() == '/' || host.back() == '\\')) host.pop_back();
+#if defined(_WIN32)
+    host = AsciiUpper(host);
+#endif
+    return host;
+  };
+  // One is the other or lies inside it.
+  auto meets = [](const std::string& a, const std::string& b) {
+    const std::string& shorter = a.size() <= b.size() ? a : b;
+    const std::string& longer = a.size() <= b.size() ? b : a;
+    if (shorter.empty() || longer.compare(0, shorter.size(), shorter) != 0) return false;
+    return longer.size() == shorter.size() || shorter.back() == '/' || shorter.back() == '\\' ||
+           longer[shorter.size()] == '/' || longer[shorter.size()] == '\\';
+  };
+  const std::string destination = native(params_.destination());
+  if (destination.empty()) return false;
+  std::vector<std::string> sources;
+  CommaToList(params_.source_dir, sources);
+  for (const std::string& item : sources) {
+    const std::string folder = ReplaceAll(TrimBlanks(item), "|", " ");
+    if (!folder.empty() && meets(destination, native(folder))) return true;
+  }
+  return false;
+}
+
 BackupEngine::SpaceFigures BackupEngine::SearchedSpace() const {
   SpaceFigures figures;
   figures.needed = found_bytes_;
@@ -142,10 +172,15 @@ void BackupEngine::CopyFiles() {
   summary_.unreadable_folders = searched.unreadable_folders;
   summary_.unreadable_entries = searched.unreadable_entries;
   summary_.missing_sources = searched.missing_sources;
-  // CopyFiles may also run by itself, outside a run and its workers.
+  // CopyFiles may also run by itself, outside a run and its workers. A
+  // destination that meets a source is copied by one thread: a copy may read
+  // what another one writes under a name the claims cannot tell for the same
+  // (another drive letter), and only the found list's order makes that the
+  // same every time.
   std::unique_ptr<WorkerPool> own_workers;
-  WorkerPool* workers = workers_.get();
-  if (workers == nullptr && jobs_ > 1) {
+  const bool sequential = DestinationMeetsASource();
+  WorkerPool* workers = sequential ? nullptr : workers_.get();
+  if (workers == nullptr && jobs_ > 1 && !sequential) {
     own_workers = std::make_unique<WorkerPool>(jobs_);
     workers = own_workers.get();
   }

@@ -353,6 +353,27 @@ void TwoNamesOnAStick(World& w, FatKind kind, int policy) {
 }
 #endif
 
+// The destination D:\\Backup is C:\\Src\\Backup under another letter, and a
+// source too, which holds a backup of C:\\Src\\A1 from before: the copy of
+// C:\\Src\\A1\\big.jpg (the first entry) replaces the file that an entry
+// after the pictures of C:\\Src\\A2 reads as its source. One thread copies
+// that in the found list's order, whatever the jobs.
+void DestinationInsideASourceUnderAnotherLetter(World& w) {
+  w.box.WriteFile("C:\\Src\\A1\\big.jpg", std::string(16 << 20, 'n'), 1600000100);
+  for (int i = 0; i < 40; ++i) {
+    w.box.WriteFile("C:\\Src\\A2\\p" + std::to_string(i) + ".jpg", "small", 1600000100);
+  }
+  w.box.WriteFile("C:\\Src\\Backup\\ImageDir\\CDrive\\Src\\A1\\big.jpg", "old backup", 1600000000);
+  w.box.WriteSettings("[Drives]\r\nD=" + w.box.Host("C:\\Src") + "\r\n");
+  w.params.LoadParams();
+  w.params.enabled.fill(false);
+  w.params.enabled[0] = true;
+  w.params.source_dir = "C:\\Src\\A1, C:\\Src\\A2, C:\\Src\\Backup";
+  w.params.policy = 2;
+  EXPECT_TRUE(w.params.SetDestination("D:\\Backup"));
+  w.backup_host = w.box.Host("C:\\Src\\Backup");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, ParallelRunTest,
     ::testing::Values(RunCase{"OverlappingSourcesNumbered",
@@ -439,6 +460,8 @@ INSTANTIATE_TEST_SUITE_P(
                               [](World& w) { DeepTree(w, kNearPicture, "deep.jpg"); }},
 #endif
                       RunCase{"LinksInTheDestination", LinksInTheDestination},
+                      RunCase{"DestinationInsideASourceUnderAnotherLetter",
+                              DestinationInsideASourceUnderAnotherLetter},
                       RunCase{"ParametersChangedInThePump",
                               [](World& w) {
                                 Pictures(w);
