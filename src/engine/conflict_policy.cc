@@ -45,6 +45,37 @@ std::uint64_t ExactKey(std::string_view target) {
   return hash;
 }
 
+Status CopyPhase::Reach(const HeldLock& held, const std::string& destination,
+                        const std::string& folder, bool& exists) {
+  std::string path = folder;
+  if (path.size() > 3 && path.back() == '\\') path.pop_back();
+  if (folders_.Reached(path)) {
+    exists = true;
+    return {};
+  }
+  // Its parent first, when it lies below the destination: then only the
+  // folder's own name is looked at, one query per folder of the phase.
+  std::string parent = FolderOf(path);
+  if (parent.size() > 3 && parent.back() == '\\') parent.pop_back();
+  std::string top = destination;
+  if (top.size() > 3 && top.back() == '\\') top.pop_back();
+  bool last_only = false;
+  if (parent.size() > top.size() && parent.size() < path.size()) {
+    bool parent_exists = false;
+    if (Status reached = Reach(held, destination, parent, parent_exists); !reached.ok()) {
+      return reached;
+    }
+    if (!parent_exists) {
+      exists = false;
+      return {};
+    }
+    last_only = true;
+  }
+  Status reached = fs_.ReachFolderBelow(held, path, last_only, exists);
+  if (reached.ok() && exists) folders_.RememberReached(path);
+  return reached;
+}
+
 bool CopyPhase::LandsOnAWrittenTarget(const CopyOrder& order) {
   if (!wrote_any_.load(std::memory_order_acquire)) return false;
   Written first{};
@@ -133,16 +164,14 @@ void CopyPhase::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
   // old) are asked of a folder reached as the writes reach it: a link on the
   // way fails them as it fails a write, rather than answering for the folder
   // it leads to. Once per folder and phase.
-  if (order.policy == kDoNotCopy || order.policy == kOverwriteWhenNewer ||
-      order.policy == kNumberedName) {
+  if ((order.policy == kDoNotCopy || order.policy == kOverwriteWhenNewer ||
+       order.policy == kNumberedName) &&
+      !folders_.ReachedFolderOf(dest)) {
     with_path();
-    if (!folders_.Reached(folder.path)) {
-      bool exists = false;
-      if (Status reached = fs_.ReachFolderBelow(*held, folder.path, exists); !reached.ok()) {
-        FailFull(outcome, dest, reached.At(CopyStage::kWrite));
-        return;
-      }
-      if (exists) folders_.RememberReached(folder.path);
+    bool exists = false;
+    if (Status reached = Reach(*held, order.destination, folder.path, exists); !reached.ok()) {
+      FailFull(outcome, dest, reached.At(CopyStage::kWrite));
+      return;
     }
   }
   switch (order.policy) {

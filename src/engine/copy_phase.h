@@ -73,6 +73,11 @@ class CopyPhase {
   // true with the lock in `held`; otherwise false, and a copy's failure with
   // the reason in `outcome`.
   bool HoldDestination(const CopyOrder& order, const HeldLock*& held, CopyOutcome& outcome);
+  // Whether `folder` (below `destination`) is there, reached as the writes
+  // reach it; fails as they do for a link on the way. Each folder is looked
+  // at once per phase, after its parent.
+  Status Reach(const HeldLock& held, const std::string& destination, const std::string& folder,
+               bool& exists);
   // Copies the order's source to `target` in `folder`, below the held
   // destination; an assumed folder that is gone after all is made again.
   void CopyTo(const CopyOrder& order, const HeldLock& held, const std::string& target,

@@ -1,53 +1,81 @@
 #include "engine/phase_folders.h"
 
+#include <atomic>
+#include <cstdint>
+#include <string>
+
 #include "support/file_services.h"
 
 namespace pikorem {
 
-const PhaseFolders::Facts* PhaseFolders::Last(const std::string& folder) const {
-  const Map::value_type* last = last_.load(std::memory_order_acquire);
-  return last != nullptr && last->first == folder ? &last->second : nullptr;
-}
-
 bool PhaseFolders::FirstWriteTo(const std::string& folder) {
-  if (const Facts* last = Last(folder); last != nullptr && last->written) return false;
   MutexLock lock(mutex_);
-  Map::value_type& entry = *folders_.try_emplace(folder).first;
-  last_.store(&entry, std::memory_order_release);
-  return !entry.second.written.exchange(true);
+  Facts& facts = folders_[folder];
+  const bool first = !facts.written;
+  facts.written = true;
+  return first;
 }
 
 bool PhaseFolders::Known(const std::string& folder) {
-  if (const Facts* last = Last(folder); last != nullptr && last->known) return true;
   MutexLock lock(mutex_);
   const auto found = folders_.find(folder);
-  if (found == folders_.end()) return false;
-  last_.store(&*found, std::memory_order_release);
-  return found->second.known;
+  return found != folders_.end() && found->second.known;
 }
 
 void PhaseFolders::Remember(const std::string& folder, bool made) {
   MutexLock lock(mutex_);
-  Map::value_type& entry = *folders_.try_emplace(folder).first;
-  entry.second.known = true;
-  if (made) entry.second.written = true;
-  last_.store(&entry, std::memory_order_release);
+  Facts& facts = folders_[folder];
+  facts.known = true;
+  if (made) facts.written = true;
+}
+
+namespace {
+
+// The folder each thread found reached last (with its final '\'), and in
+// which phase: asked for every entry of an unchanged rerun, by every worker
+// at once, so that most questions take no lock (a worker does a batch of one
+// folder's files).
+struct LastReached {
+  std::uint64_t phase = 0;
+  std::string folder;
+
+  void Set(std::uint64_t in, const std::string& reached) {
+    phase = in;
+    folder.assign(reached);
+    if (folder.empty() || folder.back() != '\\') folder.push_back('\\');
+  }
+};
+thread_local LastReached last_reached;
+
+std::atomic<std::uint64_t> phases{0};
+
+}  // namespace
+
+PhaseFolders::PhaseFolders(FileServices& fs) : fs_(fs), id_(++phases) {}
+
+bool PhaseFolders::ReachedFolderOf(const std::string& target) const {
+  const std::string& last = last_reached.folder;
+  return last_reached.phase == id_ && target.size() > last.size() &&
+         target.compare(0, last.size(), last) == 0 &&
+         target.find('\\', last.size()) == std::string::npos;
 }
 
 bool PhaseFolders::Reached(const std::string& folder) {
-  if (const Facts* last = Last(folder); last != nullptr && last->reached) return true;
-  MutexLock lock(mutex_);
-  const auto found = folders_.find(folder);
-  if (found == folders_.end()) return false;
-  last_.store(&*found, std::memory_order_release);
-  return found->second.reached;
+  {
+    MutexLock lock(mutex_);
+    const auto found = folders_.find(folder);
+    if (found == folders_.end() || !found->second.reached) return false;
+  }
+  last_reached.Set(id_, folder);
+  return true;
 }
 
 void PhaseFolders::RememberReached(const std::string& folder) {
-  MutexLock lock(mutex_);
-  Map::value_type& entry = *folders_.try_emplace(folder).first;
-  entry.second.reached = true;
-  last_.store(&entry, std::memory_order_release);
+  {
+    MutexLock lock(mutex_);
+    folders_[folder].reached = true;
+  }
+  last_reached.Set(id_, folder);
 }
 
 void PhaseFolders::ClearLeftovers(const std::string& folder) {

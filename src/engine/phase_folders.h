@@ -4,7 +4,7 @@
 // Asked from every copy's thread; forgotten when the phase ends.
 #pragma once
 
-#include <atomic>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -20,7 +20,7 @@ class FileServices;
 
 class PhaseFolders {
  public:
-  explicit PhaseFolders(FileServices& fs) : fs_(fs) {}
+  explicit PhaseFolders(FileServices& fs);
   PhaseFolders(const PhaseFolders&) = delete;
   PhaseFolders& operator=(const PhaseFolders&) = delete;
 
@@ -34,6 +34,9 @@ class PhaseFolders {
   // Whether the phase has reached `folder` as its writes do (no link on the
   // way) and found it there; RememberReached tells it so.
   bool Reached(const std::string& folder) LOCKS_EXCLUDED(mutex_);
+  // Whether the folder of `target` is the one this thread found reached
+  // last: no lock, no copy of a path (every entry of a rerun asks it).
+  bool ReachedFolderOf(const std::string& target) const;
   void RememberReached(const std::string& folder) LOCKS_EXCLUDED(mutex_);
 
   // Clears the leftovers of killed runs from `folder` before the first write
@@ -48,25 +51,21 @@ class PhaseFolders {
 
  private:
   struct Facts {
-    std::atomic<bool> known{false};
-    std::atomic<bool> written{false};
-    std::atomic<bool> reached{false};
+    bool known = false;
+    bool written = false;
+    bool reached = false;
   };
   using Map = std::unordered_map<std::string, Facts>;
 
-  // The facts of `folder` when it is the one asked about last; null otherwise.
-  const Facts* Last(const std::string& folder) const;
-
   FileServices& fs_;
+  const std::uint64_t id_;  // this phase among all, for the threads' own caches
   Mutex mutex_;
-  // Which folders it holds is guarded; an entry stays where it is until the
-  // phase ends, and its facts are changed under the lock.
+  // No folder asked about last is kept beside it, shared by the threads: a
+  // full backup of 100,000 files is no faster with one (the file system's
+  // own locks take the time). The question every entry of a rerun asks
+  // (Reached) keeps each thread's last answer instead.
   Map folders_ GUARDED_BY(mutex_);
   std::set<std::string> uncleared_ GUARDED_BY(mutex_);
-  // The folder asked about last: the files of one folder come one after
-  // another, so that most questions about it do not take the lock. Set under
-  // the lock.
-  std::atomic<const Map::value_type*> last_{nullptr};
 };
 
 }  // namespace pikorem

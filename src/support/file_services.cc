@@ -61,7 +61,8 @@ Status FileServices::CreateFoldersBelow(const HeldLock&, const std::string& path
   return CreateFolders(path);
 }
 
-Status FileServices::ReachFolderBelow(const HeldLock&, const std::string& folder, bool& exists) {
+Status FileServices::ReachFolderBelow(const HeldLock&, const std::string& folder, bool,
+                                      bool& exists) {
   exists = FolderExists(folder);
   return {};
 }

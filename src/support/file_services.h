@@ -236,9 +236,12 @@ class FileServices {
   // Whether the folder `folder` below the held folder is there, reached as
   // the writes reach it (no link followed): `exists` true when it is, false
   // when it or a folder on the way is missing (or a file). Fails as the
-  // writes do for a link on the way (LinkInDestinationReason()). Where the
-  // platform cannot tell, FolderExists.
-  virtual Status ReachFolderBelow(const HeldLock& held, const std::string& folder, bool& exists);
+  // writes do for a link on the way (LinkInDestinationReason()). With
+  // `last_only`, the caller has reached the folders on the way already: only
+  // the last one is looked at (one query). Where the platform cannot tell,
+  // FolderExists.
+  virtual Status ReachFolderBelow(const HeldLock& held, const std::string& folder, bool last_only,
+                                  bool& exists);
   virtual Status CopyFileBelow(const HeldLock& held, const std::string& source,
                                const std::string& target);
 

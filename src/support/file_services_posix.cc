@@ -377,7 +377,8 @@ class PosixFileServices final : public FileServices {
     return BelowFailure(MakeFoldersBelow(root->folder(), below));
   }
 
-  Status ReachFolderBelow(const HeldLock& held, const std::string& folder, bool& exists) override {
+  Status ReachFolderBelow(const HeldLock& held, const std::string& folder, bool last_only,
+                          bool& exists) override {
     const auto* root = dynamic_cast<const HeldHostFolder*>(&held);
     thread_local std::string host;
     if (!HostInto(folder, host, nullptr)) return NoHostPath(folder);
@@ -385,6 +386,18 @@ class PosixFileServices final : public FileServices {
     const std::string_view below = Below(root, host);
     if (below.data() == nullptr) {  // the held folder itself, or not below it
       exists = FolderExists(folder);
+      return {};
+    }
+    if (last_only) {
+      // The way to it was reached without a link: the folder itself must not
+      // be one. (`below` ends the host path, so it is a C string.)
+      struct stat st {};
+      if (::fstatat(root->folder(), below.data(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        exists = false;
+        return errno == ENOENT || errno == ENOTDIR ? Status() : BelowFailure(LastErrno());
+      }
+      if (S_ISLNK(st.st_mode)) return BelowFailure(FromErrno(ELOOP));
+      exists = S_ISDIR(st.st_mode);
       return {};
     }
     const UniqueFd reached(OpenFolderBelow(root->folder(), below));

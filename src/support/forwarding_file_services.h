@@ -47,8 +47,9 @@ class ForwardingFileServices : public FileServices {
   Status CreateFoldersBelow(const HeldLock& held, const std::string& path) override {
     return inner_.CreateFoldersBelow(held, path);
   }
-  Status ReachFolderBelow(const HeldLock& held, const std::string& folder, bool& exists) override {
-    return inner_.ReachFolderBelow(held, folder, exists);
+  Status ReachFolderBelow(const HeldLock& held, const std::string& folder, bool last_only,
+                          bool& exists) override {
+    return inner_.ReachFolderBelow(held, folder, last_only, exists);
   }
   Status CopyFileBelow(const HeldLock& held, const std::string& source,
                        const std::string& target) override {
