@@ -358,6 +358,7 @@ void TwoNamesOnAStick(World& w, FatKind kind, int policy) {
 // C:\\Src\\A1\\big.jpg (the first entry) replaces the file that an entry
 // after the pictures of C:\\Src\\A2 reads as its source. One thread copies
 // that in the found list's order, whatever the jobs.
+#if !defined(_WIN32)  // the drive map's letters
 void DestinationInsideASourceUnderAnotherLetter(World& w) {
   w.box.WriteFile("C:\\Src\\A1\\big.jpg", std::string(16 << 20, 'n'), 1600000100);
   for (int i = 0; i < 40; ++i) {
@@ -373,6 +374,7 @@ void DestinationInsideASourceUnderAnotherLetter(World& w) {
   EXPECT_TRUE(w.params.SetDestination("D:\\Backup"));
   w.backup_host = w.box.Host("C:\\Src\\Backup");
 }
+#endif
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ParallelRunTest,
@@ -448,6 +450,8 @@ INSTANTIATE_TEST_SUITE_P(
                               },
                               true},
 #if !defined(_WIN32)
+                      RunCase{"DestinationInsideASourceUnderAnotherLetter",
+                              DestinationInsideASourceUnderAnotherLetter},
                       RunCase{"TwoNamesOneFileOnFat32Overwritten",
                               [](World& w) { TwoNamesOnAStick(w, FatKind::kFat32, 2); }},
                       RunCase{"TwoNamesOneFileOnExfatWhenNewer",
@@ -460,8 +464,6 @@ INSTANTIATE_TEST_SUITE_P(
                               [](World& w) { DeepTree(w, kNearPicture, "deep.jpg"); }},
 #endif
                       RunCase{"LinksInTheDestination", LinksInTheDestination},
-                      RunCase{"DestinationInsideASourceUnderAnotherLetter",
-                              DestinationInsideASourceUnderAnotherLetter},
                       RunCase{"ParametersChangedInThePump",
                               [](World& w) {
                                 Pictures(w);
