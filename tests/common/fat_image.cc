@@ -158,9 +158,10 @@ bool FatImage::Mount(FatKind kind) {
 }
 
 FatImage::~FatImage() {
-  if (mounted_ && Run({"umount", folder_}).exit_code != 0) {
+  if (mounted_ && Run({"umount", folder_}).exit_code != 0 &&
+      Run({"umount", "-l", folder_}).exit_code != 0) {
     // Something still holds a file there: the mount goes when it lets go.
-    Run({"umount", "-l", folder_});
+    Run({"fusermount", "-u", "-z", folder_});
   }
   ::rmdir(folder_.c_str());
   ::unlink(image_.c_str());
