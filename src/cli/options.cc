@@ -51,6 +51,8 @@ Status ParseOptions(const std::vector<std::string>& args, Options& options) {
       options.version = true;
     } else if (arg == "--dry-run") {
       options.dry_run = true;
+    } else if (arg == "--no-space-check") {
+      options.no_space_check = true;
     } else if (arg == "--scheduled") {
       options.scheduled = true;
     } else if (arg == "--schedule-show") {

@@ -1,6 +1,7 @@
 // The command line of the console runner:
-// pikorem-cli [--ini FILE] [--dry-run] [--jobs N] [--history] [--notify] [--version], and the
-// schedule's: --scheduled, --schedule-show, --schedule-install, --schedule-remove.
+// pikorem-cli [--ini FILE] [--dry-run] [--jobs N] [--no-space-check] [--history] [--notify]
+// [--version], and the schedule's: --scheduled, --schedule-show, --schedule-install,
+// --schedule-remove.
 #pragma once
 
 #include <optional>
@@ -15,6 +16,8 @@ struct Options {
   bool help = false;
   bool version = false;
   bool dry_run = false;
+  // Copy all the same when the estimate says the destination is too small.
+  bool no_space_check = false;
   std::optional<std::string> ini;  // as given: a host path or a drive path
   std::optional<int> jobs;         // threads for the file work; none: the settings file's
   bool scheduled = false;          // started by the system's schedule: run only when due

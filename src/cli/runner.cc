@@ -21,6 +21,8 @@
 #include "cli/terminal.h"
 #include "engine/backup_engine.h"
 #include "engine/engine_settings.h"
+#include "engine/engine_texts.h"
+#include "engine/run_summary.h"
 #include "params/params.h"
 #include "support/error.h"
 #include "support/file_services.h"
@@ -112,6 +114,7 @@ int RunBackup(const Options& options, RunKeeper& keeper) {
   }
   KeptLogMonitor console(keeper, *found, stdout, stderr, show_progress);
   monitor = &console;
+  console.set_copy_when_short(options.no_space_check);
   BackupEngine backup(params, *fs, console);
   backup.set_jobs(options.jobs ? *options.jobs : ReadJobs(*fs, settings));
   engine = &backup;
@@ -135,15 +138,23 @@ int RunBackup(const Options& options, RunKeeper& keeper) {
     console.ClearProgressLine();
     PrintError(Say("標準出力に書き込めません", "cannot write to standard output"));
   }
+  if (options.dry_run) {
+    // What the copy would need, for a preview of a backup onto a small stick.
+    const BackupEngine::SpaceFigures space = backup.SearchedSpace();
+    if (space.known) {
+      console.ClearProgressLine();
+      const std::string text =
+          engine_texts::SpaceEstimateText(space.needed, space.available) + "\n";
+      std::fwrite(text.data(), 1, text.size(), stderr);
+    }
+  }
   console.ShowFinalStatus();
   if (output_failed) return kExitError;
+  if (backup.Summary().destination_full) return kExitDestinationFull;
   if (console.StoppedAtLastStatus()) return kExitStopped;
   // A folder that could not be read, or a named source folder that is missing,
   // left its files out, in a preview too.
-  if (backup.FailedCopies() > 0 || backup.UnreadableFolders() > 0 ||
-      backup.UnclearedFolders() > 0 || backup.Summary().missing_sources > 0) {
-    return kExitCopyFailed;
-  }
+  if (HasFailures(backup.Summary())) return kExitCopyFailed;
   return kExitOk;
 }
 

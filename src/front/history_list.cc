@@ -32,8 +32,7 @@ bool HistoryList::Load() {
 
 bool HistoryList::Failed(std::size_t index) const {
   const RunRecord& record = records_[index];
-  return record.end != RunEnd::kDone || record.summary.failed > 0 ||
-         record.summary.unreadable_folders > 0 || record.summary.missing_sources > 0;
+  return record.end != RunEnd::kDone || HasFailures(record.summary);
 }
 
 std::string HistoryList::LogOf(std::size_t index, bool* kept) const {

@@ -17,8 +17,7 @@ std::string Tr(const char* japanese, const char* english) {
 
 bool Failed(const RunRecord& record) {
   return record.end == RunEnd::kFailed || record.end == RunEnd::kRefused ||
-         record.summary.failed > 0 || record.summary.unreadable_folders > 0 ||
-         record.summary.missing_sources > 0;
+         HasFailures(record.summary);
 }
 
 std::string Count(const char* japanese, const char* english, std::size_t n) {

@@ -77,6 +77,8 @@ constexpr CountField kCounts[] = {
     {"failed", &RunSummary::failed},
     {"unread_folders", &RunSummary::unreadable_folders},
     {"missing_sources", &RunSummary::missing_sources},
+    {"unread_entries", &RunSummary::unreadable_entries},
+    {"uncleared_folders", &RunSummary::uncleared_folders},
 };
 
 }  // namespace

@@ -24,10 +24,7 @@ RunEnd EndOfExit(int exit_status, bool began) {
 int ExitStatusOf(const RunSummary& summary) {
   if (summary.stopped) return 3;
   if (summary.destination_full) return 4;  // as the console runner ends then
-  if (summary.failed > 0 || summary.unreadable_folders > 0 || summary.missing_sources > 0) {
-    return 1;
-  }
-  return 0;
+  return HasFailures(summary) ? 1 : 0;
 }
 
 Status RecordRun(FileServices& fs, const std::string& settings_file, RunRecord& record,

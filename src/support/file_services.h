@@ -47,6 +47,7 @@ struct DirEntry {
   std::string name;        // the long name, "." and ".." included
   std::uint32_t attr = 0;  // attribute bits
   std::int32_t time = 0;   // last-write time, local, DOS date-time
+  std::uint64_t size = 0;  // bytes of a file (0 for a folder)
   // The identity of a folder entry (FolderIdentity's answer), where the
   // search tells it on the way; otherwise has_identity is false.
   bool has_identity = false;
@@ -137,16 +138,14 @@ inline const std::string& NameRefusedReason() {
 // Threads. A run's workers call these at the same time, on any threads, with
 // each other and with themselves: Search (each DirSearch it returns is used by
 // one thread at a time), Attributes, FolderBits, FolderExists, FolderIdentity,
-// FileExists, FileAge, CreateFolders, MakeFolder, CopyFile, ClearStaleTemporaries,
-// LockFolder, CreateFoldersBelow, CopyFileBelow, Sync, Now and ToNativePath. Each answers for
-// the file system as it is during the call: nothing is kept from one call to
-// the next that could make an answer stale. Calls on one path at the same time
-// (two copies to one target) end in either order: an order is the caller's to
-// keep. The rest belongs to one
-// thread at a time; ApplySettings must not run beside any other call (it
-// replaces the drive map that every call reads), and a path rooted at the
-// current drive ('\x') is read against the working directory of some moment of
-// the call that resolves it.
+// FileExists, FileAge, FileSize, FreeSpace, CreateFolders, MakeFolder, CopyFile,
+// ClearStaleTemporaries, LockFolder, CreateFoldersBelow, CopyFileBelow, Sync, Now and ToNativePath.
+// Each answers for the file system as it is during the call: nothing is kept from one call to the
+// next that could make an answer stale. Calls on one path at the same time (two copies to one
+// target) end in either order: an order is the caller's to keep. The rest belongs to one thread at
+// a time; ApplySettings must not run beside any other call (it replaces the drive map that every
+// call reads), and a path rooted at the current drive ('\x') is read against the working directory
+// of some moment of the call that resolves it.
 class FileServices {
  public:
   virtual ~FileServices() = default;
@@ -186,6 +185,15 @@ class FileServices {
   // Last-write time as a local DOS date-time; -1 when missing, a folder, or
   // outside 1980..2107.
   virtual std::int32_t FileAge(const std::string& path) = 0;
+
+  // The size in bytes of the file `path`; -1 when missing or a folder.
+  virtual std::int64_t FileSize(const std::string& path) = 0;
+
+  // The bytes that the user may still write on the volume holding the folder
+  // `path` (POSIX: statvfs's f_bavail, the room left to unprivileged users;
+  // Windows: GetDiskFreeSpaceEx, quotas counted). Fails with its reason, also
+  // where the file system tells no size at all (some FUSE drivers).
+  virtual Status FreeSpace(const std::string& path, std::uint64_t& available) = 0;
 
   // Creates `path` with its missing parents, parents first; one trailing '\' is
   // ignored; a path shorter than 3 bytes, an existing folder or one ending in ':'
@@ -241,6 +249,15 @@ class FileServices {
   // OutsideDestinationReason() (POSIX). Where the platform cannot tell, the
   // same as CreateFolders and CopyFile.
   virtual Status CreateFoldersBelow(const HeldLock& held, const std::string& path);
+  // Whether the folder `folder` below the held folder is there, reached as
+  // the writes reach it (no link followed): `exists` true when it is, false
+  // when it or a folder on the way is missing (or a file). Fails as the
+  // writes do for a link on the way (LinkInDestinationReason()). With
+  // `last_only`, the caller has reached the folders on the way already: only
+  // the last one is looked at (one query). Where the platform cannot tell,
+  // FolderExists.
+  virtual Status ReachFolderBelow(const HeldLock& held, const std::string& folder, bool last_only,
+                                  bool& exists);
   virtual Status CopyFileBelow(const HeldLock& held, const std::string& source,
                                const std::string& target);
 

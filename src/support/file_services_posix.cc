@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -173,6 +174,7 @@ class PosixDirSearch final : public DirSearch {
       if (!entry.unreadable.ok()) entry.unreadable = Status();
       entry.attr = AttributesOf(st, entry.name);
       entry.time = SharedClock().ToDos(ModTimeOf(st));
+      entry.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
       // As FolderIdentity: the folder a link leads to.
       entry.has_identity = S_ISDIR(st.st_mode);
       entry.volume = static_cast<std::uint64_t>(st.st_dev);
@@ -323,6 +325,28 @@ class PosixFileServices final : public FileServices {
     return SharedClock().ToDos(ModTimeOf(st));
   }
 
+  std::int64_t FileSize(const std::string& path) override {
+    std::string& host = QueryBuffer();
+    struct stat st {};
+    if (!HostInto(path, host, nullptr) || !StatEntry(host, st) || S_ISDIR(st.st_mode)) return -1;
+    return static_cast<std::int64_t>(st.st_size);
+  }
+
+  Status FreeSpace(const std::string& path, std::uint64_t& available) override {
+    const std::string host = Host(path);
+    if (host.empty()) return NoHostPath(path);
+    struct statvfs st {};
+    if (::statvfs(host.c_str(), &st) != 0) return FromErrno(errno);
+    // Some FUSE drivers (fusefat) tell no size at all: nothing is known then,
+    // which is not "no room".
+    if (st.f_blocks == 0) {
+      return Status::Failure(0, Say("このファイルシステムは空き領域を知らせません",
+                                    "the file system does not tell its free space"));
+    }
+    available = static_cast<std::uint64_t>(st.f_bavail) * static_cast<std::uint64_t>(st.f_frsize);
+    return {};
+  }
+
   Status MakeFolder(const std::string& dir) override {
     const std::string host = Host(dir);
     if (host.empty()) return NoHostPath(dir);
@@ -398,6 +422,35 @@ class PosixFileServices final : public FileServices {
     const std::string_view below = Below(root, host);
     if (below.data() == nullptr) return root == nullptr ? CreateFolders(path) : OutsideFailure();
     return BelowFailure(MakeFoldersBelow(root->folder(), below));
+  }
+
+  Status ReachFolderBelow(const HeldLock& held, const std::string& folder, bool last_only,
+                          bool& exists) override {
+    const auto* root = dynamic_cast<const HeldHostFolder*>(&held);
+    thread_local std::string host;
+    if (!HostInto(folder, host, nullptr)) return NoHostPath(folder);
+    while (host.size() > 1 && host.back() == '/') host.pop_back();
+    const std::string_view below = Below(root, host);
+    if (below.data() == nullptr) {  // the held folder itself, or not below it
+      exists = FolderExists(folder);
+      return {};
+    }
+    if (last_only) {
+      // The way to it was reached without a link: the folder itself must not
+      // be one. (`below` ends the host path, so it is a C string.)
+      struct stat st {};
+      if (::fstatat(root->folder(), below.data(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        exists = false;
+        return errno == ENOENT || errno == ENOTDIR ? Status() : BelowFailure(LastErrno());
+      }
+      if (S_ISLNK(st.st_mode)) return BelowFailure(FromErrno(ELOOP));
+      exists = S_ISDIR(st.st_mode);
+      return {};
+    }
+    const UniqueFd reached(OpenFolderBelow(root->folder(), below));
+    exists = reached.get() >= 0;
+    if (exists || errno == ENOENT || errno == ENOTDIR) return {};
+    return BelowFailure(LastErrno());
   }
 
   Status CopyFileBelow(const HeldLock& held, const std::string& source,

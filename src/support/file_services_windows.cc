@@ -266,6 +266,9 @@ class WindowsDirSearch : public DirSearch {
     entry.name = data_.cFileName;
     entry.attr = data_.dwFileAttributes;
     entry.time = DosTimeOf(data_.ftLastWriteTime);
+    entry.size = (data_.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                     ? 0
+                     : (std::uint64_t{data_.nFileSizeHigh} << 32) | data_.nFileSizeLow;
     has_data_ = FindNextFileA(handle_, &data_) != 0;
     if (!has_data_ && GetLastError() != ERROR_NO_MORE_FILES) status_ = LastError();
     return true;
@@ -365,6 +368,26 @@ class WindowsFileServices : public FileServices {
     WIN32_FIND_DATAA data;
     if (!FindEntry(path, data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return -1;
     return DosTimeOf(data.ftLastWriteTime);
+  }
+
+  std::int64_t FileSize(const std::string& path) override {
+    WIN32_FIND_DATAA data;
+    if (!FindEntry(path, data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return -1;
+    return static_cast<std::int64_t>((std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow);
+  }
+
+  Status FreeSpace(const std::string& path, std::uint64_t& available) override {
+    // The inner form is UTF-8: the path goes to the wide function as UTF-16.
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(),
+                        length);
+    if (wide.empty() || wide.back() != L'\\') wide += L'\\';
+    ULARGE_INTEGER free_to_caller{};
+    if (!GetDiskFreeSpaceExW(wide.c_str(), &free_to_caller, nullptr, nullptr)) return LastError();
+    available = free_to_caller.QuadPart;
+    return {};
   }
 
   Status MakeFolder(const std::string& dir) override {

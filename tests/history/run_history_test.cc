@@ -74,7 +74,8 @@ TEST(RecordLine, APersonCanReadIt) {
   EXPECT_EQ(RecordLine(SomeRecord()),
             "2027-01-03T19:30:00Z\t2027-01-03T19:31:02Z\tconsole\tdone\texit=0\tfound=123\t"
             "handled=123\tcopied=120\tcurrent=3\tnumbered=0\tnot_copied=0\tfailed=0\t"
-            "unread_folders=0\tmissing_sources=0\tbytes=123456789\tms=61800\tstopped=0\tfull=0\t"
+            "unread_folders=0\tmissing_sources=0\tunread_entries=0\tuncleared_folders=0\t"
+            "bytes=123456789\tms=61800\tstopped=0\tfull=0\t"
             "dest=E:\\Backup\tlog=\n");
 }
 
