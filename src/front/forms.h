@@ -11,6 +11,8 @@
 
 #include <vector>
 
+#include "params/settings_table.h"
+
 namespace pikorem::front::forms {
 
 // The caption of every window and message box of the program.
@@ -57,10 +59,9 @@ const std::vector<Menu>& MainMenu();
 // A list's context menu: copy and select all; the result log adds saving.
 std::vector<Entry> ListMenu(bool with_save);
 
-// A place inside the client area of a window (or of its toolbar), in pixels.
-struct Place {
-  int left = 0, top = 0, width = 0, height = 0;
-};
+// A place inside the client area of a window (or of its toolbar), in pixels:
+// the one type the parameters dialog's table uses too.
+using Place = pikorem::Place;
 
 struct ToolButton {
   const char* name;

@@ -33,21 +33,30 @@ TFormVersion::TFormVersion(HWND owner) : win32::DialogForm(Placement::kOnScreen)
   // A fixed dialog frame around a client area of 176 x 209.
   CreateFrame(owner, "バージョン情報", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, 176,
               209, true);
-  OKBtn.Create(hwnd(), kOKBtn, "OK", 50, 176, 75, 25, 0, true);
+  OKBtn.Create({.at = {hwnd(), kOKBtn, {50, 176, 75, 25}}, .text = "OK", .default_button = true});
   OKBtn.on_click = [this] { Close(kResultOk); };
-  Label2.Create(hwnd(), kLabel2, Text("ピコレム"), 16, 18, win32::DialogFontOfHeight(16));
+  Label2.Create({.parent = hwnd(),
+                 .id = kLabel2,
+                 .text = Text("ピコレム"),
+                 .left = 16,
+                 .top = 18,
+                 .font = win32::DialogFontOfHeight(16)});
   Image1 = NewStatic(hwnd(), kImage1, SS_ICON | SS_REALSIZECONTROL, 110, 16, 32, 32);
   HICON icon = win32::Picture(IDI_PIKOREM, 32);
   if (!icon) icon = LoadIcon(nullptr, IDI_APPLICATION);
   SendMessageW(Image1, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
   SetWindowPos(Image1, nullptr, 110, 16, 32, 32, SWP_NOZORDER);
-  Label7.Create(hwnd(), kLabel7, Text("ファイル検索＆"), 16, 44);
-  Label8.Create(hwnd(), kLabel8, Text("コピーツール"), 86, 56);
-  Label1.Create(hwnd(), kLabel1, "Backup Tool", 16, 78);
-  Label6.Create(hwnd(), kLabel6, "Personal", 48, 94);
-  Label4.Create(hwnd(), kLabel4, "version " PIKOREM_VERSION, 96, 94);
-  Label3.Create(hwnd(), kLabel3, Text("2026年12月 初版"), 16, 112);
-  Label5.Create(hwnd(), kLabel5, "Pikorem Project", 80, 128);
+  const auto label = [this](win32::TextLabel& made, int id, const std::string& text, int left,
+                            int top) {
+    made.Create({.parent = hwnd(), .id = id, .text = text, .left = left, .top = top});
+  };
+  label(Label7, kLabel7, Text("ファイル検索＆"), 16, 44);
+  label(Label8, kLabel8, Text("コピーツール"), 86, 56);
+  label(Label1, kLabel1, "Backup Tool", 16, 78);
+  label(Label6, kLabel6, "Personal", 48, 94);
+  label(Label4, kLabel4, "version " PIKOREM_VERSION, 96, 94);
+  label(Label3, kLabel3, Text("2026年12月 初版"), 16, 112);
+  label(Label5, kLabel5, "Pikorem Project", 80, 128);
   // Made last, so that it lies below the labels it frames.
   Bevel1 = NewStatic(hwnd(), kBevel1, SS_ETCHEDFRAME, 8, 8, 159, 163);
   // Where the font is wider than the documented one, "Personal" ends before
