@@ -85,6 +85,9 @@ struct MainSizes {
   int splitter_height = 4;
   int found_list_height = 173;
   int row_height = 12;
+  // The room the status bar's first panel always keeps beside the second: a
+  // final status ("コピー終了!!", "中止しました!!") is never cut.
+  int status_keeps = 160;
 };
 inline constexpr MainSizes kMain{};
 

@@ -626,8 +626,8 @@ void StatusBar::PlaceSecondPanel() {
   SelectObject(dc, old);
   ReleaseDC(hwnd(), dc);
   // The text, the icon, the panel's borders and the size grip.
-  const int width = extent.cx + (second_icon_ ? 20 : 0) + 12 + GetSystemMetrics(SM_CXVSCROLL);
-  SetPanels({std::max<int>(bar.right - width, 50), -1});
+  const int needs = extent.cx + (second_icon_ ? 20 : 0) + 12 + GetSystemMetrics(SM_CXVSCROLL);
+  SetPanels({static_cast<int>(bar.right) - front::SecondPanelWidth(bar.right, needs), -1});
   SetPanelText(1, second_text_);
   SetPanelIcon(1, second_icon_);
 }
