@@ -210,16 +210,7 @@ int TFormMain::IdOf(front::forms::Command command) {
 }
 
 win32::FlatButton* TFormMain::ButtonOf(front::forms::Command command) {
-  switch (command) {
-    case front::forms::Command::kStart:
-      return &SpeedButton1;
-    case front::forms::Command::kParameters:
-      return &SpeedButton2;
-    case front::forms::Command::kStop:
-      return &SpeedButton3;
-    default:
-      return nullptr;
-  }
+  return front::forms::ToolButtonOf(*this, command);
 }
 
 int TFormMain::ButtonIdOf(front::forms::Command command) {
@@ -245,29 +236,7 @@ int TFormMain::PictureOf(front::forms::Command command) {
 }
 
 void TFormMain::Perform(front::forms::Command command) {
-  using front::forms::Command;
-  switch (command) {
-    case Command::kExit:
-      Exit1Click();
-      break;
-    case Command::kStart:
-      R2Click();
-      break;
-    case Command::kStop:
-      N2Click();
-      break;
-    case Command::kNextFailure:
-      FailuresClick();
-      break;
-    case Command::kParameters:
-      N1Click();
-      break;
-    case Command::kVersion:
-      A1Click();
-      break;
-    default:
-      break;
-  }
+  front::forms::PerformMainCommand(*this, command);
 }
 
 void TFormMain::Layout() {

@@ -42,6 +42,10 @@ std::string ShellFolderPicker(const BROWSEINFOW& request) {
   return path;
 }
 
+const front::forms::Dialog& ParaForm() { return front::forms::ParametersDialog(); }
+const Place& PlaceOf(const char* name) { return ParaForm()[name].place; }
+const std::string& TextOf(const char* name) { return win32::Text(ParaForm()[name].text); }
+
 void CreateEdit(win32::Edit& edit, HWND parent, int id, const Place& place) {
   edit.Create({.at = {parent, id, place}});
 }
@@ -66,8 +70,8 @@ TFormPara::TFormPara(FileServices& fs, HWND owner)
   set_anchor(owner);
   // A sizeable frame whose only title-bar button is the close box; the
   // controls keep their places when it is resized.
-  CreateFrame(owner, "パラメータの設定", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
-              WS_EX_DLGMODALFRAME, 804, 489, false);
+  CreateFrame(owner, ParaForm().caption, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+              WS_EX_DLGMODALFRAME, ParaForm().width, ParaForm().height, ParaForm().client_size);
   // Made in the tab order: the group boxes, then the two buttons.
   BuildFileGroup();
   BuildFolderGroup();
@@ -78,8 +82,7 @@ TFormPara::TFormPara(FileServices& fs, HWND owner)
 }
 
 void TFormPara::BuildFileGroup() {
-  GroupBox1.Create({.at = {hwnd(), kGroupBox1, {12, 16, 259, 433}},
-                    .text = Text("バックアップするファイルの指定")});
+  GroupBox1.Create({.at = {hwnd(), kGroupBox1, PlaceOf("GroupBox1")}, .text = TextOf("GroupBox1")});
   for (int i = 0; i < kCategoryCount; ++i) {
     const Category& c = kCategories[i];
     const Place& box = c.check_place;
@@ -89,16 +92,15 @@ void TFormPara::BuildFileGroup() {
       if (!refreshing_) editor_.SetEnabled(i, CheckBoxOf(i).Checked());
     };
     if (i == kCategoryCount - 1) {
-      Label1.Create({.parent = GroupBox1.hwnd(),
-                     .id = kLabel1,
-                     .text = Text("他ファイルの拡張子の設定"),
-                     .left = 14,
-                     .top = 366});
-      Label2.Create({.parent = GroupBox1.hwnd(),
-                     .id = kLabel2,
-                     .text = Text("（拡張子はカンマで区切って複数指定できます。）"),
-                     .left = 6,
-                     .top = 382});
+      const auto label = [this](win32::TextLabel& made, int id, const char* name) {
+        made.Create({.parent = GroupBox1.hwnd(),
+                     .id = id,
+                     .text = TextOf(name),
+                     .left = PlaceOf(name).left,
+                     .top = PlaceOf(name).top});
+      };
+      label(Label1, kLabel1, "Label1");
+      label(Label2, kLabel2, "Label2");
     }
     win32::Edit& edit = ExtEditOf(i);
     CreateEdit(edit, GroupBox1.hwnd(), kExtEdit + i, c.ext_place);
@@ -109,8 +111,7 @@ void TFormPara::BuildFileGroup() {
 }
 
 void TFormPara::BuildFolderGroup() {
-  GroupBox3.Create({.at = {hwnd(), kGroupBox3, {276, 14, 233, 245}},
-                    .text = Text("バックアップ先のフォルダ名")});
+  GroupBox3.Create({.at = {hwnd(), kGroupBox3, PlaceOf("GroupBox3")}, .text = TextOf("GroupBox3")});
   for (int i = 0; i < kCategoryCount; ++i) {
     const Category& c = kCategories[i];
     // The key, ending near x 64, level with its edit.
@@ -132,24 +133,24 @@ void TFormPara::BuildFolderGroup() {
 
 void TFormPara::BuildSourceGroup() {
   GroupBox4.Create(
-      {.at = {hwnd(), kGroupBox4, {516, 16, 259, 83}}, .text = Text(kSourceDirSetting.caption)});
+      {.at = {hwnd(), kGroupBox4, PlaceOf("GroupBox4")}, .text = Text(kSourceDirSetting.caption)});
   CreateEdit(SourceDir, GroupBox4.hwnd(), kSourceDir, kSourceDirSetting.place);
   SourceDir.on_change = [this] {
     if (!refreshing_) editor_.SetSourceDir(SourceDir.GetText());
   };
-  DirBtn.Create({.at = {GroupBox4.hwnd(), kDirBtn, {8, 46, 75, 25}},
-                 .text = Text("参照"),
+  DirBtn.Create({.at = {GroupBox4.hwnd(), kDirBtn, PlaceOf("DirBtn")},
+                 .text = TextOf("DirBtn"),
                  .picture = IDI_FOLDER});
   DirBtn.on_click = [this] { DirBtnClick(); };
-  ConfBtn.Create({.at = {GroupBox4.hwnd(), kConfBtn, {90, 46, 75, 25}},
-                  .text = Text("確認"),
+  ConfBtn.Create({.at = {GroupBox4.hwnd(), kConfBtn, PlaceOf("ConfBtn")},
+                  .text = TextOf("ConfBtn"),
                   .picture = IDI_LIST});
   ConfBtn.on_click = [this] { ConfBtnClick(); };
 }
 
 void TFormPara::BuildDestGroup() {
   GroupBox2.Create(
-      {.at = {hwnd(), kGroupBox2, {516, 106, 259, 289}}, .text = Text(kDestDirSetting.caption)});
+      {.at = {hwnd(), kGroupBox2, PlaceOf("GroupBox2")}, .text = Text(kDestDirSetting.caption)});
   // Tab order: the radio group, the directory list, the drive selector (the
   // reverse of their order on screen).
   const Place& same = kDestSameSetting.place;
@@ -173,18 +174,18 @@ void TFormPara::BuildDestGroup() {
   const Place& list = kDestDirSetting.place;
   TipDirectoryBox.Create({.at = {GroupBox2.hwnd(), kTipDirectoryBox, list}, .item_height = 16});
   TipDirectoryBox.on_open = [this](const std::string& path) { OpenDestination(path); };
-  TipDriveBox.Create({.at = {GroupBox2.hwnd(), kTipDriveBox, {10, 18, 241, 18}}});
+  TipDriveBox.Create({.at = {GroupBox2.hwnd(), kTipDriveBox, PlaceOf("TipDriveBox")}});
   TipDriveBox.on_drive_chosen = [this](const std::string& drive) { ChooseDrive(drive); };
 }
 
 void TFormPara::BuildButtons() {
   // Neither is a default button: Enter presses one only while it has the focus.
-  SaveBtn.Create({.at = {hwnd(), kSaveBtn, {516, 418, 75, 27}},
-                  .text = Text("登録(&E)"),
+  SaveBtn.Create({.at = {hwnd(), kSaveBtn, PlaceOf("SaveBtn")},
+                  .text = TextOf("SaveBtn"),
                   .picture = IDI_SAVE});
   SaveBtn.on_click = [this] { SaveBtnClick(); };
-  CloseBtn.Create({.at = {hwnd(), kCloseBtn, {604, 418, 75, 27}},
-                   .text = Text("閉じる(&C)"),
+  CloseBtn.Create({.at = {hwnd(), kCloseBtn, PlaceOf("CloseBtn")},
+                   .text = TextOf("CloseBtn"),
                    .picture = IDI_CLOSE});
   CloseBtn.on_click = [this] { Close(kResultNone); };
 }

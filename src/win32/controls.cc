@@ -46,7 +46,7 @@ bool HasFamily(const std::wstring& family) {
 
 // The first family of `families` the system has (the last one otherwise: the
 // font mapper then picks what it can).
-HFONT MakeFont(std::initializer_list<const char*> families, int pixels) {
+HFONT MakeFont(const std::vector<const char*>& families, int pixels) {
   std::wstring chosen;
   for (const char* family : families) {
     chosen = FromUtf8(family);
@@ -72,15 +72,12 @@ bool ControlHeld() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 const std::string& Text(const char* utf8) { return SystemText(utf8); }
 
 HFONT MainFont() {
-  static const HFONT font =
-      MakeFont({"ＭＳ ゴシック", "MS Gothic", "IPAGothic", "IPAゴシック", "Noto Sans CJK JP"}, 12);
+  static const HFONT font = MakeFont(front::forms::FontFamilies(false), front::forms::kFontPixels);
   return font;
 }
 
 HFONT DialogFont() {
-  static const HFONT font = MakeFont({"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic",
-                                      "IPA Pゴシック", "IPAGothic", "Noto Sans CJK JP"},
-                                     12);
+  static const HFONT font = MakeFont(front::forms::FontFamilies(true), front::forms::kFontPixels);
   return font;
 }
 
