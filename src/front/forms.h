@@ -5,8 +5,13 @@
 // windows cannot drift apart. Texts are UTF-8 as written here; a window turns
 // them into its own form (Qt strings, wide strings) at its edge.
 //
-// A new dialog reached from the main menu adds its Command below and one
-// Entry to its menu in MainMenu(); each window then maps the Command.
+// A new dialog reached from the main menu (履歴, スケジュール): its Command
+// below (kHistory, kSchedule are there), one Entry in its menu in MainMenu()
+// ("実行履歴(&H)..." under ファイル, "スケジュールの設定(&S)..." under
+// オプション), a case in PerformMainCommand naming its handler, the handler in
+// both windows, the entry's menu identifier in the Win32 window (IdOf), and the
+// dialog's own Dialog description beside VersionDialog(). A tenth category is
+// one row of the settings table (params/settings_table.h).
 #pragma once
 
 #include <vector>
