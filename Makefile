@@ -30,7 +30,8 @@ JOBS          ?= $(shell nproc)
 RUN_PACKAGES := cmake ninja-build g++ make qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic
 # Everything for the tests and the package; windows.mk adds its own.
 PACKAGES := $(RUN_PACKAGES) python3 libgtest-dev googletest xvfb xauth rsync time \
-            dpkg-dev file desktop-file-utils man-db openbox clang libclang-rt-dev
+            dpkg-dev file desktop-file-utils man-db openbox clang libclang-rt-dev \
+            dosfstools fusefat exfatprogs exfat-fuse
 # Locales the tests need (windows.mk).
 LOCALES :=
 

@@ -120,6 +120,20 @@ inline const std::string& SourceChangedReason() {
   return Say("コピーの間にコピー元が変わりました", "the source changed while it was copied");
 }
 
+// Why a copy or a folder meant below a destination failed where its path
+// leads outside it (a '..' among its names); in the program's language.
+inline const std::string& OutsideDestinationReason() {
+  return Say("保存先の外には書き込みません", "nothing is written outside the destination");
+}
+
+// Why a copy or a folder below a destination failed where the destination's
+// file system does not take the name (FAT and exFAT refuse '?', '*', ':' and
+// others that Linux names may hold); in the program's language.
+inline const std::string& NameRefusedReason() {
+  return Say("保存先のファイルシステムはこの名前を受け付けません",
+             "the destination's file system does not accept this name");
+}
+
 // Threads. A run's workers call these at the same time, on any threads, with
 // each other and with themselves: Search (each DirSearch it returns is used by
 // one thread at a time), Attributes, FolderBits, FolderExists, FolderIdentity,
@@ -222,8 +236,10 @@ class FileServices {
   // `held` (this instance's LockFolder) locks, named by a drive path that
   // starts with that folder's path. No link below the locked folder is
   // followed (POSIX): a link where a folder is expected fails with
-  // LinkInDestinationReason(), and nothing is written through it. Where the
-  // platform cannot tell, the same as CreateFolders and CopyFile.
+  // LinkInDestinationReason(), and nothing is written through it; a path
+  // that leads outside the locked folder ('..' among its names) fails with
+  // OutsideDestinationReason() (POSIX). Where the platform cannot tell, the
+  // same as CreateFolders and CopyFile.
   virtual Status CreateFoldersBelow(const HeldLock& held, const std::string& path);
   virtual Status CopyFileBelow(const HeldLock& held, const std::string& source,
                                const std::string& target);

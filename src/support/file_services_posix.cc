@@ -349,7 +349,7 @@ class PosixFileServices final : public FileServices {
     thread_local std::string host;
     if (!HostInto(path, host, nullptr)) return NoHostPath(path);
     const std::string_view below = Below(root, host);
-    if (below.data() == nullptr) return CreateFolders(path);
+    if (below.data() == nullptr) return root == nullptr ? CreateFolders(path) : OutsideFailure();
     return BelowFailure(MakeFoldersBelow(root->folder(), below));
   }
 
@@ -362,6 +362,7 @@ class PosixFileServices final : public FileServices {
     if (!HostInto(source, from, nullptr)) return NoHostPath(source).At(CopyStage::kRead);
     if (!HostInto(target, to, &name)) return NoHostPath(target).At(CopyStage::kWrite);
     const std::string_view below = Below(root, to);
+    if (below.data() == nullptr && root != nullptr) return OutsideFailure().At(CopyStage::kWrite);
     if (below.data() == nullptr || below.back() == '/') return CopyFile(source, target);
     // A source deeper than the longest path the system takes is read from its
     // folder, as its search found it.
@@ -511,6 +512,9 @@ class PosixFileServices final : public FileServices {
     return Status::Failure(ELOOP, LinkInDestinationReason());
   }
   static Status LastErrno() { return FromErrno(errno != 0 ? errno : EIO); }
+  // A path meant below a held folder that names something outside it
+  // ('E:\Backup\..\x'): nothing is written there, out of the lock's reach.
+  static Status OutsideFailure() { return Status::Failure(EXDEV, OutsideDestinationReason()); }
 
   // The calling thread's buffer for the host path of a query, kept for its
   // capacity.
