@@ -1,5 +1,8 @@
 #include "front/window_rules.h"
 
+#include <algorithm>
+
+#include "front/forms.h"
 #include "front/list_rows.h"
 
 namespace pikorem::front {
@@ -14,6 +17,11 @@ std::string WithFinalStop(std::string message) {
 BarRange BarFor(int min, int max, int position) {
   if (max > min) return {min, max, position};
   return {min, min + 1, min};
+}
+
+int SecondPanelWidth(int bar, int needs) {
+  const int keeps = std::min(forms::kMain.status_keeps, std::max(bar, 0));
+  return std::max(0, std::min(needs, bar - keeps));
 }
 
 std::string RowTip(const ListRows& rows, std::size_t row, std::string_view line_break) {

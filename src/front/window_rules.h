@@ -25,6 +25,12 @@ struct BarRange {
 };
 BarRange BarFor(int min, int max, int position);
 
+// The width of the status bar's second panel (the failures, the summary, the
+// wait to close) in a bar `bar` pixels wide when its text and icon need
+// `needs`: what it needs, as long as the first panel keeps its room
+// (forms::kMain.status_keeps); cut otherwise (its tooltip then holds it whole).
+int SecondPanelWidth(int bar, int needs);
+
 // A row's tooltip: the row, and for a failed row its reason on a line of its
 // own, after `line_break` ("\n" for Qt, "\r\n" for Win32).
 std::string RowTip(const ListRows& rows, std::size_t row, std::string_view line_break);

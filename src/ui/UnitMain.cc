@@ -267,49 +267,14 @@ QAction** TFormMain::ActionOf(front::forms::Command command) {
   }
 }
 
+void TFormMain::N3Click() { ShowModal(schedule_); }
+
 void TFormMain::Perform(front::forms::Command command) {
-  using front::forms::Command;
-  switch (command) {
-    case Command::kExit:
-      Exit1Click();
-      break;
-    case Command::kStart:
-      R2Click();
-      break;
-    case Command::kStop:
-      N2Click();
-      break;
-    case Command::kNextFailure:
-      FailuresClick();
-      break;
-    case Command::kParameters:
-      N1Click();
-      break;
-    case Command::kVersion:
-      A1Click();
-      break;
-    case Command::kSchedule:
-      ShowModal(schedule_);
-      break;
-    case Command::kHistory:
-      History1Click();
-      break;
-    default:
-      break;
-  }
+  front::forms::PerformMainCommand(*this, command);
 }
 
 QToolButton** TFormMain::ButtonOf(front::forms::Command command) {
-  switch (command) {
-    case front::forms::Command::kStart:
-      return &SpeedButton1;
-    case front::forms::Command::kParameters:
-      return &SpeedButton2;
-    case front::forms::Command::kStop:
-      return &SpeedButton3;
-    default:
-      return nullptr;
-  }
+  return front::forms::ToolButtonOf(*this, command);
 }
 
 void TFormMain::SetForms(TFormPara* para, TFormVersion* version) {

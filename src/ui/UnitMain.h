@@ -84,6 +84,8 @@ class TFormMain : public QMainWindow {
   void set_automatic() { automatic_ = true; }
   // ファイル > 実行履歴: the 履歴 window.
   void History1Click();
+  // オプション > スケジュールの設定: the schedule dialog.
+  void N3Click();
   // At start: when the last backup ran, and the question when it is old.
   void ShowLastBackup();
   TFormHistory* FormHistory() const { return history_.get(); }

@@ -18,7 +18,7 @@ namespace {
 
 namespace forms = front::forms;
 
-void Place(QWidget* widget, const forms::Control& control) {
+void PlaceControl(QWidget* widget, const forms::Control& control) {
   widget->setObjectName(control.name);
   widget->setGeometry(control.place.left, control.place.top, control.place.width,
                       control.place.height);
@@ -44,37 +44,37 @@ TFormSchedule::TFormSchedule(FileServices& fs, const std::string& settings_file,
   setFixedSize(forms::kScheduleWidth, forms::kScheduleHeight);
 
   DaysGroup = new QGroupBox(QString::fromUtf8(forms::kDaysGroup.caption), this);
-  Place(DaysGroup, forms::kDaysGroup);
+  PlaceControl(DaysGroup, forms::kDaysGroup);
   for (std::size_t i = 0; i < DayBoxes.size(); ++i) {
     DayBoxes[i] = new QCheckBox(QString::fromUtf8(forms::kDayBoxes[i].caption), DaysGroup);
-    Place(DayBoxes[i], forms::kDayBoxes[i]);
+    PlaceControl(DayBoxes[i], forms::kDayBoxes[i]);
     connect(DayBoxes[i], &QCheckBox::toggled, this,
             [this, i](bool on) { editor_.SetDay(static_cast<int>(i), on); });
   }
   TimeLabel = new QLabel(QString::fromUtf8(forms::kTimeLabel.caption), this);
-  Place(TimeLabel, forms::kTimeLabel);
+  PlaceControl(TimeLabel, forms::kTimeLabel);
   TimeEdit = new QLineEdit(this);
-  Place(TimeEdit, forms::kTimeEdit);
+  PlaceControl(TimeEdit, forms::kTimeEdit);
   TimeEdit->setMaxLength(5);
   TimeLabel->setBuddy(TimeEdit);
   connect(TimeEdit, &QLineEdit::textEdited, this,
           [this](const QString& text) { editor_.SetTime(ui::ToSystem(text)); });
   DriveBox = new QCheckBox(QString::fromUtf8(forms::kDriveBox.caption), this);
-  Place(DriveBox, forms::kDriveBox);
+  PlaceControl(DriveBox, forms::kDriveBox);
   connect(DriveBox, &QCheckBox::toggled, this, [this](bool on) { editor_.SetOnDrive(on); });
   NextLabel = new QLabel(this);
-  Place(NextLabel, forms::kNextLabel);
+  PlaceControl(NextLabel, forms::kNextLabel);
   LastLabel = new QLabel(this);
-  Place(LastLabel, forms::kLastLabel);
+  PlaceControl(LastLabel, forms::kLastLabel);
   StateLabel = new QLabel(this);
-  Place(StateLabel, forms::kStateLabel);
+  PlaceControl(StateLabel, forms::kStateLabel);
   RegisterBtn = new QPushButton(QString::fromUtf8(forms::kRegisterBtn.caption), this);
-  Place(RegisterBtn, forms::kRegisterBtn);
+  PlaceControl(RegisterBtn, forms::kRegisterBtn);
   RegisterBtn->setDefault(true);
   connect(RegisterBtn, &QPushButton::clicked, this,
           [this] { ui::Guard([this] { RegisterBtnClick(); }); });
   CloseBtn = new QPushButton(QString::fromUtf8(forms::kCloseBtn.caption), this);
-  Place(CloseBtn, forms::kCloseBtn);
+  PlaceControl(CloseBtn, forms::kCloseBtn);
   connect(CloseBtn, &QPushButton::clicked, this,
           [this] { ui::Guard([this] { CloseBtnClick(); }); });
 }

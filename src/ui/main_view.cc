@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "front/forms.h"
@@ -46,7 +47,9 @@ void MainView::FitSecondPanel() {
   if (!panel_.visible()) return;
   // The status keeps room for a short text such as "コピー終了!!".
   const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 6;
-  const int room = std::max(40, c_.status->window()->width() - 160 - icon - 12);
+  const int room = std::max(
+      40, front::SecondPanelWidth(c_.status->window()->width(), std::numeric_limits<int>::max()) -
+              icon - 12);
   const QString whole = FromSystem(panel_.text);
   const QString shown = button->fontMetrics().elidedText(whole, Qt::ElideRight, room);
   button->setText(shown);

@@ -22,10 +22,15 @@ TFormHistory::TFormHistory(HWND owner, FileServices& fs, const std::string& sett
   set_anchor(owner);
   CreateFrame(owner, "実行履歴", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, kWidth,
               kHeight, true);
-  Label1.Create(hwnd(), kLabel1, Text("実行した日時・結果・件数 (新しい順)"), 8, 8);
-  ListRuns.Create(hwnd(), kListRuns, 8, 26, kWidth - 16, 150, 16);
+  Label1.Create({.parent = hwnd(),
+                 .id = kLabel1,
+                 .text = Text("実行した日時・結果・件数 (新しい順)"),
+                 .left = 8,
+                 .top = 8});
+  ListRuns.Create({.at = {hwnd(), kListRuns, {8, 26, kWidth - 16, 150}}, .item_height = 16});
   ListRuns.set_rows(runs_.get());
-  Label2.Create(hwnd(), kLabel2, Text("この実行のログ"), 8, 186);
+  Label2.Create(
+      {.parent = hwnd(), .id = kLabel2, .text = Text("この実行のログ"), .left = 8, .top = 186});
   MemoLog = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL |
                                 ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
@@ -35,10 +40,13 @@ TFormHistory::TFormHistory(HWND owner, FileServices& fs, const std::string& sett
   SendMessageW(MemoLog, WM_SETFONT, reinterpret_cast<WPARAM>(win32::MainFont()), FALSE);
   // A run's log may hold a line for each of a million files.
   SendMessageW(MemoLog, EM_SETLIMITTEXT, 0, 0);
-  ShowLogBtn.Create(hwnd(), kShowLogBtn, Text("ログを表示(&L)"), kWidth - 8 - 75 - 8 - 110,
-                    kHeight - 33, 110, 25, 0, true);
+  ShowLogBtn.Create(
+      {.at = {hwnd(), kShowLogBtn, {kWidth - 8 - 75 - 8 - 110, kHeight - 33, 110, 25}},
+       .text = Text("ログを表示(&L)"),
+       .default_button = true});
   ShowLogBtn.on_click = [this] { ShowLogBtnClick(); };
-  CloseBtn.Create(hwnd(), kCloseBtn, Text("閉じる"), kWidth - 8 - 75, kHeight - 33, 75, 25);
+  CloseBtn.Create(
+      {.at = {hwnd(), kCloseBtn, {kWidth - 8 - 75, kHeight - 33, 75, 25}}, .text = Text("閉じる")});
   CloseBtn.on_click = [this] { Close(kResultOk); };
 }
 

@@ -119,26 +119,33 @@ TFormMain::TFormMain(FileServices& fs) : fs_(fs) {
 TFormMain::~TFormMain() { FormDestroy(); }
 
 void TFormMain::BuildLayout() {
-  Panel1.Create(hwnd(), kPanel1, win32::Panel::Bevel::kRaised, RGB(255, 255, 255));
+  Panel1.Create({.parent = hwnd(),
+                 .id = kPanel1,
+                 .bevel = win32::Panel::Bevel::kRaised,
+                 .colour = RGB(255, 255, 255)});
   for (const front::forms::ToolButton& button : front::forms::Toolbar()) {
     win32::FlatButton* made = ButtonOf(button.command);
     if (!made) continue;
-    made->Create(Panel1.hwnd(), ButtonIdOf(button.command), PictureOf(button.command),
-                 Text(button.hint), button.place.left, button.place.top, button.place.width,
-                 button.place.height);
+    made->Create({.at = {Panel1.hwnd(), ButtonIdOf(button.command), button.place},
+                  .picture = PictureOf(button.command),
+                  .hint = Text(button.hint)});
     const front::forms::Command command = button.command;
     made->on_click = [this, command] { Perform(command); };
   }
 
-  Panel2.Create(hwnd(), kPanel2, win32::Panel::Bevel::kRaised);
-  ProgBar.Create(Panel2.hwnd(), kProgBar, 0, 0, 10, 10);
+  Panel2.Create({.parent = hwnd(), .id = kPanel2, .bevel = win32::Panel::Bevel::kRaised});
+  // The bands are placed by Layout as the window is sized.
+  ProgBar.Create({.at = {Panel2.hwnd(), kProgBar, {0, 0, 10, 10}}});
 
-  Panel3.Create(hwnd(), kPanel3, win32::Panel::Bevel::kLowered);
-  DisplayLabel.Create(Panel3.hwnd(), kDisplayLabel, "DisplayLabel", 0, 0, 10, 12,
-                      win32::Label::Align::kCenter);
-  ListBox1.Create(Panel3.hwnd(), kListBox1, 0, 0, 10, 10, kMain.row_height);
-  Splitter1.Create(Panel3.hwnd(), kSplitter1);
-  ListBox2.Create(Panel3.hwnd(), kListBox2, 0, 0, 10, 10, kMain.row_height);
+  Panel3.Create({.parent = hwnd(), .id = kPanel3, .bevel = win32::Panel::Bevel::kLowered});
+  DisplayLabel.Create({.at = {Panel3.hwnd(), kDisplayLabel, {0, 0, 10, 12}},
+                       .text = "DisplayLabel",
+                       .align = win32::Label::Align::kCenter});
+  ListBox1.Create(
+      {.at = {Panel3.hwnd(), kListBox1, {0, 0, 10, 10}}, .item_height = kMain.row_height});
+  Splitter1.Create({.parent = Panel3.hwnd(), .id = kSplitter1});
+  ListBox2.Create(
+      {.at = {Panel3.hwnd(), kListBox2, {0, 0, 10, 10}}, .item_height = kMain.row_height});
   ListBox2.set_follows_end(true);
   ListBox2.on_save = [this] { SaveLogClick(); };
   ListBox2.on_focus = [this] {
@@ -156,7 +163,7 @@ void TFormMain::BuildLayout() {
     Layout();
   };
 
-  StatusBar1.Create(hwnd(), kStatusBar1, kMain.status_height);
+  StatusBar1.Create({.parent = hwnd(), .id = kStatusBar1, .height = kMain.status_height});
   StatusBar1.SetPanels({-1});
   StatusBar1.on_click = [this](int panel) {
     if (panel == 1) FailuresClick();
@@ -222,16 +229,7 @@ int TFormMain::IdOf(front::forms::Command command) {
 }
 
 win32::FlatButton* TFormMain::ButtonOf(front::forms::Command command) {
-  switch (command) {
-    case front::forms::Command::kStart:
-      return &SpeedButton1;
-    case front::forms::Command::kParameters:
-      return &SpeedButton2;
-    case front::forms::Command::kStop:
-      return &SpeedButton3;
-    default:
-      return nullptr;
-  }
+  return front::forms::ToolButtonOf(*this, command);
 }
 
 int TFormMain::ButtonIdOf(front::forms::Command command) {
@@ -256,36 +254,10 @@ int TFormMain::PictureOf(front::forms::Command command) {
   }
 }
 
+void TFormMain::N3Click() { ShowModal(forms_.schedule); }
+
 void TFormMain::Perform(front::forms::Command command) {
-  using front::forms::Command;
-  switch (command) {
-    case Command::kExit:
-      Exit1Click();
-      break;
-    case Command::kStart:
-      R2Click();
-      break;
-    case Command::kStop:
-      N2Click();
-      break;
-    case Command::kNextFailure:
-      FailuresClick();
-      break;
-    case Command::kParameters:
-      N1Click();
-      break;
-    case Command::kVersion:
-      A1Click();
-      break;
-    case Command::kHistory:
-      History1Click();
-      break;
-    case Command::kSchedule:
-      ShowModal(forms_.schedule);
-      break;
-    default:
-      break;
-  }
+  front::forms::PerformMainCommand(*this, command);
 }
 
 void TFormMain::Layout() {

@@ -111,6 +111,8 @@ class TFormMain : public win32::Form, private front::RunView {
   bool TranslateKey(MSG* msg);
   // ファイル > 実行履歴: the 履歴 window.
   void History1Click();
+  // オプション > スケジュールの設定: the schedule dialog.
+  void N3Click();
   // At start: when the last backup ran, and the question when it is old.
   void ShowLastBackup();
   TFormHistory* FormHistory() const { return history_.get(); }

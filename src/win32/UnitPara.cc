@@ -42,8 +42,12 @@ std::string ShellFolderPicker(const BROWSEINFOW& request) {
   return path;
 }
 
+const front::forms::Dialog& ParaForm() { return front::forms::ParametersDialog(); }
+const Place& PlaceOf(const char* name) { return ParaForm()[name].place; }
+const std::string& TextOf(const char* name) { return win32::Text(ParaForm()[name].text); }
+
 void CreateEdit(win32::Edit& edit, HWND parent, int id, const Place& place) {
-  edit.Create(parent, id, "", place.left, place.top, place.width, place.height);
+  edit.Create({.at = {parent, id, place}});
 }
 
 }  // namespace
@@ -66,8 +70,8 @@ TFormPara::TFormPara(FileServices& fs, HWND owner)
   set_anchor(owner);
   // A sizeable frame whose only title-bar button is the close box; the
   // controls keep their places when it is resized.
-  CreateFrame(owner, "パラメータの設定", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
-              WS_EX_DLGMODALFRAME, 804, 489, false);
+  CreateFrame(owner, ParaForm().caption, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+              WS_EX_DLGMODALFRAME, ParaForm().width, ParaForm().height, ParaForm().client_size);
   // Made in the tab order: the group boxes, then the two buttons.
   BuildFileGroup();
   BuildFolderGroup();
@@ -78,20 +82,25 @@ TFormPara::TFormPara(FileServices& fs, HWND owner)
 }
 
 void TFormPara::BuildFileGroup() {
-  GroupBox1.Create(hwnd(), kGroupBox1, Text("バックアップするファイルの指定"), 12, 16, 259, 433);
+  GroupBox1.Create({.at = {hwnd(), kGroupBox1, PlaceOf("GroupBox1")}, .text = TextOf("GroupBox1")});
   for (int i = 0; i < kCategoryCount; ++i) {
     const Category& c = kCategories[i];
     const Place& box = c.check_place;
     win32::CheckBox& check = CheckBoxOf(i);
-    check.Create(GroupBox1.hwnd(), kCheckBox + i, Text(c.caption), box.left, box.top, box.width,
-                 box.height);
+    check.Create({.at = {GroupBox1.hwnd(), kCheckBox + i, box}, .text = Text(c.caption)});
     check.on_click = [this, i] {
       if (!refreshing_) editor_.SetEnabled(i, CheckBoxOf(i).Checked());
     };
     if (i == kCategoryCount - 1) {
-      Label1.Create(GroupBox1.hwnd(), kLabel1, Text("他ファイルの拡張子の設定"), 14, 366);
-      Label2.Create(GroupBox1.hwnd(), kLabel2,
-                    Text("（拡張子はカンマで区切って複数指定できます。）"), 6, 382);
+      const auto label = [this](win32::TextLabel& made, int id, const char* name) {
+        made.Create({.parent = GroupBox1.hwnd(),
+                     .id = id,
+                     .text = TextOf(name),
+                     .left = PlaceOf(name).left,
+                     .top = PlaceOf(name).top});
+      };
+      label(Label1, kLabel1, "Label1");
+      label(Label2, kLabel2, "Label2");
     }
     win32::Edit& edit = ExtEditOf(i);
     CreateEdit(edit, GroupBox1.hwnd(), kExtEdit + i, c.ext_place);
@@ -102,13 +111,16 @@ void TFormPara::BuildFileGroup() {
 }
 
 void TFormPara::BuildFolderGroup() {
-  GroupBox3.Create(hwnd(), kGroupBox3, Text("バックアップ先のフォルダ名"), 276, 14, 233, 245);
+  GroupBox3.Create({.at = {hwnd(), kGroupBox3, PlaceOf("GroupBox3")}, .text = TextOf("GroupBox3")});
   for (int i = 0; i < kCategoryCount; ++i) {
     const Category& c = kCategories[i];
     // The key, ending near x 64, level with its edit.
     win32::Label& label = FolderLabelOf(i);
-    label.Create(GroupBox3.hwnd(), kFolderLabel + i, c.key, 2, c.folder_place.top, 62,
-                 c.folder_place.height, win32::Label::Align::kRight);
+    label.Create({.at = {GroupBox3.hwnd(),
+                         kFolderLabel + i,
+                         {2, c.folder_place.top, 62, c.folder_place.height}},
+                  .text = c.key,
+                  .align = win32::Label::Align::kRight});
     SetWindowLongPtrW(label.hwnd(), GWL_STYLE,
                       GetWindowLongPtrW(label.hwnd(), GWL_STYLE) | SS_CENTERIMAGE);
     win32::Edit& edit = FolderNameOf(i);
@@ -120,49 +132,61 @@ void TFormPara::BuildFolderGroup() {
 }
 
 void TFormPara::BuildSourceGroup() {
-  GroupBox4.Create(hwnd(), kGroupBox4, Text(kSourceDirSetting.caption), 516, 16, 259, 83);
+  GroupBox4.Create(
+      {.at = {hwnd(), kGroupBox4, PlaceOf("GroupBox4")}, .text = Text(kSourceDirSetting.caption)});
   CreateEdit(SourceDir, GroupBox4.hwnd(), kSourceDir, kSourceDirSetting.place);
   SourceDir.on_change = [this] {
     if (!refreshing_) editor_.SetSourceDir(SourceDir.GetText());
   };
-  DirBtn.Create(GroupBox4.hwnd(), kDirBtn, Text("参照"), 8, 46, 75, 25, IDI_FOLDER);
+  DirBtn.Create({.at = {GroupBox4.hwnd(), kDirBtn, PlaceOf("DirBtn")},
+                 .text = TextOf("DirBtn"),
+                 .picture = IDI_FOLDER});
   DirBtn.on_click = [this] { DirBtnClick(); };
-  ConfBtn.Create(GroupBox4.hwnd(), kConfBtn, Text("確認"), 90, 46, 75, 25, IDI_LIST);
+  ConfBtn.Create({.at = {GroupBox4.hwnd(), kConfBtn, PlaceOf("ConfBtn")},
+                  .text = TextOf("ConfBtn"),
+                  .picture = IDI_LIST});
   ConfBtn.on_click = [this] { ConfBtnClick(); };
 }
 
 void TFormPara::BuildDestGroup() {
-  GroupBox2.Create(hwnd(), kGroupBox2, Text(kDestDirSetting.caption), 516, 106, 259, 289);
+  GroupBox2.Create(
+      {.at = {hwnd(), kGroupBox2, PlaceOf("GroupBox2")}, .text = Text(kDestDirSetting.caption)});
   // Tab order: the radio group, the directory list, the drive selector (the
   // reverse of their order on screen).
   const Place& same = kDestSameSetting.place;
-  SameFile.Create(GroupBox2.hwnd(), kSameFile, Text(kDestSameSetting.caption), same.left, same.top,
-                  same.width, same.height);
+  SameFile.Create(
+      {.at = {GroupBox2.hwnd(), kSameFile, same}, .text = Text(kDestSameSetting.caption)});
   // The items share the room below the group's caption evenly, as a radio
   // group lays them out.
   const int caption = win32::LineHeight(win32::DialogFont()) + 1;
   const int step = (same.height - caption - 5) / 4;
   for (int i = 0; i < 4; ++i) {
     win32::RadioButton& item = SameFileItems[static_cast<std::size_t>(i)];
-    item.Create(SameFile.hwnd(), kSameFileItem + i, Text(kPolicies[i].caption), 8,
-                caption + i * step, same.width - 12, std::min(17, step), i == 0);
+    item.Create({.at = {SameFile.hwnd(),
+                        kSameFileItem + i,
+                        {8, caption + i * step, same.width - 12, std::min(17, step)}},
+                 .text = Text(kPolicies[i].caption),
+                 .first = i == 0});
     item.on_click = [this, i, &item] {
       if (!refreshing_ && item.Checked()) editor_.SetPolicy(i);
     };
   }
   const Place& list = kDestDirSetting.place;
-  TipDirectoryBox.Create(GroupBox2.hwnd(), kTipDirectoryBox, list.left, list.top, list.width,
-                         list.height, 16);
+  TipDirectoryBox.Create({.at = {GroupBox2.hwnd(), kTipDirectoryBox, list}, .item_height = 16});
   TipDirectoryBox.on_open = [this](const std::string& path) { OpenDestination(path); };
-  TipDriveBox.Create(GroupBox2.hwnd(), kTipDriveBox, 10, 18, 241, 18);
+  TipDriveBox.Create({.at = {GroupBox2.hwnd(), kTipDriveBox, PlaceOf("TipDriveBox")}});
   TipDriveBox.on_drive_chosen = [this](const std::string& drive) { ChooseDrive(drive); };
 }
 
 void TFormPara::BuildButtons() {
   // Neither is a default button: Enter presses one only while it has the focus.
-  SaveBtn.Create(hwnd(), kSaveBtn, Text("登録(&E)"), 516, 418, 75, 27, IDI_SAVE);
+  SaveBtn.Create({.at = {hwnd(), kSaveBtn, PlaceOf("SaveBtn")},
+                  .text = TextOf("SaveBtn"),
+                  .picture = IDI_SAVE});
   SaveBtn.on_click = [this] { SaveBtnClick(); };
-  CloseBtn.Create(hwnd(), kCloseBtn, Text("閉じる(&C)"), 604, 418, 75, 27, IDI_CLOSE);
+  CloseBtn.Create({.at = {hwnd(), kCloseBtn, PlaceOf("CloseBtn")},
+                   .text = TextOf("CloseBtn"),
+                   .picture = IDI_CLOSE});
   CloseBtn.on_click = [this] { Close(kResultNone); };
 }
 

@@ -28,46 +28,35 @@ TFormSchedule::TFormSchedule(FileServices& fs, const std::string& settings_file,
   set_anchor(owner);
   CreateFrame(owner, forms::kScheduleTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME,
               forms::kScheduleWidth, forms::kScheduleHeight, true);
-  const auto& g = forms::kDaysGroup.place;
-  DaysGroup.Create(hwnd(), kDaysGroup, Text(forms::kDaysGroup.caption), g.left, g.top, g.width,
-                   g.height);
+  DaysGroup.Create({.at = {hwnd(), kDaysGroup, forms::kDaysGroup.place},
+                    .text = Text(forms::kDaysGroup.caption)});
   for (std::size_t i = 0; i < DayBoxes.size(); ++i) {
     const forms::Control& day = forms::kDayBoxes[i];
-    DayBoxes[i].Create(DaysGroup.hwnd(), kDayBox1 + static_cast<int>(i), Text(day.caption),
-                       day.place.left, day.place.top, day.place.width, day.place.height);
+    DayBoxes[i].Create({.at = {DaysGroup.hwnd(), kDayBox1 + static_cast<int>(i), day.place},
+                        .text = Text(day.caption)});
     DayBoxes[i].on_click = [this, i] {
       editor_.SetDay(static_cast<int>(i), DayBoxes[i].Checked());
     };
   }
-  auto place = [](win32::Control& control, const forms::Control& form) {
-    control.Move(form.place.left, form.place.top, form.place.width, form.place.height);
-  };
-  const auto& t = forms::kTimeLabel.place;
-  TimeLabel.Create(hwnd(), kTimeLabel, Text(forms::kTimeLabel.caption), t.left, t.top, t.width,
-                   t.height);
-  const auto& e = forms::kTimeEdit.place;
-  TimeEdit.Create(hwnd(), kTimeEdit, "", e.left, e.top, e.width, e.height);
+  TimeLabel.Create({.at = {hwnd(), kTimeLabel, forms::kTimeLabel.place},
+                    .text = Text(forms::kTimeLabel.caption)});
+  TimeEdit.Create({.at = {hwnd(), kTimeEdit, forms::kTimeEdit.place}});
   SendMessageW(TimeEdit.hwnd(), EM_LIMITTEXT, 5, 0);
   TimeEdit.on_change = [this] {
     if (!loading_) editor_.SetTime(TimeEdit.GetText());
   };
-  const auto& d = forms::kDriveBox.place;
-  DriveBox.Create(hwnd(), kDriveBox, Text(forms::kDriveBox.caption), d.left, d.top, d.width,
-                  d.height);
+  DriveBox.Create(
+      {.at = {hwnd(), kDriveBox, forms::kDriveBox.place}, .text = Text(forms::kDriveBox.caption)});
   DriveBox.on_click = [this] { editor_.SetOnDrive(DriveBox.Checked()); };
-  NextLabel.Create(hwnd(), kNextLabel, "", 0, 0, 0, 0);
-  place(NextLabel, forms::kNextLabel);
-  LastLabel.Create(hwnd(), kLastLabel, "", 0, 0, 0, 0);
-  place(LastLabel, forms::kLastLabel);
-  StateLabel.Create(hwnd(), kStateLabel, "", 0, 0, 0, 0);
-  place(StateLabel, forms::kStateLabel);
-  const auto& r = forms::kRegisterBtn.place;
-  RegisterBtn.Create(hwnd(), kRegisterBtn, Text(forms::kRegisterBtn.caption), r.left, r.top,
-                     r.width, r.height, 0, true);
+  NextLabel.Create({.at = {hwnd(), kNextLabel, forms::kNextLabel.place}});
+  LastLabel.Create({.at = {hwnd(), kLastLabel, forms::kLastLabel.place}});
+  StateLabel.Create({.at = {hwnd(), kStateLabel, forms::kStateLabel.place}});
+  RegisterBtn.Create({.at = {hwnd(), kRegisterBtn, forms::kRegisterBtn.place},
+                      .text = Text(forms::kRegisterBtn.caption),
+                      .default_button = true});
   RegisterBtn.on_click = [this] { RegisterBtnClick(); };
-  const auto& c = forms::kCloseBtn.place;
-  CloseBtn.Create(hwnd(), kCloseBtn, Text(forms::kCloseBtn.caption), c.left, c.top, c.width,
-                  c.height);
+  CloseBtn.Create(
+      {.at = {hwnd(), kCloseBtn, forms::kCloseBtn.place}, .text = Text(forms::kCloseBtn.caption)});
   CloseBtn.on_click = [this] { CloseBtnClick(); };
 }
 

@@ -46,7 +46,7 @@ bool HasFamily(const std::wstring& family) {
 
 // The first family of `families` the system has (the last one otherwise: the
 // font mapper then picks what it can).
-HFONT MakeFont(std::initializer_list<const char*> families, int pixels) {
+HFONT MakeFont(const std::vector<const char*>& families, int pixels) {
   std::wstring chosen;
   for (const char* family : families) {
     chosen = FromUtf8(family);
@@ -72,15 +72,12 @@ bool ControlHeld() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 const std::string& Text(const char* utf8) { return SystemText(utf8); }
 
 HFONT MainFont() {
-  static const HFONT font =
-      MakeFont({"ＭＳ ゴシック", "MS Gothic", "IPAGothic", "IPAゴシック", "Noto Sans CJK JP"}, 12);
+  static const HFONT font = MakeFont(front::forms::FontFamilies(false), front::forms::kFontPixels);
   return font;
 }
 
 HFONT DialogFont() {
-  static const HFONT font = MakeFont({"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic",
-                                      "IPA Pゴシック", "IPAGothic", "Noto Sans CJK JP"},
-                                     12);
+  static const HFONT font = MakeFont(front::forms::FontFamilies(true), front::forms::kFontPixels);
   return font;
 }
 
@@ -223,8 +220,11 @@ void Form::CenterOn(HWND over) {
 // ---------------------------------------------------------------------------
 // Panel
 
-void Panel::Create(HWND parent, int id, Bevel bevel, COLORREF colour) {
-  bevel_ = bevel;
+void Panel::Create(const Args& args) {
+  const HWND parent = args.parent;
+  const int id = args.id;
+  const COLORREF colour = args.colour;
+  bevel_ = args.bevel;
   brush_ = colour == GetSysColor(COLOR_BTNFACE) ? GetSysColorBrush(COLOR_BTNFACE)
                                                 : CreateSolidBrush(colour);
   CreateWindowOfClass("PikoremPanel", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, 0,
@@ -280,9 +280,9 @@ LRESULT Panel::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 // ---------------------------------------------------------------------------
 // Splitter
 
-void Splitter::Create(HWND parent, int id) {
-  CreateWindowOfClass("PikoremSplitter", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, 0, parent,
-                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr);
+void Splitter::Create(const Args& args) {
+  CreateWindowOfClass("PikoremSplitter", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, 0, args.parent,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), nullptr);
 }
 
 LRESULT Splitter::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -325,15 +325,19 @@ LRESULT Splitter::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 // ---------------------------------------------------------------------------
 // Control
 
+Control::~Control() {
+  if (hwnd_ && IsWindow(hwnd_)) RemovePropW(hwnd_, kWrapperProperty);
+}
+
 void Control::CreateControl(const wchar_t* class_name, const std::string& text, DWORD style,
-                            DWORD ex_style, int x, int y, int width, int height, HWND parent,
-                            int id) {
-  hwnd_ =
-      CreateWindowExW(ex_style, class_name, Wide(text).c_str(), style | WS_CHILD | WS_VISIBLE, x, y,
-                      width, height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                      GetModuleHandleW(nullptr), nullptr);
+                            DWORD ex_style, const At& at) {
+  const Place& p = at.place;
+  hwnd_ = CreateWindowExW(ex_style, class_name, Wide(text).c_str(), style | WS_CHILD | WS_VISIBLE,
+                          p.left, p.top, p.width, p.height, at.parent,
+                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(at.id)),
+                          GetModuleHandleW(nullptr), nullptr);
   SetPropW(hwnd_, kWrapperProperty, this);
-  SetFont(GetParent(hwnd_) ? reinterpret_cast<HFONT>(SendMessageW(parent, WM_GETFONT, 0, 0))
+  SetFont(GetParent(hwnd_) ? reinterpret_cast<HFONT>(SendMessageW(at.parent, WM_GETFONT, 0, 0))
                            : nullptr);
 }
 
@@ -367,17 +371,14 @@ bool Control::Reflect(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 // ---------------------------------------------------------------------------
 // Buttons
 
-void Button::CreateButton(HWND parent, int id, const std::string& text, DWORD style, int x, int y,
-                          int width, int height) {
-  CreateControl(WC_BUTTONW, text, style | WS_TABSTOP, 0, x, y, width, height, parent, id);
+void Button::CreateButton(const At& at, const std::string& text, DWORD style) {
+  CreateControl(WC_BUTTONW, text, style | WS_TABSTOP, 0, at);
 }
 
-void Button::Create(HWND parent, int id, const std::string& text, int x, int y, int width,
-                    int height, int picture, bool default_button) {
-  CreateButton(parent, id, text, default_button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, x, y, width,
-               height);
-  if (picture != 0) {
-    if (HICON icon = Picture(picture, 16)) {
+void Button::Create(const Args& args) {
+  CreateButton(args.at, args.text, args.default_button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+  if (args.picture != 0) {
+    if (HICON icon = Picture(args.picture, 16)) {
       SendMessageW(hwnd(), BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
     }
   }
@@ -392,41 +393,35 @@ bool Button::Reflect(UINT message, WPARAM wparam, LPARAM, LRESULT& result) {
   return false;
 }
 
-void CheckBox::Create(HWND parent, int id, const std::string& text, int x, int y, int width,
-                      int height) {
-  CreateButton(parent, id, text, BS_AUTOCHECKBOX, x, y, width, height);
-}
+void CheckBox::Create(const Args& args) { CreateButton(args.at, args.text, BS_AUTOCHECKBOX); }
 bool CheckBox::Checked() const { return SendMessageW(hwnd(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 void CheckBox::SetChecked(bool checked) {
   SendMessageW(hwnd(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-void RadioButton::Create(HWND parent, int id, const std::string& text, int x, int y, int width,
-                         int height, bool first) {
-  CreateButton(parent, id, text, BS_AUTORADIOBUTTON | (first ? WS_GROUP : 0), x, y, width, height);
+void RadioButton::Create(const Args& args) {
+  CreateButton(args.at, args.text, BS_AUTORADIOBUTTON | (args.first ? WS_GROUP : 0));
 }
 bool RadioButton::Checked() const { return SendMessageW(hwnd(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 void RadioButton::SetChecked(bool checked) {
   SendMessageW(hwnd(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-void GroupBox::Create(HWND parent, int id, const std::string& text, int x, int y, int width,
-                      int height) {
-  CreateControl(WC_BUTTONW, text, BS_GROUPBOX, 0, x, y, width, height, parent, id);
+void GroupBox::Create(const Args& args) {
+  CreateControl(WC_BUTTONW, args.text, BS_GROUPBOX, 0, args.at);
 }
 
-void Label::Create(HWND parent, int id, const std::string& text, int x, int y, int width,
-                   int height, Align align) {
-  const DWORD style = align == Align::kCenter  ? SS_CENTER
-                      : align == Align::kRight ? SS_RIGHT
-                                               : SS_LEFT;
-  CreateControl(WC_STATICW, text, style | SS_NOPREFIX, 0, x, y, width, height, parent, id);
+void Label::Create(const Args& args) {
+  const DWORD style = args.align == Align::kCenter  ? SS_CENTER
+                      : args.align == Align::kRight ? SS_RIGHT
+                                                    : SS_LEFT;
+  CreateControl(WC_STATICW, args.text, style | SS_NOPREFIX, 0, args.at);
 }
 
-void Edit::Create(HWND parent, int id, const std::string& text, int x, int y, int width, int height,
-                  bool read_only) {
-  CreateControl(WC_EDITW, text, ES_AUTOHSCROLL | WS_TABSTOP | (read_only ? ES_READONLY : 0),
-                WS_EX_CLIENTEDGE, x, y, width, height, parent, id);
+void Edit::Create(const Args& args) {
+  CreateControl(WC_EDITW, args.text,
+                ES_AUTOHSCROLL | WS_TABSTOP | (args.read_only ? ES_READONLY : 0), WS_EX_CLIENTEDGE,
+                args.at);
 }
 
 bool Edit::Reflect(UINT message, WPARAM wparam, LPARAM, LRESULT& result) {
@@ -441,10 +436,10 @@ bool Edit::Reflect(UINT message, WPARAM wparam, LPARAM, LRESULT& result) {
 // ---------------------------------------------------------------------------
 // List box, combo box
 
-void ListBox::Create(HWND parent, int id, int x, int y, int width, int height, DWORD extra_style) {
+void ListBox::Create(const Args& args) {
   CreateControl(WC_LISTBOXW, "",
-                LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP | extra_style,
-                WS_EX_CLIENTEDGE, x, y, width, height, parent, id);
+                LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP | args.extra_style,
+                WS_EX_CLIENTEDGE, args.at);
 }
 void ListBox::Clear() { SendMessageW(hwnd(), LB_RESETCONTENT, 0, 0); }
 int ListBox::Add(const std::string& item) {
@@ -478,9 +473,8 @@ bool ListBox::Reflect(UINT message, WPARAM wparam, LPARAM, LRESULT& result) {
   return true;
 }
 
-void ComboBox::Create(HWND parent, int id, int x, int y, int width, int height) {
-  CreateControl(WC_COMBOBOXW, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, x, y, width,
-                height, parent, id);
+void ComboBox::Create(const Args& args) {
+  CreateControl(WC_COMBOBOXW, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, args.at);
 }
 void ComboBox::Clear() { SendMessageW(hwnd(), CB_RESETCONTENT, 0, 0); }
 int ComboBox::Add(const std::string& item) {
@@ -513,8 +507,8 @@ bool ComboBox::Reflect(UINT message, WPARAM wparam, LPARAM, LRESULT& result) {
 // ---------------------------------------------------------------------------
 // Progress bar
 
-void ProgressBar::Create(HWND parent, int id, int x, int y, int width, int height) {
-  CreateControl(PROGRESS_CLASSW, "", 0, 0, x, y, width, height, parent, id);
+void ProgressBar::Create(const Args& args) {
+  CreateControl(PROGRESS_CLASSW, "", 0, 0, args.at);
   SetRange(0, 100);
 }
 void ProgressBar::SetRange(int min, int max) {
@@ -536,12 +530,12 @@ int ProgressBar::Position() const {
 // ---------------------------------------------------------------------------
 // Status bar
 
-void StatusBar::Create(HWND parent, int id, int height) {
-  height_ = height;
+void StatusBar::Create(const Args& args) {
+  height_ = args.height;
   // A bar of a given height is placed by Resized, not by the bar itself.
   CreateControl(STATUSCLASSNAMEW, "",
-                SBARS_SIZEGRIP | (height > 0 ? CCS_NORESIZE | CCS_NOPARENTALIGN : 0), 0, 0, 0, 0, 0,
-                parent, id);
+                SBARS_SIZEGRIP | (height_ > 0 ? CCS_NORESIZE | CCS_NOPARENTALIGN : 0), 0,
+                {args.parent, args.id, {0, 0, 0, 0}});
   tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd(),
                          nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -629,8 +623,8 @@ void StatusBar::PlaceSecondPanel() {
   SelectObject(dc, old);
   ReleaseDC(hwnd(), dc);
   // The text, the icon, the panel's borders and the size grip.
-  const int width = extent.cx + (second_icon_ ? 20 : 0) + 12 + GetSystemMetrics(SM_CXVSCROLL);
-  SetPanels({std::max<int>(bar.right - width, 50), -1});
+  const int needs = extent.cx + (second_icon_ ? 20 : 0) + 12 + GetSystemMetrics(SM_CXVSCROLL);
+  SetPanels({static_cast<int>(bar.right) - front::SecondPanelWidth(bar.right, needs), -1});
   SetPanelText(1, second_text_);
   SetPanelIcon(1, second_icon_);
 }
@@ -667,11 +661,11 @@ bool StatusBar::Reflect(UINT message, WPARAM, LPARAM lparam, LRESULT& result) {
 // ---------------------------------------------------------------------------
 // Flat tool button
 
-void FlatButton::Create(HWND parent, int id, int picture, const std::string& hint, int x, int y,
-                        int width, int height) {
-  picture_ = picture;
-  hint_ = hint;
-  CreateButton(parent, id, "", BS_OWNERDRAW, x, y, width, height);
+void FlatButton::Create(const Args& args) {
+  const HWND parent = args.at.parent;
+  picture_ = args.picture;
+  hint_ = args.hint;
+  CreateButton(args.at, "", BS_OWNERDRAW);
   // Tool buttons never take the focus from the lists.
   SetWindowLongW(hwnd(), GWL_STYLE, GetWindowLongW(hwnd(), GWL_STYLE) & ~WS_TABSTOP);
   SetWindowSubclass(hwnd(), HoverProc, 1, reinterpret_cast<DWORD_PTR>(this));
@@ -733,11 +727,12 @@ bool FlatButton::Reflect(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& re
 // ---------------------------------------------------------------------------
 // Virtual list
 
-void VirtualList::Create(HWND parent, int id, int x, int y, int width, int height,
-                         int item_height) {
+void VirtualList::Create(const Args& args) {
+  const int item_height = args.item_height;
+  const int width = args.at.place.width;
   CreateControl(WC_LISTVIEWW, "",
                 LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_TABSTOP,
-                WS_EX_CLIENTEDGE, x, y, width, height, parent, id);
+                WS_EX_CLIENTEDGE, args.at);
   ListView_SetExtendedListViewStyle(
       hwnd(), LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER | LVS_EX_LABELTIP);
   // The mark of a failed row; its height also makes the rows the documented

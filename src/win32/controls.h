@@ -21,6 +21,7 @@
 #include "front/forms.h"
 #include "front/list_rows.h"
 #include "front/widest_row.h"
+#include "params/settings_table.h"
 
 namespace pikorem::win32 {
 
@@ -109,8 +110,15 @@ class Form : public Window {
 class Panel : public Window {
  public:
   enum class Bevel { kNone, kRaised, kLowered };
-  // `raised`: raised inner and lowered outer bevel (kRaised) or the reverse.
-  void Create(HWND parent, int id, Bevel bevel, COLORREF colour = GetSysColor(COLOR_BTNFACE));
+  // kRaised: raised inner and lowered outer bevel; kLowered the reverse. The
+  // panel is placed by its form (MoveWindow) as the form is sized.
+  struct Args {
+    HWND parent = nullptr;
+    int id = 0;
+    Bevel bevel = Bevel::kNone;
+    COLORREF colour = GetSysColor(COLOR_BTNFACE);
+  };
+  void Create(const Args& args);
   // The client area inside the bevel.
   RECT Inner() const;
   int bevel_width() const { return bevel_ == Bevel::kNone ? 0 : 2; }
@@ -127,7 +135,12 @@ class Panel : public Window {
 // tells `on_drag` the new top of the bar (in the parent's client coordinates).
 class Splitter : public Window {
  public:
-  void Create(HWND parent, int id);
+  // Placed by its form (MoveWindow) as the form is sized.
+  struct Args {
+    HWND parent = nullptr;
+    int id = 0;
+  };
+  void Create(const Args& args);
   std::function<void(int top)> on_drag;
 
  protected:
@@ -140,12 +153,32 @@ class Splitter : public Window {
 // ---------------------------------------------------------------------------
 // Standard controls
 
-// A child control of a system class. `id` is its control identifier (tests find
-// it with GetDlgItem on its parent).
+// Where a control is made: its parent window, its identifier (tests and the
+// parent find it with GetDlgItem) and its place in the parent's client area.
+// Every control's Create takes one argument struct that starts with it, so a
+// call names what it gives: Create({.at = {parent, kId, {8, 46, 75, 25}},
+// .text = Text("参照"), .picture = IDI_FOLDER}).
+struct At {
+  HWND parent = nullptr;
+  int id = 0;
+  Place place{0, 0, 0, 0};
+};
+
+// A child control of a system class, reached through its wrapper.
+//
+// Who owns what: the control's window belongs to its parent window, and the
+// system destroys it with the parent (a form destroys its window, and with it
+// every control on it, in Window's destructor). The wrapper owns no window: it
+// is a member of its form, made before the form's window and destroyed before
+// it (members go before the base). The window points back at its wrapper
+// through a window property, which Reflect uses to hand the control its own
+// notifications; the wrapper's destructor removes that property, so that a
+// message sent while the parent goes away (after its wrappers) reaches no
+// wrapper that is gone. A wrapper is made once (Create) and never moved.
 class Control {
  public:
   Control() = default;
-  virtual ~Control() = default;
+  virtual ~Control();
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
 
@@ -170,7 +203,7 @@ class Control {
 
  protected:
   void CreateControl(const wchar_t* class_name, const std::string& text, DWORD style,
-                     DWORD ex_style, int x, int y, int width, int height, HWND parent, int id);
+                     DWORD ex_style, const At& at);
 
  private:
   HWND hwnd_ = nullptr;
@@ -180,49 +213,72 @@ class Control {
 class Button : public Control {
  public:
   // A push button; `picture` (a resource picture id, 0: none) beside the text.
-  void Create(HWND parent, int id, const std::string& text, int x, int y, int width, int height,
-              int picture = 0, bool default_button = false);
+  struct Args {
+    At at{};
+    std::string text{};
+    int picture = 0;
+    bool default_button = false;
+  };
+  void Create(const Args& args);
   std::function<void()> on_click;
   bool Reflect(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
 
  protected:
-  void CreateButton(HWND parent, int id, const std::string& text, DWORD style, int x, int y,
-                    int width, int height);
+  void CreateButton(const At& at, const std::string& text, DWORD style);
 };
 
 class CheckBox : public Button {
  public:
-  void Create(HWND parent, int id, const std::string& text, int x, int y, int width, int height);
+  struct Args {
+    At at{};
+    std::string text{};
+  };
+  void Create(const Args& args);
   bool Checked() const;
   void SetChecked(bool checked);
 };
 
 class RadioButton : public Button {
  public:
-  // `first`: the first of its group (WS_GROUP).
-  void Create(HWND parent, int id, const std::string& text, int x, int y, int width, int height,
-              bool first);
+  struct Args {
+    At at{};
+    std::string text{};
+    bool first = false;  // the first of its group (WS_GROUP)
+  };
+  void Create(const Args& args);
   bool Checked() const;
   void SetChecked(bool checked);
 };
 
 class GroupBox : public Control {
  public:
-  void Create(HWND parent, int id, const std::string& text, int x, int y, int width, int height);
+  struct Args {
+    At at{};
+    std::string text{};
+  };
+  void Create(const Args& args);
 };
 
 class Label : public Control {
  public:
   enum class Align { kLeft, kCenter, kRight };
-  void Create(HWND parent, int id, const std::string& text, int x, int y, int width, int height,
-              Align align = Align::kLeft);
+  struct Args {
+    At at{};
+    std::string text{};
+    Align align = Align::kLeft;
+  };
+  void Create(const Args& args);
 };
 
 // A one-line edit; on_change after every change of its text.
 class Edit : public Control {
  public:
-  void Create(HWND parent, int id, const std::string& text, int x, int y, int width, int height,
-              bool read_only = false);
+  struct Args {
+    At at{};
+    std::string text{};
+    bool read_only = false;
+  };
+  void Create(const Args& args);
   std::function<void()> on_change;
   bool Reflect(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
 };
@@ -230,7 +286,11 @@ class Edit : public Control {
 // A list box holding its own items (short lists: drives, folders, sources).
 class ListBox : public Control {
  public:
-  void Create(HWND parent, int id, int x, int y, int width, int height, DWORD extra_style = 0);
+  struct Args {
+    At at{};
+    DWORD extra_style = 0;  // added to the list box's styles (WS_HSCROLL)
+  };
+  void Create(const Args& args);
   void Clear();
   int Add(const std::string& item);
   int Count() const;
@@ -245,7 +305,10 @@ class ListBox : public Control {
 // A drop-down list (combo box without an edit).
 class ComboBox : public Control {
  public:
-  void Create(HWND parent, int id, int x, int y, int width, int height);
+  struct Args {
+    At at{};  // its height is that of its open list
+  };
+  void Create(const Args& args);
   void Clear();
   int Add(const std::string& item);
   int Count() const;
@@ -258,7 +321,10 @@ class ComboBox : public Control {
 
 class ProgressBar : public Control {
  public:
-  void Create(HWND parent, int id, int x, int y, int width, int height);
+  struct Args {
+    At at{};
+  };
+  void Create(const Args& args);
   void SetRange(int min, int max);
   void SetPosition(int position);
   int Min() const;
@@ -270,8 +336,12 @@ class ProgressBar : public Control {
 // panels' tooltips come from a tooltip of its own.
 class StatusBar : public Control {
  public:
-  // `height`: pixels, or 0 for the height the bar takes from its font.
-  void Create(HWND parent, int id, int height = 0);
+  struct Args {
+    HWND parent = nullptr;
+    int id = 0;
+    int height = 0;  // pixels, or 0 for the height the bar takes from its font
+  };
+  void Create(const Args& args);
   // The panels' right edges; -1 extends the last one to the end of the bar.
   void SetPanels(const std::vector<int>& right_edges);
   int PanelCount() const;
@@ -306,8 +376,12 @@ class StatusBar : public Control {
 // while disabled).
 class FlatButton : public Button {
  public:
-  void Create(HWND parent, int id, int picture, const std::string& hint, int x, int y, int width,
-              int height);
+  struct Args {
+    At at{};
+    int picture = 0;  // a resource picture id
+    std::string hint{};
+  };
+  void Create(const Args& args);
   std::string Hint() const { return hint_; }
   bool Reflect(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
 
@@ -329,9 +403,13 @@ class FlatButton : public Button {
 // mark and their reason in the tooltip; every row's tooltip is its whole text.
 class VirtualList : public Control {
  public:
-  // `item_height`: the documented row height; rows are as tall as a line of
-  // the font where that is taller.
-  void Create(HWND parent, int id, int x, int y, int width, int height, int item_height);
+  struct Args {
+    At at{};
+    // The documented row height; rows are as tall as a line of the font where
+    // that is taller.
+    int item_height = 0;
+  };
+  void Create(const Args& args);
   void set_rows(const front::ListRows* rows) { rows_ = rows; }
   // Shows the first `count` rows (rows are only added at the end, or all
   // removed: 0). A list that follows its end keeps the newest row in view

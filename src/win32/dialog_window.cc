@@ -195,18 +195,19 @@ void DialogForm::Close(int result) {
   PostMessageW(hwnd(), WM_NULL, 0, 0);
 }
 
-void ControlGroup::Create(HWND parent, int id, const std::string& text, int x, int y, int width,
-                          int height) {
-  GroupBox::Create(parent, id, text, x, y, width, height);
+void ControlGroup::Create(const Args& args) {
+  GroupBox::Create(args);
   SetWindowLongPtrW(hwnd(), GWL_STYLE, GetWindowLongPtrW(hwnd(), GWL_STYLE) | WS_CLIPCHILDREN);
   SetWindowLongPtrW(hwnd(), GWL_EXSTYLE,
                     GetWindowLongPtrW(hwnd(), GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
   SetWindowSubclass(hwnd(), GroupProc, 1, 0);
 }
 
-void TextLabel::Create(HWND parent, int id, const std::string& text, int x, int y, HFONT font) {
-  Label::Create(parent, id, text, x, y, 0, 0);
-  if (font) SetFont(font);
+void TextLabel::Create(const Args& args) {
+  const std::string& text = args.text;
+  const int x = args.left, y = args.top;
+  Label::Create({.at = {args.parent, args.id, {x, y, 0, 0}}, .text = text});
+  if (args.font) SetFont(args.font);
   HFONT shown = reinterpret_cast<HFONT>(SendMessageW(hwnd(), WM_GETFONT, 0, 0));
   HDC dc = GetDC(hwnd());
   HGDIOBJ old = SelectObject(dc, shown);

@@ -9,11 +9,14 @@
 
 namespace pikorem::win32 {
 
-void DriveComboBox::Create(HWND parent, int id, int x, int y, int width, int height) {
+void DriveComboBox::Create(const Args& args) {
+  const int height = args.at.place.height;
   // The height a drop-down list is made with is that of its open list; the
   // closed box is brought to `height` through its selection field, as far as
   // the font allows.
-  ComboBox::Create(parent, id, x, y, width, 200);
+  At open = args.at;
+  open.place.height = 200;
+  ComboBox::Create({open});
   RECT closed{};
   GetWindowRect(hwnd(), &closed);
   const auto field = static_cast<int>(SendMessageW(hwnd(), CB_GETITEMHEIGHT, -1, 0));
@@ -57,12 +60,11 @@ bool DriveComboBox::Reflect(UINT message, WPARAM wparam, LPARAM, LRESULT& result
   return false;
 }
 
-void DirectoryListBox::Create(HWND parent, int id, int x, int y, int width, int height,
-                              int item_height) {
+void DirectoryListBox::Create(const Args& args) {
   CreateControl(WC_LISTBOXW, "",
                 LBS_OWNERDRAWFIXED | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
-                WS_EX_CLIENTEDGE, x, y, width, height, parent, id);
-  SendMessageW(hwnd(), LB_SETITEMHEIGHT, 0, item_height);
+                WS_EX_CLIENTEDGE, args.at);
+  SendMessageW(hwnd(), LB_SETITEMHEIGHT, 0, args.item_height);
 }
 
 void DirectoryListBox::SetDirectory(const std::string& directory) {

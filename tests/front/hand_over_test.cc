@@ -31,9 +31,15 @@ class GatedFiles : public ForwardingFileServices {
                        const std::string& target) override {
     {
       std::unique_lock<std::mutex> lock(mutex_);
+      entered_ = true;
       open_.wait(lock, [this] { return opened_; });
     }
     return ForwardingFileServices::CopyFileBelow(held, source, target);
+  }
+  // Whether a copy has begun (and waits, unless opened).
+  bool Entered() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return entered_;
   }
   void Open() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -45,6 +51,7 @@ class GatedFiles : public ForwardingFileServices {
   std::mutex mutex_;
   std::condition_variable open_;
   bool opened_ = false;
+  bool entered_ = false;
 };
 
 // Calls `step` until `done` is true, for at most a minute (a stuck run fails
@@ -117,7 +124,7 @@ TEST_F(HandOverTest, AStopFromTheWindowReachesARunInTheMiddleOfACopy) {
   // One copy at a time, on the run's thread: the stop comes during the first.
   box.fs().WriteProfileString(box.SettingsFile(), "Engine", "Jobs", "1");
   view.on_events = [&] {
-    if (!control.Running() || control.Binding().StopFlag()) return;
+    if (!files.Entered() || control.Binding().StopFlag()) return;
     control.Stop();
     files.Open();
   };

@@ -45,6 +45,21 @@ TEST(WindowRules, AnEmptyProgressRangeIsDrawnAsAnEmptyBar) {
   }
 }
 
+TEST(WindowRules, TheStatusKeepsItsRoomBesideTheSecondPanel) {
+  const int keeps = front::forms::kMain.status_keeps;
+  const struct {
+    int bar, needs, width;
+  } cases[] = {{580, 100, 100},
+               {580, 600, 580 - keeps},
+               {580, 580 - keeps, 580 - keeps},
+               {keeps, 50, 0},
+               {100, 50, 0},
+               {0, 50, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(front::SecondPanelWidth(c.bar, c.needs), c.width) << c.bar << " " << c.needs;
+  }
+}
+
 TEST(WindowRules, AFailedRowShowsItsReasonInItsTipAndInTheStatus) {
   front::ResultLog log;
   log.Add("E:\\a.jpg :コピーOK");
