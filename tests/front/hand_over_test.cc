@@ -138,15 +138,17 @@ TEST_F(HandOverTest, AStopFromTheWindowReachesARunInTheMiddleOfACopy) {
 }
 
 TEST_F(HandOverTest, TheParametersDialogOfARunOpensOnceTheRunWaitsForIt) {
-  files.Open();
+  // The first copy waits until the dialog was shown, so that the run cannot
+  // end before the window asks for the dialog.
   int shown = 0;
   bool asked = false, held_while_shown = false;
   view.on_events = [&] {
-    if (asked || !control.Running()) return;
+    if (asked || !files.Entered()) return;
     asked = true;
     control.EditParameters([&] {
       ++shown;
       held_while_shown = control.Binding().RunHeld();
+      files.Open();
     });
   };
   ASSERT_TRUE(control.Start());
