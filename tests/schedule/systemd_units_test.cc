@@ -132,7 +132,8 @@ TEST(SystemdUnits, SystemdAcceptsThem) {
     const SystemdUnits units = MakeSystemdUnits(c.schedule, target);
     std::ofstream(folder / (units.name + ".timer")) << units.timer;
     std::ofstream(folder / (units.name + ".service")) << units.service;
-    const std::string command = "XDG_RUNTIME_DIR='" + (folder / "runtime").string() +
+    // From "/": the test program's working folder may be one an earlier test removed.
+    const std::string command = "cd / && XDG_RUNTIME_DIR='" + (folder / "runtime").string() +
                                 "' systemd-analyze --user verify '" +
                                 (folder / (units.name + ".timer")).string() + "' '" +
                                 (folder / (units.name + ".service")).string() + "' 2>&1";
