@@ -136,6 +136,28 @@ bool StartsWith(const std::wstring& s, const wchar_t* prefix) {
   return s.compare(0, std::wstring_view(prefix).size(), prefix) == 0;
 }
 
+// True when the system's resolution would leave drive path `path` as it is:
+// 'X:\' and names that are neither empty ('\\'), nor "." or "..", nor end in
+// a blank or a dot, with no '/'. Almost every path a run asks for is one, and
+// the system's resolution takes a lock of the process that the run's workers
+// would wait for.
+bool IsResolvedDrivePath(std::wstring_view path) {
+  if (path.size() < 3 || path[1] != L':' || path[2] != L'\\') return false;
+  const wchar_t letter = path[0];
+  if (!((letter >= L'A' && letter <= L'Z') || (letter >= L'a' && letter <= L'z'))) return false;
+  std::size_t start = 3;  // of the current name
+  for (std::size_t i = 3; i <= path.size(); ++i) {
+    if (i < path.size() && path[i] == L'/') return false;
+    if (i == path.size() || path[i] == L'\\') {
+      if (i == start) return i == path.size() && i == 3;  // only the root ends in a separator
+      const wchar_t last = path[i - 1];
+      if (last == L'.' || last == L' ') return false;
+      start = i + 1;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ToWide(std::string_view utf8, std::wstring& wide) { return Convert(utf8, wide); }
@@ -159,6 +181,11 @@ bool ToLongPath(std::string_view path, std::wstring& long_path) {
   if (path.empty() || !Convert(path, wide)) return false;
   if (StartsWith(wide, L"\\\\?\\") || StartsWith(wide, L"\\\\.\\")) {
     long_path = std::move(wide);
+    return true;
+  }
+  if (IsResolvedDrivePath(wide)) {
+    long_path.reserve(wide.size() + 4);
+    long_path.assign(L"\\\\?\\").append(wide);
     return true;
   }
   // The resolution that the short form gets from the system, which the long

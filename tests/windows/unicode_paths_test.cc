@@ -24,16 +24,28 @@ namespace {
 
 using testing::Sandbox;
 
+// The system's own resolution of the short form, in the long form.
+std::wstring SystemsLongForm(const std::string& path) {
+  wchar_t full[1024];
+  const DWORD size = GetFullPathNameW(Wide(path).c_str(), 1024, full, nullptr);
+  return L"\\\\?\\" + std::wstring(full, size);
+}
+
 TEST(WideTextTest, LongFormIsResolvedAsTheShortFormWas) {
+  // Drive paths as the system resolves them, whether they need it or not.
+  for (const char* path :
+       {"C:\\My Documents\\a.jpg", "C:\\", "C:\\\\*", "E:\\Backup\\\\CDrive\\x", "C:/a/./b/../c",
+        "C:\\a\\..\\b", "C:\\a.\\b. ", "C:\\a \\b", "C:\\a\\", "c:\\x", "C:\\사진\\😀.jpg"}) {
+    std::wstring long_path;
+    ASSERT_TRUE(ToLongPath(path, long_path)) << path;
+    EXPECT_EQ(long_path, SystemsLongForm(path)) << path;
+  }
   struct Case {
     const char* path;
     const wchar_t* long_path;
   };
   for (const Case& c : {
-           Case{"C:\\My Documents\\a.jpg", L"\\\\?\\C:\\My Documents\\a.jpg"},
            Case{"C:\\\\*", L"\\\\?\\C:\\*"},  // a root's pattern, with its doubled separator
-           Case{"E:\\Backup\\\\CDrive\\x", L"\\\\?\\E:\\Backup\\CDrive\\x"},
-           Case{"C:/a/./b/../c", L"\\\\?\\C:\\a\\c"},
            Case{"\\\\srv\\share\\d\\x.jpg", L"\\\\?\\UNC\\srv\\share\\d\\x.jpg"},
            Case{"\\\\?\\C:\\kept\\.\\as is", L"\\\\?\\C:\\kept\\.\\as is"},
            Case{"C:\\사진\\😀.jpg", L"\\\\?\\C:\\\xC0AC\xC9C4\\\xD83D\xDE00.jpg"},
