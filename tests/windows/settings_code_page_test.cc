@@ -13,6 +13,9 @@
 #include "params/params.h"
 #include "support/wide_text_windows.h"
 
+// The interface's members, not <windows.h>'s macros.
+#undef WriteProfileString
+
 namespace pikorem {
 namespace {
 
@@ -105,6 +108,13 @@ TEST_F(SettingsCodePageTest, AValueOutsideTheCodePageIsSavedWithoutLoss) {
   model.SaveParams();
   EXPECT_NE(Utf16Text(box_.ReadFile(kIni)).find("Dir=C:\\Photos\r\n"), std::string::npos);
   EXPECT_EQ(Load().source_dir, "C:\\Photos");
+
+  // A new file holding such a value is made in UTF-16 from the start.
+  const std::string fresh = "C:\\New\\Pikorem.Ini";
+  box_.MakeDir("C:\\New");
+  ASSERT_TRUE(box_.fs().WriteProfileString(fresh, "Source", "Dir", "C:\\사진").ok());
+  EXPECT_EQ(Utf16Text(box_.ReadFile(fresh)), "[Source]\r\nDir=C:\\사진\r\n");
+  EXPECT_EQ(box_.fs().ReadProfileString(fresh, "Source", "Dir", ""), "C:\\사진");
 }
 
 }  // namespace
