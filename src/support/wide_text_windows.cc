@@ -89,11 +89,12 @@ bool IsAscii(std::string_view s) {
 }
 
 // Converts, with what cannot be converted as U+FFFD; false when anything could not.
-bool Convert(std::string_view utf8, std::wstring& wide) {
-  wide.clear();
-  wide.reserve(utf8.size());
+// Appends `utf8` to `wide` converted, with what cannot be converted as U+FFFD;
+// false when anything could not.
+bool Append(std::string_view utf8, std::wstring& wide) {
+  wide.reserve(wide.size() + utf8.size());
   if (IsAscii(utf8)) {  // most paths: one unit per byte
-    wide.assign(utf8.begin(), utf8.end());
+    wide.append(utf8.begin(), utf8.end());
     return true;
   }
   bool valid = true;
@@ -107,6 +108,11 @@ bool Convert(std::string_view utf8, std::wstring& wide) {
     }
   }
   return valid;
+}
+
+bool Convert(std::string_view utf8, std::wstring& wide) {
+  wide.clear();
+  return Append(utf8, wide);
 }
 
 bool Convert(std::wstring_view wide, std::string& utf8) {
@@ -177,15 +183,15 @@ std::string Utf8(std::wstring_view wide) {
 }
 
 bool ToLongPath(std::string_view path, std::wstring& long_path) {
-  std::wstring wide;
-  if (path.empty() || !Convert(path, wide)) return false;
+  // Converted right behind the prefix of the long form: most paths need
+  // nothing else (one conversion, no copy; a run asks for millions).
+  constexpr std::wstring_view kPrefix = L"\\\\?\\";
+  long_path.assign(kPrefix);
+  if (path.empty() || !Append(path, long_path)) return false;
+  if (IsResolvedDrivePath(std::wstring_view(long_path).substr(kPrefix.size()))) return true;
+  std::wstring wide = long_path.substr(kPrefix.size());
   if (StartsWith(wide, L"\\\\?\\") || StartsWith(wide, L"\\\\.\\")) {
     long_path = std::move(wide);
-    return true;
-  }
-  if (IsResolvedDrivePath(wide)) {
-    long_path.reserve(wide.size() + 4);
-    long_path.assign(L"\\\\?\\").append(wide);
     return true;
   }
   // The resolution that the short form gets from the system, which the long
