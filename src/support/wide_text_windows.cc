@@ -142,11 +142,12 @@ bool StartsWith(const std::wstring& s, const wchar_t* prefix) {
   return s.compare(0, std::wstring_view(prefix).size(), prefix) == 0;
 }
 
-// True when the system's resolution would leave drive path `path` as it is:
-// 'X:\' and names that are neither empty ('\\'), nor "." or "..", nor end in
-// a blank or a dot, with no '/'. Almost every path a run asks for is one, and
-// the system's resolution takes a lock of the process that the run's workers
-// would wait for.
+// True when drive path `path` names what it says as it stands: 'X:\' and
+// names that are neither empty (a doubled '\'), nor "." or "..", with no '/'.
+// Almost every path a run asks for is one; it goes to the system as it is, so
+// that a name ending in a dot or a blank (which the short form would lose) is
+// its own name too. The others are resolved by the system, whose resolution
+// takes a lock of the process that a run's workers would wait for.
 bool IsResolvedDrivePath(std::wstring_view path) {
   if (path.size() < 3 || path[1] != L':' || path[2] != L'\\') return false;
   const wchar_t letter = path[0];
@@ -156,8 +157,8 @@ bool IsResolvedDrivePath(std::wstring_view path) {
     if (i < path.size() && path[i] == L'/') return false;
     if (i == path.size() || path[i] == L'\\') {
       if (i == start) return i == path.size() && i == 3;  // only the root ends in a separator
-      const wchar_t last = path[i - 1];
-      if (last == L'.' || last == L' ') return false;
+      const std::wstring_view name = path.substr(start, i - start);
+      if (name == L"." || name == L"..") return false;
       start = i + 1;
     }
   }

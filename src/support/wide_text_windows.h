@@ -26,10 +26,12 @@ bool ToUtf8(std::wstring_view wide, std::string& utf8);
 std::wstring Wide(std::string_view utf8);
 std::string Utf8(std::wstring_view wide);
 
-// The long form of the system path `path` (UTF-8), resolved as the system
-// resolves a path of the short form: relative to the working directory, '/'
-// read as '\', "." and ".." and doubled separators taken out, blanks and dots
-// at the end of a name dropped. A path in a device or long form ('\\.\',
+// The long form of the system path `path` (UTF-8). A drive path that names
+// what it says is only prefixed: every name in it stays as it is, one ending
+// in a blank or a dot too. Any other is first resolved as the system resolves
+// the short form: relative to the working directory, '/' read as '\', "."
+// and ".." and doubled separators taken out (and blanks and dots at the end
+// of its last name dropped). A path in a device or long form ('\\.\',
 // '\\?\') is kept as it is. False when `path` is not valid UTF-8 or cannot be
 // resolved.
 bool ToLongPath(std::string_view path, std::wstring& long_path);

@@ -32,13 +32,19 @@ std::wstring SystemsLongForm(const std::string& path) {
 }
 
 TEST(WideTextTest, LongFormIsResolvedAsTheShortFormWas) {
-  // Drive paths as the system resolves them, whether they need it or not.
-  for (const char* path :
-       {"C:\\My Documents\\a.jpg", "C:\\", "C:\\\\*", "E:\\Backup\\\\CDrive\\x", "C:/a/./b/../c",
-        "C:\\a\\..\\b", "C:\\a.\\b. ", "C:\\a \\b", "C:\\a\\", "c:\\x", "C:\\사진\\😀.jpg"}) {
+  // Drive paths that need resolving, as the system resolves them.
+  for (const char* path : {"C:\\\\*", "E:\\Backup\\\\CDrive\\x", "C:/a/./b/../c", "C:\\a\\..\\b",
+                           "C:\\a\\", "C:\\a\\.\\b. "}) {
     std::wstring long_path;
     ASSERT_TRUE(ToLongPath(path, long_path)) << path;
     EXPECT_EQ(long_path, SystemsLongForm(path)) << path;
+  }
+  // The others as they stand, names ending in a dot or a blank too.
+  for (const char* path :
+       {"C:\\My Documents\\a.jpg", "C:\\", "c:\\x", "C:\\a.\\b. ", "C:\\a \\b"}) {
+    std::wstring long_path;
+    ASSERT_TRUE(ToLongPath(path, long_path)) << path;
+    EXPECT_EQ(long_path, L"\\\\?\\" + Wide(path)) << path;
   }
   struct Case {
     const char* path;
@@ -122,6 +128,13 @@ TEST_F(UnicodePathsTest, EveryNameIsSearchedQueriedAndCopiedWhole) {
     EXPECT_EQ(box_.ReadFile(target), "data of " + name);
     EXPECT_EQ(fs().FileAge(target), fs().FileAge(source));
   }
+  // A name ending in a dot is its own, not the name without it.
+  box_.WriteFile("C:\\dots\\a.jpg.", "with the dot");
+  box_.WriteFile("C:\\dots\\a.jpg", "without");
+  EXPECT_EQ(Names("C:\\dots"), (std::vector<std::string>{"a.jpg", "a.jpg."}));
+  ASSERT_TRUE(fs().CopyFile("C:\\dots\\a.jpg.", "E:\\Backup\\a.jpg.").ok());
+  EXPECT_EQ(box_.ReadFile("E:\\Backup\\a.jpg."), "with the dot");
+  EXPECT_FALSE(fs().FileExists("E:\\Backup\\a.jpg"));
   // Case as the system compares names: the accented name is not the plain one.
   box_.WriteFile("C:\\case\\cafe.jpg", "plain");
   EXPECT_TRUE(fs().FileExists("C:\\CASE\\CAFE.JPG"));
