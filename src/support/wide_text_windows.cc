@@ -142,13 +142,13 @@ bool StartsWith(const std::wstring& s, const wchar_t* prefix) {
   return s.compare(0, std::wstring_view(prefix).size(), prefix) == 0;
 }
 
-// True when drive path `path` names what it says as it stands: 'X:\' and
-// names that are neither empty (a doubled '\'), nor "." or "..", with no '/'.
-// Almost every path a run asks for is one; it goes to the system as it is, so
-// that a name ending in a dot or a blank (which the short form would lose) is
-// its own name too. The others are resolved by the system, whose resolution
-// takes a lock of the process that a run's workers would wait for.
-bool IsResolvedDrivePath(std::wstring_view path) {
+// True when drive path `path` names what it says, but for doubled separators:
+// 'X:\' and names that are neither "." nor "..", with no '/'. Almost every
+// path a run asks for is one; it goes to the system as it is, so that a name
+// ending in a dot or a blank (which the short form would lose) is its own name
+// too. The others are resolved by the system, whose resolution takes a lock
+// of the process that a run's workers would wait for.
+bool IsPlainDrivePath(std::wstring_view path) {
   if (path.size() < 3 || path[1] != L':' || path[2] != L'\\') return false;
   const wchar_t letter = path[0];
   if (!((letter >= L'A' && letter <= L'Z') || (letter >= L'a' && letter <= L'z'))) return false;
@@ -156,13 +156,25 @@ bool IsResolvedDrivePath(std::wstring_view path) {
   for (std::size_t i = 3; i <= path.size(); ++i) {
     if (i < path.size() && path[i] == L'/') return false;
     if (i == path.size() || path[i] == L'\\') {
-      if (i == start) return i == path.size() && i == 3;  // only the root ends in a separator
       const std::wstring_view name = path.substr(start, i - start);
       if (name == L"." || name == L"..") return false;
       start = i + 1;
     }
   }
   return true;
+}
+
+// Takes out of `path`, from `from` on, every separator that follows another
+// (a source folder given as a drive root makes 'C:\\x.jpg'), as the system's
+// resolution does.
+void DropDoubledSeparators(std::wstring& path, std::size_t from) {
+  if (path.find(L"\\\\", from) == std::wstring::npos) return;
+  std::size_t out = from;
+  for (std::size_t i = from; i < path.size(); ++i) {
+    if (path[i] == L'\\' && out > from && path[out - 1] == L'\\') continue;
+    path[out++] = path[i];
+  }
+  path.resize(out);
 }
 
 }  // namespace
@@ -189,7 +201,10 @@ bool ToLongPath(std::string_view path, std::wstring& long_path) {
   constexpr std::wstring_view kPrefix = L"\\\\?\\";
   long_path.assign(kPrefix);
   if (path.empty() || !Append(path, long_path)) return false;
-  if (IsResolvedDrivePath(std::wstring_view(long_path).substr(kPrefix.size()))) return true;
+  if (IsPlainDrivePath(std::wstring_view(long_path).substr(kPrefix.size()))) {
+    DropDoubledSeparators(long_path, kPrefix.size());
+    return true;
+  }
   std::wstring wide = long_path.substr(kPrefix.size());
   if (StartsWith(wide, L"\\\\?\\") || StartsWith(wide, L"\\\\.\\")) {
     long_path = std::move(wide);

@@ -32,9 +32,10 @@ std::wstring SystemsLongForm(const std::string& path) {
 }
 
 TEST(WideTextTest, LongFormIsResolvedAsTheShortFormWas) {
-  // Drive paths that need resolving, as the system resolves them.
+  // Drive paths that need resolving (doubled separators too), as the system
+  // resolves them.
   for (const char* path : {"C:\\\\*", "E:\\Backup\\\\CDrive\\x", "C:/a/./b/../c", "C:\\a\\..\\b",
-                           "C:\\a\\", "C:\\a\\.\\b. "}) {
+                           "C:\\a\\", "C:\\a\\\\", "C:\\a\\.\\b. ", "D:\\\\x\\\\\\y"}) {
     std::wstring long_path;
     ASSERT_TRUE(ToLongPath(path, long_path)) << path;
     EXPECT_EQ(long_path, SystemsLongForm(path)) << path;
