@@ -28,9 +28,13 @@ JOBS          ?= $(shell nproc)
 
 # What the window program needs to build and run.
 RUN_PACKAGES := cmake ninja-build g++ make qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic
+# The console runner's desktop notices (libdbus).
+RUN_PACKAGES += libdbus-1-dev pkgconf
 # Everything for the tests and the package; windows.mk adds its own.
 PACKAGES := $(RUN_PACKAGES) python3 libgtest-dev googletest xvfb xauth rsync time \
-            dpkg-dev file desktop-file-utils man-db openbox clang libclang-rt-dev
+            dpkg-dev file desktop-file-utils man-db openbox clang libclang-rt-dev \
+            dosfstools fusefat exfatprogs exfat-fuse \
+            dbus-daemon python3-dbus python3-dbusmock systemd
 # Locales the tests need (windows.mk).
 LOCALES :=
 

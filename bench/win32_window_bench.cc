@@ -3,7 +3,7 @@
 // display), timed, and pictures of the main window taken from the screen.
 //
 //   pikorem-win32-bench.exe SETTINGS [--during N SHOT.bmp] [--after SHOT.bmp]
-//                           [--para SHOT.bmp] [--version SHOT.bmp]
+//                           [--para SHOT.bmp] [--version SHOT.bmp] [--schedule SHOT.bmp]
 //
 // SETTINGS is the settings file (a drive path). --during takes the picture once
 // the result log holds N lines, --after once the run is over; --para and
@@ -20,6 +20,7 @@
 
 #include "params/params.h"
 #include "support/file_services.h"
+#include "win32/UnitSchedule.h"
 #include "win32/UnitMain.h"
 #include "win32/UnitPara.h"
 #include "win32/UnitVersion.h"
@@ -126,12 +127,12 @@ int main(int argc, char** argv) {
   if (argc < 2) {
     fprintf(stderr,
             "usage: %s SETTINGS [--during N SHOT.bmp] [--after SHOT.bmp] [--para SHOT.bmp] "
-            "[--version SHOT.bmp]\n",
+            "[--version SHOT.bmp] [--schedule SHOT.bmp]\n",
             argv[0]);
     return 2;
   }
   std::size_t during_lines = 0;
-  std::string during_shot, after_shot, para_shot, version_shot;
+  std::string during_shot, after_shot, para_shot, version_shot, schedule_shot;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--during" && i + 2 < argc) {
@@ -144,6 +145,8 @@ int main(int argc, char** argv) {
       para_shot = argv[++i];
     } else if (arg == "--version" && i + 1 < argc) {
       version_shot = argv[++i];
+    } else if (arg == "--schedule" && i + 1 < argc) {
+      schedule_shot = argv[++i];
     } else {
       fprintf(stderr, "unknown argument %s\n", arg.c_str());
       return 2;
@@ -156,14 +159,14 @@ int main(int argc, char** argv) {
   pikorem::TFormMain& form = program.FormMain();
   form.Show();
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
 
   Watcher watcher(form, during_lines, during_shot);
   const auto start = std::chrono::steady_clock::now();
   form.R2Click();
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
   if (!after_shot.empty() && !Shoot(form.hwnd(), after_shot)) {
     fprintf(stderr, "cannot write %s\n", after_shot.c_str());
     return 1;
@@ -176,7 +179,12 @@ int main(int argc, char** argv) {
     fprintf(stderr, "cannot write %s\n", version_shot.c_str());
     return 1;
   }
+  if (!schedule_shot.empty() && !ShootDialog(program.FormSchedule(), schedule_shot)) {
+    fprintf(stderr, "cannot write %s\n", schedule_shot.c_str());
+    return 1;
+  }
   printf("found %zu, logged %zu, run %.0f ms, longest pause %.1f ms\n",
          form.Binding().FoundRows().size(), form.Binding().Log().size(), ms, form.LongestPause());
+  printf("longest pause ended with the status: %s\n", form.LongestPauseStatus().c_str());
   return 0;
 }

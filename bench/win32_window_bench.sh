@@ -55,6 +55,7 @@ for i in $(seq "$RUNS"); do
   lines=$(grep -c ':' "$WORK/cli.txt" || true)
   echo "run $i: pikorem-cli.exe ${cli}s ($lines lines)  Pikorem.exe ${win}s  ratio $(awk "BEGIN { printf \"%.2f\", $win / $cli }")"
   echo "       window: $(grep '^found' "$WORK/win.txt")"
+  echo "       $(grep -a '^longest pause ended' "$WORK/win.txt" | iconv -f CP932 -t UTF-8 2>/dev/null || true)"
 done
 echo "(wall times of the whole Wine processes; the window's also start and end its own"
 echo " Wine session. Targets: ratio <= 1.1, longest pause <= 50 ms)"

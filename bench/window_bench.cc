@@ -4,13 +4,14 @@
 // samples whether the lists show rows while the run adds to them.
 //
 //   pikorem-window-bench SETTINGS_FILE [--search-only] [--during LINES PNG]
-//                        [--after PNG] [--parameters PNG] [--frames]
+//                        [--after PNG] [--parameters PNG] [--schedule PNG] [--frames]
 //
 // SETTINGS_FILE is a host path; its Drives section, if any, maps the drives.
 // --search-only runs the search phase alone (no copying, so no disk writes).
 // --during saves a picture of the main window once the result log has LINES
 // lines; --after one when the run is over (with the first failed line in
-// view); --parameters one of the parameters dialog. --frames runs nothing: it shows each window on
+// view); --parameters one of the parameters dialog; --schedule one of the
+// スケジュール dialog. --frames runs nothing: it shows each window on
 // the display (under its window manager) and prints its outer and inner size.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,6 +33,7 @@
 #include "support/file_services.h"
 #include "ui/UnitMain.h"
 #include "ui/UnitPara.h"
+#include "ui/UnitSchedule.h"
 #include "ui/UnitSource.h"
 #include "ui/UnitVersion.h"
 #include "ui/elided_label.h"
@@ -77,6 +79,7 @@ int main(int argc, char** argv) {
   const char* during_png = nullptr;
   const char* after_png = nullptr;
   const char* para_png = nullptr;
+  const char* schedule_png = nullptr;
   bool usage_ok = argc >= 2;
   for (int i = 2; usage_ok && i < argc; ++i) {
     if (std::strcmp(argv[i], "--search-only") == 0) {
@@ -90,6 +93,8 @@ int main(int argc, char** argv) {
       after_png = argv[++i];
     } else if (std::strcmp(argv[i], "--parameters") == 0 && i + 1 < argc) {
       para_png = argv[++i];
+    } else if (std::strcmp(argv[i], "--schedule") == 0 && i + 1 < argc) {
+      schedule_png = argv[++i];
     } else {
       usage_ok = false;
     }
@@ -97,11 +102,11 @@ int main(int argc, char** argv) {
   if (!usage_ok) {
     std::fprintf(stderr,
                  "usage: %s SETTINGS_FILE [--search-only] [--during LINES PNG] [--after PNG]"
-                 " [--parameters PNG] [--frames]\n",
+                 " [--parameters PNG] [--schedule PNG] [--frames]\n",
                  argv[0]);
     return 2;
   }
-  const bool on_display = frames || during_png || after_png || para_png;
+  const bool on_display = frames || during_png || after_png || para_png || schedule_png;
   if (!std::getenv("QT_QPA_PLATFORM") && !on_display) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(pikorem::ui::kTitle));
@@ -218,6 +223,13 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     Save(&para, para_png);
     para.hide();
+  }
+  if (schedule_png) {
+    pikorem::TFormSchedule& schedule = program.FormSchedule();
+    schedule.show();
+    QApplication::processEvents();
+    Save(&schedule, schedule_png);
+    schedule.hide();
   }
   return 0;
 }

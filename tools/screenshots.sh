@@ -8,6 +8,7 @@
 #   main-window-refused.png   the main window after a start refused because the
 #                             saved destination is missing (a stick not plugged in)
 #   parameters.png            the parameters dialog
+#   schedule.png              the スケジュール dialog
 # The drive map leads to tidy folders (WORK, default /tmp/pikorem-demo, emptied
 # first), since the drive selector shows them. Where openbox is installed, it
 # also shows each window under that window manager and prints its outer size
@@ -38,6 +39,10 @@ Dir=C:\\My Documents
 [Dest]
 Dir=E:\\Backup
 Same=2
+[Schedule]
+Days=Mon,Wed,Fri
+Time=21:30
+OnDrive=On
 INI
 mkdir -p "$WORK/USB/Backup"
 
@@ -47,7 +52,8 @@ shoot() {
 mkdir -p "$REPO/docs"
 unset QT_QPA_PLATFORM
 # A run pictured once its log holds 700 of its lines, and the dialog after it.
-shoot --during 700 "$REPO/docs/main-window.png" --parameters "$REPO/docs/parameters.png"
+shoot --during 700 "$REPO/docs/main-window.png" --parameters "$REPO/docs/parameters.png" \
+  --schedule "$REPO/docs/schedule.png"
 
 # The same run into an empty destination, with folders standing where three
 # copies should go.

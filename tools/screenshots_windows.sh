@@ -7,6 +7,7 @@
 #   windows-main-window-failures.png  the main window after the run
 #   windows-para-dialog.png           the parameters dialog after the run
 #   windows-version-dialog.png        the version dialog
+#   windows-schedule-dialog.png       the スケジュール dialog
 # Environment: WIN_BUILD (the 64-bit Windows build, default build-win64), WORK
 # (scratch folder, default /tmp/pikorem-windows-demo, emptied first).
 set -eu
@@ -26,12 +27,13 @@ mkdir -p e/Backup c/shots
 find 'c/My Documents' -name '*.jpg' | sort | head -n 3 | while IFS= read -r file; do
   mkdir -p "e/Backup/ImageDir/CDrive/\${file#c/}"
 done
-printf '[Source]\r\nImage=On\r\nMusic=On\r\nWord=On\r\nAcrobat=On\r\nDir=C:\\\\My Documents\r\n[Dest]\r\nDir=E:\\\\Backup\r\nSame=2\r\n' >c/Pikorem.Ini
+printf '[Source]\r\nImage=On\r\nMusic=On\r\nWord=On\r\nAcrobat=On\r\nDir=C:\\\\My Documents\r\n[Dest]\r\nDir=E:\\\\Backup\r\nSame=2\r\n[Schedule]\r\nDays=Mon,Wed,Fri\r\nTime=21:30\r\nOnDrive=On\r\n' >c/Pikorem.Ini
 EOF
 xvfb-run -a -s "-screen 0 1024x768x24" "$REPO/tests/windows/run_under_wine.sh" --display \
   --lang ja_JP.UTF-8 --setup ". '$WORK/setup.sh'" "$WORK/wine" "$HARNESS" 'C:\Pikorem.Ini' \
   --during 700 'C:\shots\during.bmp' --after 'C:\shots\after.bmp' \
-  --para 'C:\shots\para.bmp' --version 'C:\shots\version.bmp'
+  --para 'C:\shots\para.bmp' --version 'C:\shots\version.bmp' \
+  --schedule 'C:\shots\schedule.bmp'
 
 mkdir -p "$REPO/docs"
 python3 - "$WORK/wine/sandbox/c/shots" "$REPO/docs" <<'EOF'
@@ -39,7 +41,8 @@ python3 - "$WORK/wine/sandbox/c/shots" "$REPO/docs" <<'EOF'
 import struct, sys, zlib
 shots, docs = sys.argv[1:]
 for bmp, png in (("during", "windows-main-window"), ("after", "windows-main-window-failures"),
-                 ("para", "windows-para-dialog"), ("version", "windows-version-dialog")):
+                 ("para", "windows-para-dialog"), ("version", "windows-version-dialog"),
+                 ("schedule", "windows-schedule-dialog")):
     data = open("%s/%s.bmp" % (shots, bmp), "rb").read()
     offset, = struct.unpack_from("<I", data, 10)
     width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
@@ -55,4 +58,5 @@ for bmp, png in (("during", "windows-main-window"), ("after", "windows-main-wind
     open("%s/%s.png" % (docs, png), "wb").write(out)
 EOF
 echo "saved docs/windows-main-window.png, docs/windows-main-window-failures.png," \
-  "docs/windows-para-dialog.png and docs/windows-version-dialog.png"
+  "docs/windows-para-dialog.png, docs/windows-version-dialog.png and" \
+  "docs/windows-schedule-dialog.png"

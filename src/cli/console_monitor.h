@@ -40,6 +40,11 @@ class ConsoleMonitor : public RunMonitor {
   void ReportFailure(Failure kind, const std::string& path, const std::string& reason) override;
   // Kept for the end: the summary line comes right before the final status.
   void ShowSummary(const RunSummary& summary) override;
+  // Nobody to ask: the answer is the command line's (--no-space-check).
+  bool ConfirmShortSpace(const std::string&, std::uint64_t, std::uint64_t) override {
+    return copy_when_short_;
+  }
+  void set_copy_when_short(bool copy) { copy_when_short_ = copy; }
 
   void SetProgressMax(int value) override;
   void SetProgressMin(int) override {}
@@ -100,6 +105,7 @@ class ConsoleMonitor : public RunMonitor {
   std::size_t drawn_columns_ = 0;  // width of the line on screen; 0 when none
   std::string line_;               // reused for drawing and writing
   std::string shown_status_;       // the status with its control characters escaped
+  bool copy_when_short_ = false;
 };
 
 }  // namespace pikorem::cli

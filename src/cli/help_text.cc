@@ -3,8 +3,12 @@
 namespace pikorem::cli {
 
 std::string_view HelpText() {
-  return R"(使い方: pikorem-cli [--ini ファイル] [--dry-run] [--jobs 数] [--version]
-Usage:  pikorem-cli [--ini FILE] [--dry-run] [--jobs N] [--version]
+  return R"(使い方: pikorem-cli [--ini ファイル] [--dry-run] [--jobs 数] [--no-space-check]
+        [--history] [--notify] [--version]
+        pikorem-cli [--ini ファイル] --scheduled | --schedule-show | --schedule-install | --schedule-remove
+Usage:  pikorem-cli [--ini FILE] [--dry-run] [--jobs N] [--no-space-check] [--history]
+        [--notify] [--version]
+        pikorem-cli [--ini FILE] --scheduled | --schedule-show | --schedule-install | --schedule-remove
 
 ピコレムのバックアップを、ウィンドウを開かずに1回実行します。設定はウィンドウで
 登録したもの(設定ファイル)をそのまま使います。cron やタスク スケジューラから
@@ -29,8 +33,13 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
                   file" below).
   --dry-run       検索だけを行い、何もコピーしません。見つかったファイルごとに
                   「パス<TAB>コピー先のパス」を1行ずつ標準出力に書きます。
+                  標準エラーには、書き込む量の見積もり(見つかったファイルの
+                  合計、最大値)と保存先の空き領域を書きます。
                   Searches only and copies nothing; prints one line per found
                   entry: the entry, a tab, and the path it would be copied to.
+                  Standard error tells the estimate of what the copy would
+                  write (at most the found files' total) and the destination's
+                  free space.
   --jobs 数       ファイルの読み書きに使うスレッドの数(1 から 64)。1 ではすべてを
                   1つのスレッドで順に行います。結果の行と順序はどの数でも同じです。
                   省略時は設定ファイルの [Engine] セクションの Jobs、それもなければ 8。
@@ -38,6 +47,42 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
                   after another on one thread. The result lines and their order
                   are the same for every N. Default: Jobs in section [Engine] of
                   the settings file, else 8.
+  --no-space-check
+                  コピーの前の空き領域の確認で足りないと分かっても、そのまま
+                  コピーします(いっぱいになった時点で中止します、終了コード 4)。
+                  Copies even when the check before copying finds too little
+                  free space at the destination (the run then stops where the
+                  destination fills up, exit 4).
+  --history       実行履歴を新しい順に1行1回で表示します(バックアップはしません)。
+                  Prints the run history, newest first, one line a run (no backup).
+  --notify        終了時にデスクトップ通知を出します: 失敗は必ず、成功は設定ファイルの
+                  [History] NotifySuccess=On のとき。
+                  Tells the end of the run as a desktop notification: failures
+                  always, successes when [History] NotifySuccess=On.
+  --scheduled     スケジュールからの実行: 実行の予定があるときだけ実行します。設定
+                  ファイルのセクション [Schedule] (Days=Mon,Fri または Daily、
+                  Time=HH:MM、OnDrive=On/Off) の最後の予定時刻の後に成功した実行が
+                  あるとき、保存先フォルダがないとき、別の実行が保存先に書き込み中の
+                  ときは、何も書かずに終了します(終了コード 0)。予定があれば通常の
+                  実行と同じです。読めない値があれば、その値と理由を書きます(終了コード 2)。
+                  Run by the system's schedule: runs only when a run is due.
+                  When the last scheduled time of section [Schedule] (Days=Mon,Fri
+                  or Daily, Time=HH:MM, OnDrive=On/Off) has a successful run since,
+                  when the destination folder is missing, or when another run is
+                  writing it, ends at once and writes nothing (exit 0); otherwise
+                  runs as any run. A value that cannot be read is named, with
+                  the reason (exit 2).
+  --schedule-show     スケジュール、次の予定時刻、システムに登録されている内容を表示します。
+                      Shows the schedule, its next time and what the system holds.
+  --schedule-install  [Schedule] のとおりにシステムのスケジュールを登録(変更)します。
+                      Linux: $XDG_CONFIG_HOME/systemd/user/ の systemd ユーザー
+                      タイマー(systemctl --user)。Windows: タスク スケジューラの
+                      タスク(Pikorem.exe /auto)。Days が空なら削除します。
+                      Installs or changes the system's schedule as [Schedule] says:
+                      a systemd user timer in $XDG_CONFIG_HOME/systemd/user/
+                      (systemctl --user) on Linux, a Task Scheduler task running
+                      Pikorem.exe /auto on Windows; an empty Days removes it.
+  --schedule-remove   システムのスケジュールを削除します。 Removes the system's schedule.
   --version       バージョンを表示します。 Shows the version.
   -h, --help      この説明を表示します。 Shows this text.
 
@@ -45,13 +90,18 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
   ウィンドウと違い、次の場合は何も検索・コピーせずに終了します(終了コード 2、
   --dry-run でも同じ): 保存先フォルダがない、または設定が空(ウィンドウの
   ように C:\ や作業フォルダへは保存しません)。検索フォルダがどれもない。
-  ファイルの種類がひとつも選ばれていない。一部の検索フォルダだけがない場合は、
+  ファイルの種類がひとつも選ばれていない。検索の後、コピーする量が保存先の空き
+  領域より多い(--no-space-check がない場合; 必要な量と空きを標準エラーに書きます)。
+  一部の検索フォルダだけがない場合は、
   残りをバックアップし、ないフォルダを失敗として標準エラーに書きます(終了コード 1)。
   Unlike the window, the run stops before searching or copying anything
   (exit 2, with --dry-run too) when the destination folder does not exist or
   is empty in the settings (it never falls back to C:\ or the working
   folder), when none of the source folders exists, or when no file category is
-  enabled. A source folder that is missing while others exist is skipped and
+  enabled; and, after the search and before any copy, when what the copy
+  would write is more than the destination's free space (unless
+  --no-space-check; the needed and free figures go to standard error). A
+  source folder that is missing while others exist is skipped and
   reported on standard error as a failure (exit 1).
 
 設定ファイル / Settings file:
@@ -104,6 +154,19 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
   in UTF-8 (without a byte-order mark). On Linux names are written as the file
   system spells them (their bytes, UTF-8 in practice).
 
+実行履歴 / Run history:
+  実行(--dry-run を除く)ごとに、設定ファイルの隣のフォルダ(Pikorem.Ini なら
+  PikoremHistory、インストールされたプログラムでは $XDG_STATE_HOME/pikorem、既定は
+  ~/.local/state/pikorem)の history.txt に1行を追加し、そのログを日時と結果の名前の
+  ファイルに残します(新しい 30 回分、[History] Keep=数)。履歴を書けないときは
+  標準エラーにそう書き、終了コード 0 は 1 になります(バックアップ自体は行います)。
+  Every run but --dry-run adds a line to history.txt in the folder beside the
+  settings file (PikoremHistory for Pikorem.Ini; $XDG_STATE_HOME/pikorem, by
+  default ~/.local/state/pikorem, for an installed program) and keeps its log
+  in a file named with its date, time and end (the newest 30 runs, [History]
+  Keep=N). A history that cannot be written is told on standard error and
+  turns exit 0 into 1; the backup is done all the same.
+
 中止 / Stopping:
   Ctrl+C または SIGTERM で、処理中のファイルを終えてから中止します(終了コード 3)。
   それまでの結果の行はすべて出力されます。もう一度送ると、処理中の一時ファイルを
@@ -114,20 +177,28 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
 
 終了コード / Exit status:
   0  正常終了、失敗なし                finished, nothing failed
-  1  コピーに失敗したファイル、読めないフォルダ、ない検索フォルダ、または
+  1  コピーに失敗したファイル、読めないフォルダやファイル、ない検索フォルダ、または
      一時ファイルを片付けられない保存先のフォルダがある
                                        finished, at least one copy failed, a
-                                       folder could not be read, a source
+                                       folder or file could not be read, a source
                                        folder is missing, or leftovers in the
                                        destination could not be cleared
   2  引数または設定ファイルの誤り、実行しない設定、別の実行が書き込み中の
-     保存先、その他のエラー
+     保存先、保存先の空き領域の不足(何もコピーしません)、その他のエラー
                                        bad arguments, a settings file that is
                                        missing, unreadable or cannot be loaded,
                                        settings that stop the run (above), a
                                        destination another run is writing to,
-                                       or another error that ended the run
+                                       too little free space at the
+                                       destination (nothing copied), or
+                                       another error that ended the run
   3  中止された                        stopped (Ctrl+C, SIGTERM)
+  4  保存先がいっぱいになり、そこで中止した(それまでのコピーは残り、
+     古いファイルはそのまま、一時ファイルは残りません)
+                                       the destination filled up and the run
+                                       stopped there (the copies before it
+                                       stay, old targets are as they were, no
+                                       temporary file is left)
 )";
 }
 

@@ -51,6 +51,20 @@ Status ParseOptions(const std::vector<std::string>& args, Options& options) {
       options.version = true;
     } else if (arg == "--dry-run") {
       options.dry_run = true;
+    } else if (arg == "--no-space-check") {
+      options.no_space_check = true;
+    } else if (arg == "--scheduled") {
+      options.scheduled = true;
+    } else if (arg == "--schedule-show") {
+      options.schedule_show = true;
+    } else if (arg == "--schedule-install") {
+      options.schedule_install = true;
+    } else if (arg == "--schedule-remove") {
+      options.schedule_remove = true;
+    } else if (arg == "--history") {
+      options.history = true;
+    } else if (arg == "--notify") {
+      options.notify = true;
     } else if (arg == "--ini") {
       if (i + 1 >= args.size()) {
         return UsageError(Say("--ini の後にファイル名がありません", "--ini needs a file name"));
@@ -74,6 +88,15 @@ Status ParseOptions(const std::vector<std::string>& args, Options& options) {
     } else {
       return UsageError(Say("余分な引数です: ", "unexpected argument: ") + arg);
     }
+  }
+  const int schedule_commands = options.scheduled + options.schedule_show +
+                                options.schedule_install + options.schedule_remove;
+  if (schedule_commands > 1 || (schedule_commands > 0 && options.dry_run)) {
+    return UsageError(
+        Say("--scheduled、--schedule-show、--schedule-install、--schedule-remove、"
+            "--dry-run はどれか1つだけ指定できます",
+            "--scheduled, --schedule-show, --schedule-install, --schedule-remove "
+            "and --dry-run go one at a time"));
   }
   return Status();
 }

@@ -8,16 +8,21 @@
 
 #include "build_config.h"
 #include "cli/console_monitor.h"
+#include "cli/desktop_notifier.h"
 #include "cli/escape.h"
 #include "cli/found_list.h"
 #include "cli/help_text.h"
 #include "cli/options.h"
 #include "cli/run_checks.h"
+#include "cli/run_keeper.h"
+#include "cli/schedule_commands.h"
 #include "cli/settings_file.h"
 #include "cli/stop_signal.h"
 #include "cli/terminal.h"
 #include "engine/backup_engine.h"
 #include "engine/engine_settings.h"
+#include "engine/engine_texts.h"
+#include "engine/run_summary.h"
 #include "params/params.h"
 #include "support/error.h"
 #include "support/file_services.h"
@@ -66,8 +71,8 @@ std::optional<int> LoadAndCheck(ParamModel& params) {
   return std::nullopt;
 }
 
-int RunBackup(const Options& options) {
-  std::unique_ptr<FileServices> fs = NewFileServices();
+int RunBackup(const Options& options, RunKeeper& keeper) {
+  FileServices* const fs = &keeper.fs();
 
   // The named file, or the window's; loaded under the drive map it sets.
   SettingsLocation location;
@@ -80,6 +85,14 @@ int RunBackup(const Options& options) {
     location.path = SettingsFilePath(*fs);
   }
   const std::string settings = ApplySettingsFile(*fs, location.path);
+  // A schedule command, or a scheduled run that is not due, is no run.
+  if (const std::optional<int> status = RunScheduleCommand(options, *fs, settings)) {
+    return *status;
+  }
+  if (options.scheduled) keeper.set_trigger(RunTrigger::kSchedule);
+  // A preview is no run; a settings file read from a pipe is a temporary copy,
+  // with no place for a history beside it.
+  if (!options.dry_run && !location.copy) keeper.Begin(settings);
 
   ParamModel params(*fs);
   params.set_settings_file(settings);
@@ -99,8 +112,9 @@ int RunBackup(const Options& options) {
   } else {
     found = std::make_unique<CountedFoundList>();
   }
-  ConsoleMonitor console(*found, stdout, stderr, show_progress);
+  KeptLogMonitor console(keeper, *found, stdout, stderr, show_progress);
   monitor = &console;
+  console.set_copy_when_short(options.no_space_check);
   BackupEngine backup(params, *fs, console);
   backup.set_jobs(options.jobs ? *options.jobs : ReadJobs(*fs, settings));
   engine = &backup;
@@ -124,15 +138,23 @@ int RunBackup(const Options& options) {
     console.ClearProgressLine();
     PrintError(Say("標準出力に書き込めません", "cannot write to standard output"));
   }
+  if (options.dry_run) {
+    // What the copy would need, for a preview of a backup onto a small stick.
+    const BackupEngine::SpaceFigures space = backup.SearchedSpace();
+    if (space.known) {
+      console.ClearProgressLine();
+      const std::string text =
+          engine_texts::SpaceEstimateText(space.needed, space.available) + "\n";
+      WriteText(stderr, text);
+    }
+  }
   console.ShowFinalStatus();
   if (output_failed) return kExitError;
+  if (backup.Summary().destination_full) return kExitDestinationFull;
   if (console.StoppedAtLastStatus()) return kExitStopped;
   // A folder that could not be read, or a named source folder that is missing,
   // left its files out, in a preview too.
-  if (backup.FailedCopies() > 0 || backup.UnreadableFolders() > 0 ||
-      backup.UnclearedFolders() > 0 || backup.Summary().missing_sources > 0) {
-    return kExitCopyFailed;
-  }
+  if (HasFailures(backup.Summary())) return kExitCopyFailed;
   return kExitOk;
 }
 
@@ -156,14 +178,19 @@ int RunCli(const std::vector<std::string>& args) {
     std::fputs("pikorem-cli " PIKOREM_VERSION "\n", stdout);
     return std::fflush(stdout) == 0 ? kExitOk : kExitError;
   }
+  if (options.history) return PrintHistory(options);
   static char buffer[kOutputBufferSize];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+  // Every run is recorded, however it ends.
+  // A scheduled run has no one watching: it tells its end as --notify does.
+  RunKeeper keeper(options.notify || options.scheduled ? NewDesktopNotifier() : nullptr);
+  int status = kExitError;
   try {
-    return RunBackup(options);
+    status = RunBackup(options, keeper);
   } catch (const std::exception& error) {
     PrintError(Say("エラーのため中断しました: ", "stopped by an error: ") + error.what());
-    return kExitError;
   }
+  return keeper.Finish(status);
 }
 
 }  // namespace pikorem::cli

@@ -13,6 +13,9 @@ enum ExitStatus : int {
   // (run_checks.h), or an error that ended the run.
   kExitError = 2,
   kExitStopped = 3,  // stopped by Ctrl+C or SIGTERM
+  // The destination filled up during the run, which stopped at the first copy
+  // that found it full.
+  kExitDestinationFull = 4,
 };
 
 // `args` are the arguments after the program name.

@@ -3,30 +3,24 @@
 // start command (R2Click) forwards to Run().
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
+#include "engine/destination_locks.h"
 #include "engine/file_tree.h"
 #include "engine/path_list.h"
 #include "engine/run_summary.h"
 #include "support/file_services.h"
-#include "support/mutex.h"
-#include "support/thread_annotations.h"
 
 namespace pikorem {
 
 class ParamModel;
 class RunMonitor;
 class WorkerPool;
-struct CopyOrder;
-struct CopyOutcome;
 
 class BackupEngine {
  public:
@@ -47,12 +41,27 @@ class BackupEngine {
   // when a run is already in progress (a nested start request is refused).
   // One run at a time writes a destination: the run holds the lock of its
   // destination folder (FileServices::LockFolder) for its life, and throws
-  // Error, before it touches anything, when another run of either program
-  // holds it or the folder cannot be locked. A destination that is missing
+  // Refusal (refusal.h), before it touches anything, when another run of
+  // either program holds it or the folder cannot be locked. A destination that is missing
   // is made and locked by the copy phase before anything is written to it.
   // Nothing is written to a destination the run does not hold, and nothing
   // through a link below it (FileServices::CopyFileBelow).
+  // Between its search and its copy phase, a run that would not fit its
+  // destination (space_estimate.h) asks the monitor (ConfirmShortSpace) once
+  // per such volume; declined, it copies nothing and throws Refusal with
+  // engine_texts::ShortSpaceText. With set_space_check(false) it does not ask.
   bool Run();
+  void set_space_check(bool check) { space_check_ = check; }
+
+  // The room the last search phase's files need at most (every file found as
+  // if new: `needed`) and the room on the destination's volume (`available`;
+  // `known` false when it cannot be told).
+  struct SpaceFigures {
+    std::uint64_t needed = 0;
+    std::uint64_t available = 0;
+    bool known = false;
+  };
+  SpaceFigures SearchedSpace() const;
 
   // What a search phase does with the entries it keeps.
   enum class FoundEntries {
@@ -98,15 +107,14 @@ class BackupEngine {
   // tells the monitor (ShowSummary) after its final status.
   const RunSummary& Summary() const { return summary_; }
 
-  // Failed copies ("コピー失敗!!" lines) of the last copy phase.
-  int FailedCopies() const { return failed_copies_; }
-  // Source folders and folders below them that the last search phase could
-  // not read, and entries of them whose attributes it could not read (each
-  // reported to the monitor with its reason).
-  int UnreadableFolders() const { return unreadable_folders_; }
-  // Folders of the destination whose leftover temporary files the last copy
-  // phase could not clear (each reported to the monitor with its reason).
-  int UnclearedFolders() const { return uncleared_count_; }
+  // Counts of the last run, read from its summary (so that what a program
+  // shows and how it ends cannot disagree): failed copies ("コピー失敗!!"
+  // lines), source folders and folders below them that the search phase could
+  // not read, and folders of the destination whose leftover temporary files
+  // the copy phase could not clear (each reported with its reason).
+  std::size_t FailedCopies() const { return summary_.failed; }
+  std::size_t UnreadableFolders() const { return summary_.unreadable_folders; }
+  std::size_t UnclearedFolders() const { return summary_.uncleared_folders; }
 
   TFileInfo& FileInfo() { return file_info_; }
 
@@ -116,59 +124,14 @@ class BackupEngine {
   // Matches one source folder's listing against the filter and fills the found list.
   void FilterEntries(const PathList& entries, const std::vector<std::string>& filter,
                      FoundEntries found);
-  // How many copies may be in flight with `workers` workers.
-  static std::size_t FilesInFlight(int workers);
-  // Entry `k` of the found list, `source`, as the parameters settle it now
-  // (right after its pump), into `order` (reusing its room).
-  void OrderFor(std::size_t k, const std::string& source, CopyOrder& order);
   // MakeDestPath into `dest`.
   void MakeDestPathInto(const std::string& source, std::string& dest) const;
-  // The file work of one entry; on any thread (no monitor call).
-  void CopyEntry(const CopyOrder& order, CopyOutcome& outcome);
-  // The folder an entry's target goes to (a numbered name goes to the same).
-  struct TargetFolder {
-    std::string path;
-    Status failure;        // why it could not be made
-    bool assumed = false;  // not asked about: made or seen earlier in this copy phase
-  };
-  // Copies the order's source to `target` in `folder`, below the held
-  // destination; an assumed folder that is gone after all is made again.
-  void CopyTo(const CopyOrder& order, const HeldLock& held, const std::string& target,
-              const TargetFolder& folder, CopyOutcome& outcome);
-  // True the first time the copy phase writes to (or makes) `folder`.
-  bool FirstWriteTo(const std::string& folder) LOCKS_EXCLUDED(folders_mutex_);
-  // Clears the leftovers of killed runs from `folder` before the first write
-  // to it. A failure (no descriptors left, a folder that cannot be read) is
-  // kept: a later write to the folder tries again, and so does the end of the
-  // copy phase, which reports what still fails (ClearFailedFolders).
-  void ClearLeftovers(const std::string& folder) LOCKS_EXCLUDED(folders_mutex_);
-  void ClearFailedFolders() LOCKS_EXCLUDED(folders_mutex_);
-  // Whether this copy phase has made `folder` or seen it exist; RememberFolder
-  // tells it so (`made`: by this copy phase, which counts as its first write).
-  bool KnownFolder(const std::string& folder) LOCKS_EXCLUDED(folders_mutex_);
-  void RememberFolder(const std::string& folder, bool made) LOCKS_EXCLUDED(folders_mutex_);
-  // Reports one entry's outcome on the run's thread: its lines, failures and
-  // progress step.
-  void Report(const CopyOrder& order, const CopyOutcome& outcome);
-  // Logs a failed copy to `target` and reports `reason`.
-  void FailCopy(const std::string& target, const std::string& reason);
-  // The reason of a failed copy: the side that failed, then the system's reason.
-  std::string ReasonOf(const Status& failure) const;
-  // The copy phase's last step; runs however the loop ended.
-  void FinishCopy();
-
-  // The lock of destination folder `folder` for this run, taken when not yet
-  // tried: kHeld (`held` receives it), kHeldElsewhere (another run holds it),
-  // kMissing (no such folder: tried again once it is made, so not kept) or
-  // kFailed (it cannot be locked; `failure` says why). On any thread.
-  enum class DestinationLock { kHeld, kHeldElsewhere, kMissing, kFailed };
-  DestinationLock LockDestination(const std::string& folder, const HeldLock** held, Status* failure)
-      LOCKS_EXCLUDED(locks_mutex_);
-  // The order's destination, held by this run (made first when missing):
-  // true with the lock in `held`; otherwise false, and a copy's failure with
-  // the reason in `outcome`.
-  bool HoldDestination(const CopyOrder& order, const HeldLock*& held, CopyOutcome& outcome);
-  void ReleaseDestinations() LOCKS_EXCLUDED(locks_mutex_);
+  // Whether the destination and a source folder are one folder or one lies
+  // inside the other, as the system reaches them (whatever their letters).
+  bool DestinationMeetsASource() const;
+  // Before the copy phase: whether the found list fits the destination, or
+  // the monitor says to copy all the same; throws Refusal otherwise.
+  void CheckSpace();
 
   ParamModel& params_;
   FileServices& fs_;
@@ -178,47 +141,14 @@ class BackupEngine {
   int jobs_;
   // The workers of the run in progress; none for the sequential engine.
   std::unique_ptr<WorkerPool> workers_;
-  int failed_copies_ = 0;
-  int unreadable_folders_ = 0;
-  int uncleared_count_ = 0;
   RunSummary summary_;
   // When the run (or the copy phase run by itself) began.
   std::chrono::steady_clock::time_point started_;
-  // Destination folders written to in this copy phase (to be made durable).
-  std::vector<std::string> written_destinations_;
-  // The destination folders tried for their lock in this run; a null lock
-  // when it was not taken (`held_elsewhere` says whether another run has it,
-  // `failure` why it could not be taken otherwise).
-  struct TriedLock {
-    std::string folder;
-    std::unique_ptr<HeldLock> lock;
-    bool held_elsewhere = false;
-    Status failure;
-  };
-  Mutex locks_mutex_;  // the copies' threads ask for the locks
-  std::vector<TriedLock> destination_locks_ GUARDED_BY(locks_mutex_);
-  // What this copy phase knows of the folders it writes to: made or seen to
-  // exist (`known`), made or cleared of stale temporary files (`written`).
-  // Changed under folders_mutex_, read without it through last_folder_.
-  struct PhaseFolder {
-    std::atomic<bool> known{false};
-    std::atomic<bool> written{false};
-  };
-  using PhaseFolders = std::unordered_map<std::string, PhaseFolder>;
-  Mutex folders_mutex_;
-  // Which folders it holds is guarded; an entry stays where it is until the
-  // phase ends.
-  PhaseFolders phase_folders_ GUARDED_BY(folders_mutex_);
-  // Folders whose leftovers could not be cleared yet.
-  std::set<std::string> uncleared_folders_ GUARDED_BY(folders_mutex_);
-  // The folder of phase_folders_ asked about last: the files of one folder
-  // come one after another, so that most questions about it do not take
-  // folders_mutex_. Set under the lock; none once the phase ends.
-  std::atomic<const PhaseFolders::value_type*> last_folder_{nullptr};
-  // The facts of `folder` when it is the one asked about last; null otherwise.
-  const PhaseFolder* LastFolder(const std::string& folder) const;
-  // Forgets the folders' facts (while no copy runs).
-  void NewFolderPhase() LOCKS_EXCLUDED(folders_mutex_);
+  // The destinations this run holds (or tried to).
+  DestinationLocks locks_;
+  bool space_check_ = true;
+  // The bytes of the files the last search phase kept (or told).
+  std::uint64_t found_bytes_ = 0;
   // The found list (Found()). The ages let "overwrite when newer" ask the
   // file system about the target alone.
   PathList found_;

@@ -1,14 +1,19 @@
 // The backup run: the search phase over every source folder, then the copy phase.
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/backup_engine.h"
+#include "engine/copy_phase.h"
 #include "engine/engine_texts.h"
 #include "engine/ext_match.h"
 #include "engine/path_list.h"
+#include "engine/refusal.h"
 #include "engine/run_monitor.h"
+#include "engine/space_estimate.h"
 #include "engine/worker_pool.h"
 #include "params/params.h"
 #include "support/error.h"
@@ -57,7 +62,7 @@ class ReleaseAtEnd {
 }  // namespace
 
 BackupEngine::BackupEngine(ParamModel& params, FileServices& fs, RunMonitor& monitor)
-    : params_(params), fs_(fs), monitor_(monitor), jobs_(kDefaultJobs) {}
+    : params_(params), fs_(fs), monitor_(monitor), jobs_(kDefaultJobs), locks_(fs) {}
 
 BackupEngine::~BackupEngine() = default;
 
@@ -65,25 +70,26 @@ void BackupEngine::set_jobs(int jobs) { jobs_ = jobs < 1 ? 1 : jobs > kMaxJobs ?
 
 bool BackupEngine::Run() {
   if (running_) return false;
-  ReleaseAtEnd release([this] { ReleaseDestinations(); });
+  ReleaseAtEnd release([this] { locks_.Release(); });
   // Before anything is touched: a destination that another run writes, or
   // that cannot be locked, stops this one. A missing one is made and locked
   // by the copy phase, before it writes there.
   const std::string destination = params_.destination();
   Status failure;
-  switch (LockDestination(destination, nullptr, &failure)) {
-    case DestinationLock::kHeldElsewhere:
-      throw Error(engine_texts::DestinationBusyBefore() + destination +
-                  engine_texts::DestinationBusyAfter());
-    case DestinationLock::kFailed:
-      throw Error(engine_texts::DestinationBusyBefore() + destination +
-                  engine_texts::DestinationUnlockableAfter() + failure.message());
-    case DestinationLock::kHeld:
-    case DestinationLock::kMissing:
+  switch (locks_.Lock(destination, nullptr, &failure)) {
+    case DestinationLocks::State::kHeldElsewhere:
+      throw Refusal(engine_texts::DestinationBusyBefore() + destination +
+                    engine_texts::DestinationBusyAfter());
+    case DestinationLocks::State::kFailed:
+      throw Refusal(engine_texts::DestinationBusyBefore() + destination +
+                    engine_texts::DestinationUnlockableAfter() + failure.message());
+    case DestinationLocks::State::kHeld:
+    case DestinationLocks::State::kMissing:
       break;
   }
   RunningScope scope(running_, workers_, jobs_);
   SearchPhase(FoundEntries::kKept);
+  CheckSpace();
   CopyFiles();
   monitor_.SetCommandState(true, true, false);
   return true;
@@ -102,42 +108,92 @@ bool BackupEngine::Search(FoundEntries found) {
   return true;
 }
 
-BackupEngine::DestinationLock BackupEngine::LockDestination(const std::string& folder,
-                                                            const HeldLock** held,
-                                                            Status* failure) {
-  // Held while the lock is tried too: two copies trying at once would take each
-  // other for another run.
-  MutexLock guard(locks_mutex_);
-  auto answer = [&](const TriedLock& tried) {
-    if (held != nullptr) *held = tried.lock.get();
-    if (failure != nullptr) *failure = tried.failure;
-    return tried.lock             ? DestinationLock::kHeld
-           : tried.held_elsewhere ? DestinationLock::kHeldElsewhere
-                                  : DestinationLock::kFailed;
+bool BackupEngine::DestinationMeetsASource() const {
+  // As the system reaches them: on POSIX each letter's folder in the drive map.
+  auto native = [this](const std::string& path) {
+    std::string host =
+        path.empty() || path[0] == '/' ? ReplaceAll(path, "\\", "/") : fs_.ToNativePath(path);
+    while (host.size() > 1 && (host.back() == '/' || host.back() == '\\')) host.pop_back();
+#if defined(_WIN32)
+    host = AsciiUpper(host);
+#endif
+    return host;
   };
-  for (const TriedLock& tried : destination_locks_) {
-    if (tried.folder == folder) return answer(tried);
+  // One is the other or lies inside it.
+  auto meets = [](const std::string& a, const std::string& b) {
+    const std::string& shorter = a.size() <= b.size() ? a : b;
+    const std::string& longer = a.size() <= b.size() ? b : a;
+    if (shorter.empty() || longer.compare(0, shorter.size(), shorter) != 0) return false;
+    return longer.size() == shorter.size() || shorter.back() == '/' || shorter.back() == '\\' ||
+           longer[shorter.size()] == '/' || longer[shorter.size()] == '\\';
+  };
+  const std::string destination = native(params_.destination());
+  if (destination.empty()) return false;
+  std::vector<std::string> sources;
+  CommaToList(params_.source_dir, sources);
+  for (const std::string& item : sources) {
+    const std::string folder = ReplaceAll(TrimBlanks(item), "|", " ");
+    if (!folder.empty() && meets(destination, native(folder))) return true;
   }
-  LockAttempt attempt = fs_.LockFolder(folder);
-  if (!attempt.lock && !attempt.held_elsewhere && !fs_.FolderExists(folder)) {
-    if (failure != nullptr) *failure = attempt.status;
-    return DestinationLock::kMissing;
-  }
-  destination_locks_.push_back(
-      {folder, std::move(attempt.lock), attempt.held_elsewhere, std::move(attempt.status)});
-  return answer(destination_locks_.back());
+  return false;
 }
 
-void BackupEngine::ReleaseDestinations() {
-  MutexLock guard(locks_mutex_);
-  destination_locks_.clear();
+BackupEngine::SpaceFigures BackupEngine::SearchedSpace() const {
+  SpaceFigures figures;
+  figures.needed = found_bytes_;
+  figures.known = RoomAt(fs_, params_.destination(), figures.available);
+  return figures;
+}
+
+void BackupEngine::CheckSpace() {
+  // A stopped search copies nothing: there is nothing to ask.
+  if (!space_check_ || monitor_.StopFlag()) return;
+  // Every file as if new is the most the copies can need: when that fits, no
+  // target need be asked (an unchanged rerun on a roomy disk costs nothing).
+  const std::string destination = params_.destination();
+  std::uint64_t available = 0;
+  if (RoomAt(fs_, destination, available) && found_bytes_ <= available) return;
+  for (const VolumeNeed& volume :
+       EstimateByVolume(*this, fs_, found_, params_.policy, destination)) {
+    if (volume.needed <= volume.available) continue;
+    if (monitor_.ConfirmShortSpace(volume.folder, volume.needed, volume.available)) continue;
+    monitor_.SetCommandState(true, true, false);
+    throw Refusal(engine_texts::ShortSpaceText(volume.needed, volume.available));
+  }
+}
+
+void BackupEngine::CopyFiles() {
+  if (!running_) {
+    // A copy phase by itself: its summary has no search phase before it.
+    summary_ = {};
+    started_ = std::chrono::steady_clock::now();
+  }
+  const RunSummary searched = summary_;
+  summary_ = {};
+  summary_.unreadable_folders = searched.unreadable_folders;
+  summary_.unreadable_entries = searched.unreadable_entries;
+  summary_.missing_sources = searched.missing_sources;
+  // CopyFiles may also run by itself, outside a run and its workers. A
+  // destination that meets a source is copied by one thread: a copy may read
+  // what another one writes under a name the claims cannot tell for the same
+  // (another drive letter), and only the found list's order makes that the
+  // same every time.
+  std::unique_ptr<WorkerPool> own_workers;
+  const bool sequential = DestinationMeetsASource();
+  WorkerPool* workers = sequential ? nullptr : workers_.get();
+  if (workers == nullptr && jobs_ > 1 && !sequential) {
+    own_workers = std::make_unique<WorkerPool>(jobs_);
+    workers = own_workers.get();
+  }
+  CopyPhase phase(*this, params_, fs_, monitor_, found_, locks_, summary_, started_);
+  phase.Run(workers);
 }
 
 void BackupEngine::SearchPhase(FoundEntries found) {
   monitor_.SetCommandState(false, false, true);
   monitor_.SetStopFlag(false);
-  unreadable_folders_ = 0;
   summary_ = {};
+  found_bytes_ = 0;
   started_ = std::chrono::steady_clock::now();
   {
     PathList entries;
@@ -168,7 +224,9 @@ void BackupEngine::SearchPhase(FoundEntries found) {
           monitor_.ReportFailure(RunMonitor::Failure::kMissingSource, named, {});
           continue;
         }
-        unreadable_folders_ += file_info_.CreateTree(folder, fs_, monitor_, workers_.get());
+        const ScanFailures unread = file_info_.CreateTree(folder, fs_, monitor_, workers_.get());
+        summary_.unreadable_folders += static_cast<std::size_t>(unread.folders);
+        summary_.unreadable_entries += static_cast<std::size_t>(unread.entries);
         file_info_.MakeList(entries, fs_, monitor_, workers_.get());
         std::string ext_text = params_.GetExtList();
         if (!ext_text.empty() && ext_text[0] == ',') ext_text.erase(0, 1);
@@ -184,7 +242,6 @@ void BackupEngine::SearchPhase(FoundEntries found) {
     monitor_.ResetCursor();
     monitor_.ShowStatus(SystemText(engine_texts::kSearchFinished));
   }
-  summary_.unreadable_folders = static_cast<std::size_t>(unreadable_folders_);
   monitor_.FocusFoundList();
 }
 
@@ -203,7 +260,10 @@ void BackupEngine::FilterEntries(const PathList& entries, const std::vector<std:
     UpperExtOf(entry, ext);
     for (const std::string& item : items) {
       if (ext == item) {
-        if (found == FoundEntries::kKept) found_.Add(entry, {}, entries.Marked(i), entries.Age(i));
+        if (found == FoundEntries::kKept) {
+          found_.Add(entry, {}, entries.Marked(i), entries.Age(i), entries.Size(i));
+        }
+        found_bytes_ += entries.Size(i);
         path.assign(entry);
         monitor_.FoundAdded(path);
       }

@@ -3,6 +3,7 @@
 // SystemText (support/system_text.h), in the system's code page.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/run_monitor.h"
@@ -48,6 +49,33 @@ inline const std::string& DestinationUnlockableAfter() {
 }
 inline const std::string& DestinationUnlockableReason() {
   return Say("保存先フォルダをロックできません: ", "cannot lock the destination folder: ");
+}
+
+// A number of bytes as the space figures write it: "512 B", "4.0 KB",
+// "12.3 GB" (units of 1024, one decimal).
+std::string ByteFigure(std::uint64_t bytes);
+
+// Why a run does not start for want of room (needed and available bytes on
+// the destination's volume), in the program's language: "保存先の空き領域が
+// 足りません。必要: 12.3 GB、空き: 8.1 GB。"; and the question a window asks
+// before it runs all the same (the text and "それでも実行しますか？").
+std::string ShortSpaceText(std::uint64_t needed, std::uint64_t available);
+std::string ShortSpaceQuestion(std::uint64_t needed, std::uint64_t available);
+
+// What a dry run tells of the bytes its copy would write (at most
+// `needed`: every file found as if new) and of the room there.
+std::string SpaceEstimateText(std::uint64_t needed, std::uint64_t available);
+
+// The reason of the copy that found destination `destination` full, before
+// the system's reason: the run stops there.
+std::string DestinationFullReason(const std::string& destination);
+
+// Why a copy fails whose target is a file this run wrote for another source
+// (a destination that does not tell upper from lower case makes two names one).
+inline const std::string& SameTargetReason() {
+  return Say("この実行で別のファイルをコピーした名前です(保存先は大文字と小文字を区別しません)",
+             "another file of this run was copied to this name (the destination does not tell "
+             "upper from lower case)");
 }
 
 // What a failed copy's reason starts with: the side of the copy that failed,

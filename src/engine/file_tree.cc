@@ -21,8 +21,9 @@ std::uint32_t StoredLength(const char* stored) {
 
 }  // namespace
 
-TFileInfo::TFileInfo(std::string_view name, std::int32_t time, std::uint32_t attr)
-    : time_(time), attr_(attr) {
+TFileInfo::TFileInfo(std::string_view name, std::int32_t time, std::uint32_t attr,
+                     std::uint64_t size)
+    : time_(time), attr_(attr), size_(size) {
   SetName(name);
 }
 
@@ -45,9 +46,10 @@ void TFileInfo::SetName(std::string_view name) {
   name_ = std::move(stored);
 }
 
-TFileInfo* TFileInfo::AddChild(std::string_view name, std::int32_t time, std::uint32_t attr) {
+TFileInfo* TFileInfo::AddChild(std::string_view name, std::int32_t time, std::uint32_t attr,
+                               std::uint64_t size) {
   if (!children_) children_ = std::make_unique<std::vector<std::unique_ptr<TFileInfo>>>();
-  children_->push_back(std::make_unique<TFileInfo>(name, time, attr));
+  children_->push_back(std::make_unique<TFileInfo>(name, time, attr, size));
   return children_->back().get();
 }
 
@@ -58,18 +60,18 @@ TFileInfo* TFileInfo::Child(int index) const {
   return (*children_)[static_cast<std::size_t>(index)].get();
 }
 
-int TFileInfo::CreateTree(const std::string& path, FileServices& fs, RunMonitor& monitor,
-                          WorkerPool* workers) {
+ScanFailures TFileInfo::CreateTree(const std::string& path, FileServices& fs, RunMonitor& monitor,
+                                   WorkerPool* workers) {
   children_.reset();
   SetName(path);
   time_ = fs.Now();
-  const int unreadable =
+  const ScanFailures unreadable =
       workers != nullptr ? ScanWith(path, fs, monitor, *workers) : Scan(path, fs, monitor);
   monitor.ShowStatus(engine_texts::kTreeCreated);
   return unreadable;
 }
 
-int TFileInfo::Scan(const std::string& dir, FileServices& fs, RunMonitor& monitor) {
+ScanFailures TFileInfo::Scan(const std::string& dir, FileServices& fs, RunMonitor& monitor) {
   std::vector<FolderId> on_path;
   FolderId id;
   if (fs.FolderIdentity(dir, id.first, id.second)) on_path.push_back(id);
@@ -88,9 +90,9 @@ void TFileInfo::ReportUnreadable(RunMonitor& monitor, const std::string& dir,
   monitor.ReportFailure(RunMonitor::Failure::kUnreadableEntry, dir + '\\' + name, why.message());
 }
 
-int TFileInfo::ScanFolder(const std::string& dir, std::vector<FolderId>& on_path, FileServices& fs,
-                          RunMonitor& monitor) {
-  int unreadable = 0;
+ScanFailures TFileInfo::ScanFolder(const std::string& dir, std::vector<FolderId>& on_path,
+                                   FileServices& fs, RunMonitor& monitor) {
+  ScanFailures unreadable;
   // The status is the same for every entry of this folder; build it once.
   const std::string status = engine_texts::kTreeCreatedPrefix + dir;
   std::unique_ptr<DirSearch> search = fs.Search(dir);
@@ -102,19 +104,19 @@ int TFileInfo::ScanFolder(const std::string& dir, std::vector<FolderId>& on_path
       // Listed, but nothing can be known of it (a folder that may be read but
       // not searched): left out, and said so.
       ReportUnreadable(monitor, dir, entry.name, entry.unreadable);
-      ++unreadable;
+      ++unreadable.entries;
       monitor.ShowStatus(status);
       monitor.PumpMessages();
       continue;
     }
-    TFileInfo* child = AddChild(entry.name, entry.time, entry.attr);
+    TFileInfo* child = AddChild(entry.name, entry.time, entry.attr, entry.size);
     if (entry.attr & kAttrDirectory) {
       child_dir.assign(dir).append(1, '\\').append(entry.name);
       FolderId id;
       if (!NameFitsPath(entry.name)) {
         // Its path would lead somewhere else, even out of the source folder.
         monitor.ReportFailure(RunMonitor::Failure::kUnreadableFolder, child_dir, NotAPathReason());
-        ++unreadable;
+        ++unreadable.folders;
       } else if (!IdentityOf(entry, child_dir, fs, id)) {
         // Nothing to compare with; such a folder cannot be searched either.
         unreadable += child->ScanFolder(child_dir, on_path, fs, monitor);
@@ -130,7 +132,7 @@ int TFileInfo::ScanFolder(const std::string& dir, std::vector<FolderId>& on_path
   }
   if (const Status read = search->status(); !read.ok()) {
     monitor.ReportFailure(RunMonitor::Failure::kUnreadableFolder, dir, read.message());
-    ++unreadable;
+    ++unreadable.folders;
   }
   return unreadable;
 }
@@ -169,7 +171,7 @@ void TFileInfo::ListInto(std::string& path, PathList& list, FileServices& fs, Ru
   } else {
     // A file keeps the age its search found, for the copy phase; the root's
     // own time is the scan's start, not an age.
-    list.Add(path, {}, unwritable, prefix_length == 0 ? PathList::kNoAge : time_);
+    list.Add(path, {}, unwritable, prefix_length == 0 ? PathList::kNoAge : time_, size_);
   }
   if (children_) {
     path.push_back('\\');

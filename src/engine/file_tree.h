@@ -23,10 +23,22 @@ class FileServices;
 class RunMonitor;
 class WorkerPool;
 
+// What a scan could not read: folders (kUnreadableFolder reports) and entries
+// whose attributes it could not read (kUnreadableEntry reports).
+struct ScanFailures {
+  int folders = 0;
+  int entries = 0;
+  ScanFailures& operator+=(const ScanFailures& other) {
+    folders += other.folders;
+    entries += other.entries;
+    return *this;
+  }
+};
+
 class TFileInfo {
  public:
   TFileInfo() = default;
-  TFileInfo(std::string_view name, std::int32_t time, std::uint32_t attr);
+  TFileInfo(std::string_view name, std::int32_t time, std::uint32_t attr, std::uint64_t size = 0);
   virtual ~TFileInfo();
   TFileInfo(const TFileInfo&) = delete;
   TFileInfo& operator=(const TFileInfo&) = delete;
@@ -40,13 +52,16 @@ class TFileInfo {
   std::int32_t Time() const { return time_; }
   // Attribute bits as the directory search gave them (0 for the root).
   std::uint32_t Attr() const { return attr_; }
+  // The file's size as the directory search gave it (0 for a folder): what a
+  // copy of it will write, known without asking again.
+  std::uint64_t Size() const { return size_; }
 
   // Makes this node the root of a new tree for `path` and scans it. Returns
-  // the number of folders that could not be read (see Scan). With `workers`,
+  // what could not be read (see Scan). With `workers`,
   // they read the folders ahead while this thread builds the tree: the same
   // tree, statuses, pumps, stop tests and reports as without them.
-  int CreateTree(const std::string& path, FileServices& fs, RunMonitor& monitor,
-                 WorkerPool* workers = nullptr);
+  ScanFailures CreateTree(const std::string& path, FileServices& fs, RunMonitor& monitor,
+                          WorkerPool* workers = nullptr);
   // Adds the entries of folder `dir` below this node, recursively. Folder links
   // are followed, except one that leads back to a folder on the path being
   // scanned: it is recorded but not entered, so link loops end. A folder whose
@@ -54,16 +69,18 @@ class TFileInfo {
   // entered: its path would name another folder. Each folder that cannot be
   // read, and each such folder, is reported to the monitor
   // (kUnreadableFolder, with the reason) and counted in the result; so is each
-  // entry whose attributes cannot be read (kUnreadableEntry), which is left
-  // out of the tree.
-  int Scan(const std::string& dir, FileServices& fs, RunMonitor& monitor);
+  // entry whose attributes cannot be read (kUnreadableEntry, counted apart),
+  // which is left out of the tree.
+  ScanFailures Scan(const std::string& dir, FileServices& fs, RunMonitor& monitor);
   // Appends and returns a new child.
-  TFileInfo* AddChild(std::string_view name, std::int32_t time, std::uint32_t attr);
+  TFileInfo* AddChild(std::string_view name, std::int32_t time, std::uint32_t attr,
+                      std::uint64_t size = 0);
   // The number of children (0 when there are none).
   int ChildCount() const;
   // The child at `index`, or null when there is none.
   TFileInfo* Child(int index) const;
-  // Clears `list` and fills it with the pre-order listing of the tree. An
+  // Clears `list` and fills it with the pre-order listing of the tree, each
+  // file with the age and size its search found. An
   // entry whose name cannot be written in a path is listed with the attributes
   // its search gave (its path would name something else) and marked in `list`.
   // With `workers`, they ask the attributes ahead while this thread lists: the
@@ -82,8 +99,8 @@ class TFileInfo {
   static bool IdentityOf(const DirEntry& entry, const std::string& path, FileServices& fs,
                          FolderId& id);
 
-  int ScanFolder(const std::string& dir, std::vector<FolderId>& on_path, FileServices& fs,
-                 RunMonitor& monitor);
+  ScanFailures ScanFolder(const std::string& dir, std::vector<FolderId>& on_path, FileServices& fs,
+                          RunMonitor& monitor);
   // Reports entry `name` of folder `dir`, whose attributes could not be read.
   static void ReportUnreadable(RunMonitor& monitor, const std::string& dir, const std::string& name,
                                const Status& why);
@@ -97,14 +114,16 @@ class TFileInfo {
   struct FolderRead;
   class ScanSession;
   class ListSession;
-  int ScanWith(const std::string& dir, FileServices& fs, RunMonitor& monitor, WorkerPool& workers);
-  int Assemble(FolderRead& read, ScanSession& session, RunMonitor& monitor);
+  ScanFailures ScanWith(const std::string& dir, FileServices& fs, RunMonitor& monitor,
+                        WorkerPool& workers);
+  ScanFailures Assemble(FolderRead& read, ScanSession& session, RunMonitor& monitor);
   void ListWith(PathList& list, FileServices& fs, RunMonitor& monitor, WorkerPool& workers);
   void ListAhead(std::string& path, bool is_folder, bool unwritable, PathList& list,
                  RunMonitor& monitor, ListSession& session);
 
   std::int32_t time_ = 0;
   std::uint32_t attr_ = 0;
+  std::uint64_t size_ = 0;
   std::unique_ptr<char[]> name_;  // a 32-bit length followed by the bytes
   std::unique_ptr<std::vector<std::unique_ptr<TFileInfo>>> children_;
 };

@@ -146,7 +146,8 @@ class TFileInfo::ScanSession {
         continue;
       }
       ++position;
-      read.nodes.push_back(std::make_unique<TFileInfo>(entry.name, entry.time, entry.attr));
+      read.nodes.push_back(
+          std::make_unique<TFileInfo>(entry.name, entry.time, entry.attr, entry.size));
       FolderRead::Below below;
       if (entry.attr & kAttrDirectory) {
         if (!NameFitsPath(entry.name)) {
@@ -172,20 +173,20 @@ class TFileInfo::ScanSession {
   std::deque<std::unique_ptr<FolderRead>> reads_ GUARDED_BY(tasks_.mutex());
 };
 
-int TFileInfo::ScanWith(const std::string& dir, FileServices& fs, RunMonitor& monitor,
-                        WorkerPool& workers) {
+ScanFailures TFileInfo::ScanWith(const std::string& dir, FileServices& fs, RunMonitor& monitor,
+                                 WorkerPool& workers) {
   ScanSession session(fs, workers);
   FolderId id;
   const bool has_id = fs.FolderIdentity(dir, id.first, id.second);
   return Assemble(*session.Queue(dir, nullptr, has_id, id), session, monitor);
 }
 
-int TFileInfo::Assemble(FolderRead& read, ScanSession& session, RunMonitor& monitor) {
+ScanFailures TFileInfo::Assemble(FolderRead& read, ScanSession& session, RunMonitor& monitor) {
   // As ScanFolder: the stop flag before every entry and before the search's
   // end, a child added before its subtree, the status and a pump after it (and
   // after an entry that could not be read), the reports where ScanFolder makes
   // them.
-  int unreadable = 0;
+  ScanFailures unreadable;
   const std::string status = engine_texts::kTreeCreatedPrefix + read.dir;
   session.Wait(read);
   const std::size_t total = read.nodes.size() + read.unreadable.size();
@@ -201,7 +202,7 @@ int TFileInfo::Assemble(FolderRead& read, ScanSession& session, RunMonitor& moni
     if (failed < read.unreadable.size() && read.unreadable[failed].position == position) {
       const FolderRead::Unreadable& entry = read.unreadable[failed++];
       ReportUnreadable(monitor, read.dir, entry.name, entry.why);
-      ++unreadable;
+      ++unreadable.entries;
       monitor.ShowStatus(status);
       monitor.PumpMessages();
       continue;
@@ -216,7 +217,7 @@ int TFileInfo::Assemble(FolderRead& read, ScanSession& session, RunMonitor& moni
       monitor.ReportFailure(RunMonitor::Failure::kUnreadableFolder,
                             read.dir + '\\' + std::string(children_->back()->Name()),
                             NotAPathReason());
-      ++unreadable;
+      ++unreadable.folders;
     } else if (below.read != nullptr) {
       unreadable += children_->back()->Assemble(*below.read, session, monitor);
     }
@@ -227,7 +228,7 @@ int TFileInfo::Assemble(FolderRead& read, ScanSession& session, RunMonitor& moni
   // A search stopped early ends with the status it had before its first entry.
   if (const Status& searched = reached_end ? read.ended : read.opened; !searched.ok()) {
     monitor.ReportFailure(RunMonitor::Failure::kUnreadableFolder, read.dir, searched.message());
-    ++unreadable;
+    ++unreadable.folders;
   }
   // Taken or not wanted any more.
   std::vector<std::unique_ptr<TFileInfo>>().swap(read.nodes);
@@ -380,7 +381,7 @@ void TFileInfo::ListAhead(std::string& path, bool is_folder, bool unwritable, Pa
   } else {
     // A file keeps the age its search found, for the copy phase; the root's
     // own time is the scan's start, not an age.
-    list.Add(path, {}, unwritable, prefix_length == 0 ? PathList::kNoAge : time_);
+    list.Add(path, {}, unwritable, prefix_length == 0 ? PathList::kNoAge : time_, size_);
   }
   if (children_ && !children_->empty()) {
     path.push_back('\\');

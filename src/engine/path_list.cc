@@ -31,7 +31,8 @@ char* PathList::Reserve(std::size_t bytes, Ref& ref) {
   return at;
 }
 
-void PathList::Add(std::string_view head, std::string_view tail, bool marked, std::int32_t age) {
+void PathList::Add(std::string_view head, std::string_view tail, bool marked, std::int32_t age,
+                   std::uint64_t size) {
   if ((count_ >> kRefsPerChunkShift) == refs_.size()) {
     refs_.push_back(std::make_unique_for_overwrite<Ref[]>(kRefsPerChunk));
   }
@@ -41,6 +42,7 @@ void PathList::Add(std::string_view head, std::string_view tail, bool marked, st
   if (!tail.empty()) std::memcpy(at + head.size(), tail.data(), tail.size());
   if (marked) ref.length |= kMarkBit;
   ref.age = age;
+  ref.size = size;
   ++count_;
 }
 

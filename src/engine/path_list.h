@@ -1,8 +1,8 @@
 // An append-only list of paths kept compactly: the bytes of all paths in large
 // blocks and a small record per path. A listing of a million entries costs about
-// the bytes of its paths plus 16 bytes each, and growing it never copies what is
+// the bytes of its paths plus 24 bytes each, and growing it never copies what is
 // already stored (no moment with two copies of the list in memory). Each path
-// carries a number too (the age its search found).
+// carries two numbers too (the age and the size its search found).
 #pragma once
 
 #include <cstddef>
@@ -27,9 +27,9 @@ class PathList {
   static constexpr std::int32_t kNoAge = -1;
 
   // Appends `head` followed by `tail` as one path; `marked` sets its mark,
-  // `age` is kept with it.
+  // `age` and `size` are kept with it.
   void Add(std::string_view head, std::string_view tail = {}, bool marked = false,
-           std::int32_t age = kNoAge);
+           std::int32_t age = kNoAge, std::uint64_t size = 0);
 
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
@@ -39,6 +39,8 @@ class PathList {
   bool Marked(std::size_t index) const;
   // The age given to the path at `index` (< size()) when it was added.
   std::int32_t Age(std::size_t index) const { return RefAt(index).age; }
+  // The size given to the path at `index` (< size()) when it was added.
+  std::uint64_t Size(std::size_t index) const { return RefAt(index).size; }
 
   // Every path, in order (tests and small lists).
   std::vector<std::string> ToVector() const;
@@ -49,6 +51,7 @@ class PathList {
     std::uint32_t offset;
     std::uint32_t length;  // the top bit is the mark
     std::int32_t age;
+    std::uint64_t size;
   };
   static constexpr std::uint32_t kMarkBit = std::uint32_t{1} << 31;
   static constexpr std::size_t kBlockBytes = std::size_t{1} << 18;

@@ -42,14 +42,20 @@ std::string ElapsedText(std::chrono::milliseconds elapsed) {
   return text;
 }
 
+bool HasFailures(const RunSummary& summary) {
+  return summary.failed > 0 || summary.unreadable_folders > 0 || summary.unreadable_entries > 0 ||
+         summary.missing_sources > 0 || summary.uncleared_folders > 0 || summary.destination_full;
+}
+
 std::string SummaryText(const RunSummary& summary) {
   const std::string separator = Say("、", ", ");
   std::string text;
-  if (summary.stopped) {
+  if (summary.stopped || summary.destination_full) {
     const std::string handled = std::to_string(summary.handled);
     const std::string found = std::to_string(summary.found);
-    text = Japanese() ? found + SystemText(" 件中 ") + handled + SystemText(" 件で中止")
-                      : "stopped after " + handled + " of " + found;
+    if (summary.destination_full) text = Say("保存先がいっぱいのため ", "destination full: ");
+    text += Japanese() ? found + SystemText(" 件中 ") + handled + SystemText(" 件で中止")
+                       : "stopped after " + handled + " of " + found;
     text += separator;
   }
   text += Figure("コピー", "copied", summary.copied);
@@ -60,9 +66,16 @@ std::string SummaryText(const RunSummary& summary) {
   if (summary.unreadable_folders > 0) {
     text += separator + Figure("読めないフォルダ", "folders not read", summary.unreadable_folders);
   }
+  if (summary.unreadable_entries > 0) {
+    text += separator + Figure("読めないファイル", "files not read", summary.unreadable_entries);
+  }
   if (summary.missing_sources > 0) {
     text +=
         separator + Figure("ない検索フォルダ", "source folders missing", summary.missing_sources);
+  }
+  if (summary.uncleared_folders > 0) {
+    text += separator +
+            Figure("片付けられないフォルダ", "folders not cleared", summary.uncleared_folders);
   }
   text += separator + ElapsedText(summary.elapsed);
   return text;

@@ -19,7 +19,11 @@ struct RunSummary {
   std::size_t not_copied = 0;  // " :コピーしない" (the target exists, policy "do not copy")
   std::size_t failed = 0;      // " :コピー失敗!!" lines
   std::size_t unreadable_folders = 0;
+  // Entries a folder lists whose attributes could not be read (left out).
+  std::size_t unreadable_entries = 0;
   std::size_t missing_sources = 0;  // named source folders that do not exist
+  // Folders of the destination whose leftover temporary files could not be cleared.
+  std::size_t uncleared_folders = 0;
   std::chrono::milliseconds elapsed{0};
   bool stopped = false;
   // The bytes of the sources copied (copied and numbered entries).
@@ -30,11 +34,18 @@ struct RunSummary {
   bool operator==(const RunSummary&) const = default;
 };
 
+// Whether the run left out or failed anything it was asked to do: a failed
+// copy, a folder or entry not read, a missing source folder, leftovers not
+// cleared. What makes a program's exit status tell a failure.
+bool HasFailures(const RunSummary& summary);
+
 // The summary as one line, short enough for a status bar, in the program's
 // language and the system's code page: "コピー 12、最新のまま 3、別名 1、
 // コピーしない 0、失敗 2、4.2 秒"; the folders that could not be read and the
-// missing source folders follow the failures when there are any; a stopped run
-// starts with how far it got ("100 件中 40 件で中止、").
+// missing source folders, the folders not cleared follow the failures when
+// there are any; a stopped run starts with how far it got ("100 件中 40 件で
+// 中止、"), and one that ended on a full destination says so first
+// ("保存先がいっぱいのため 100 件中 40 件で中止、").
 std::string SummaryText(const RunSummary& summary);
 
 // An elapsed time as the summary writes it: "4.2 秒", "3 分 05 秒",

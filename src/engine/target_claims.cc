@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/name_fold.h"
 #include "engine/numbered_name.h"
 #include "support/codepage.h"
 
@@ -29,19 +30,13 @@ std::uint64_t Feed(std::uint64_t hash, std::string_view text) {
 // 0 is kept for "none".
 std::uint64_t Final(std::uint64_t hash) { return hash == 0 ? 1 : hash; }
 
-// As Feed, with the letters a to z read as A to Z where they are characters
-// of their own (not the second byte of a Shift-JIS character).
+// As Feed, with the name folded as a case-insensitive file system compares
+// names (name_fold.h).
 std::uint64_t FeedUpper(CodePage code_page, std::uint64_t hash, std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t next = NextChar(code_page, text, i);
-    const bool single = next == i + 1;
-    for (; i < next; ++i) {
-      char c = text[i];
-      if (single && c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
-      hash ^= static_cast<unsigned char>(c);
-      hash *= 1099511628211ULL;
-    }
-  }
+  FoldName(code_page, text, [&hash](unsigned char c) {
+    hash ^= c;
+    hash *= 1099511628211ULL;
+  });
   return hash;
 }
 

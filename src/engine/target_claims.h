@@ -4,7 +4,8 @@
 // folder made where another copy writes a file, a source that another copy
 // writes. Copies that touch different names run at the same time.
 //
-// A name is compared as the file system may read it: letters in either case,
+// A name is compared as the file system may read it: letters in either case
+// (as a case-insensitive file system folds them, name_fold.h),
 // '/' as '\', "." and ".." resolved, blanks and dots at the end of a name
 // dropped (Windows does), so names a file system could take for one are one
 // name here. Two different paths to one file through a link, or two drive

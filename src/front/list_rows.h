@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <string_view>
 
-#include "engine/path_list.h"
 
 namespace pikorem::front {
 
@@ -20,17 +19,6 @@ class ListRows {
   // Whether the row stands for a failure, and why (empty when no reason was given).
   virtual bool Failed(std::size_t) const { return false; }
   virtual std::string_view Reason(std::size_t) const { return {}; }
-};
-
-// The run's found list as rows.
-class PathRows : public ListRows {
- public:
-  explicit PathRows(const PathList& paths) : paths_(paths) {}
-  std::size_t size() const override { return paths_.size(); }
-  std::string_view Row(std::size_t index) const override { return paths_[index]; }
-
- private:
-  const PathList& paths_;
 };
 
 }  // namespace pikorem::front

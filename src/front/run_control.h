@@ -1,16 +1,20 @@
 // The control of a main window's runs: what the start, stop and close
-// commands do, and when a dialog may open. It owns the engine of the window,
-// its run monitor (RunBinding) and the file services the engine uses. The
-// engine's loop runs inside Start, on the window's thread; the window's events
-// are handled inside it (RunView::HandlePendingEvents), so every other method
-// may be called from inside a run.
+// commands do, and when a dialog may open. It owns the engine of the window
+// and its run monitor (RunBinding). The engine's loop runs on a thread of its
+// own; Start returns when the run is over, and meanwhile handles the window's
+// events (RunView::HandlePendingEvents) and hands the run's reports to the
+// window, so every other method may be called from inside a run, on the
+// window's thread. The engine reads the parameters afresh during a run, on its
+// thread: nothing may change them then (MayEditParameters).
 #pragma once
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/backup_engine.h"
-#include "front/pumping_file_services.h"
+#include "front/history_recorder.h"
 #include "front/run_binding.h"
 
 namespace pikorem {
@@ -25,6 +29,7 @@ class RunView;
 class RunControl {
  public:
   RunControl(ParamModel& params, FileServices& fs, RunView& view);
+  ~RunControl();
   RunControl(const RunControl&) = delete;
   RunControl& operator=(const RunControl&) = delete;
 
@@ -38,14 +43,19 @@ class RunControl {
   // closes the window once the run is over, however it ends.
   //
   // Refused too, before anything is written, with an Error that says why:
-  // while the destination is the fallback that stood in for a saved
-  // destination that was missing at load (the user has not chosen it), and
-  // when another run writes the destination. Then the status says why and the
+  // while the destination is missing (the fallback stands in for a saved
+  // destination that was missing at load, until that folder is back or the
+  // user chooses one; or the destination has gone since it was chosen), when
+  // another run writes the destination, and when the engine refuses the run
+  // (Refusal: the user declined a run that would not fit). Then the status says why and the
   // lists of the run before are emptied (RunBinding::ShowRefusal).
   bool Start();
   // Sets the stop flag (N2Click): the run stops at its next test.
   void Stop();
-  bool Running() const { return engine_.Running(); }
+  bool Running() const { return running_; }
+  // What the history records as the runs' start from here on (the system's
+  // schedule, for --auto and /auto).
+  void set_trigger(RunTrigger trigger) { history_.set_trigger(trigger); }
 
   // The window is asked to close. True when it may close now; during a run
   // false: the run goes on, the second panel says the program ends when it
@@ -56,6 +66,11 @@ class RunControl {
   // close again at once). The window is brought up to date first, since a
   // run waits behind a dialog.
   bool MayOpenDialog();
+  // Shows the parameters dialog (`show`), unless the program is ending. During
+  // a run, which reads the parameters afresh on its own thread, the run waits
+  // at its next pump while the dialog is open (the window goes on handling its
+  // events until the run is there), and goes on with what the dialog changed.
+  void EditParameters(const std::function<void()>& show);
 
   BackupEngine& Engine() { return engine_; }
   RunBinding& Binding() { return binding_; }
@@ -64,14 +79,23 @@ class RunControl {
  private:
   ParamModel& params_;
   FileServices& fs_;
+  // Refuses a start while the destination is missing: the fallback for a
+  // saved destination missing at load, or a destination gone since. A saved
+  // destination that is back is taken again.
+  void CheckDestination();
   // Shows why a start is refused and throws Error with it.
   [[noreturn]] void Refuse(const std::string& reason);
+  // The run on its thread, while the window's thread handles its events.
+  // Returns what the run threw, if anything.
+  std::exception_ptr RunBesideTheWindow();
 
   RunView& view_;
   RunBinding binding_;
-  PumpingFileServices engine_fs_;
   BackupEngine engine_;
+  bool running_ = false;
   bool close_requested_ = false;
+  bool editing_ = false;
+  HistoryRecorder history_;
 };
 
 }  // namespace pikorem::front

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "params/type_folder.h"
 #include "support/error.h"
 #include "support/file_services.h"
 #include "support/system_text.h"
@@ -106,6 +107,15 @@ void ParamModel::LoadParams() {
   }
   for (std::size_t i = 0; i < kCategoryCount; ++i) {
     ext_edit[i] = ext_list[kCategories[i].number];
+  }
+
+  // Told once everything is read, so the dialog shows the name to correct.
+  for (std::size_t i = 0; i < kCategoryCount; ++i) {
+    if (const std::string why = TypeFolderRefusal(folder[i]); !why.empty()) {
+      throw Error(Say("種類別フォルダの名前が使えません: ", "a type folder name cannot be used: ") +
+                  "[" + kFolderSection + "] " + kCategories[i].key + "=" + folder[i] + " (" + why +
+                  ")");
+    }
   }
 }
 

@@ -46,7 +46,9 @@ class ParamModel {
   void set_settings_file(const std::string& path) { settings_file_ = path; }
 
   // Reads the settings file into the live values and ext_list. Throws Error
-  // when not even "C:\" can be made the destination (loading stops there).
+  // when not even "C:\" can be made the destination (loading stops there),
+  // and, once all is read, when a type folder is not one folder name
+  // (TypeFolderRefusal).
   // What the file services keep from the settings file (the drive map) is
   // applied by the caller beforehand (FileServices::ApplySettings).
   void LoadParams();

@@ -191,6 +191,24 @@ inline constexpr Setting kJobsSetting = {"Engine", "Jobs", "", nullptr, nullptr,
 // them; empty: the documented place.
 inline constexpr Setting kMainGeometrySetting = {"Window", "MainGeometry", "",
                                                  nullptr,  nullptr,        {}};
+// Schedule/Days, Schedule/Time, Schedule/OnDrive: when the system's schedule
+// starts a run (schedule/schedule.h reads them strictly): the weekdays
+// ("Mon,Tue,...,Sun" or "Daily"; empty: no timed runs), the local time "HH:MM",
+// and "On"/"Off": also run when the destination comes back and a run is due.
+inline constexpr Setting kScheduleDaysSetting = {"Schedule", "Days", "", nullptr, nullptr, {}};
+inline constexpr Setting kScheduleTimeSetting = {"Schedule", "Time", "", nullptr, nullptr, {}};
+inline constexpr Setting kScheduleOnDriveSetting = {"Schedule", "OnDrive", "", nullptr, nullptr,
+                                                    {}};
+// History/Keep: how many runs' logs the history keeps, the newest (default
+// 30); History/WarnDays: the days without a successful run after which the
+// window warns at start (default 7, 0 never); History/NotifySuccess: "On" or
+// "Off", whether a run without a window tells of its success (its failures
+// it always tells). Read by history/history_settings.h.
+inline constexpr Setting kHistoryKeepSetting = {"History", "Keep", "30", nullptr, nullptr, {}};
+inline constexpr Setting kHistoryWarnDaysSetting = {"History", "WarnDays", "7",
+                                                    nullptr,   nullptr,    {}};
+inline constexpr Setting kHistoryNotifySuccessSetting = {"History", "NotifySuccess", "",
+                                                         nullptr,   nullptr,         {}};
 // Drives (kDrivesSection), POSIX only: one key per drive letter, A to Z, the
 // host folder that the letter stands for ("E=/media/me/USB"); a letter without
 // a key keeps its default. The file services read it when a settings file is

@@ -61,6 +61,12 @@ Status FileServices::CreateFoldersBelow(const HeldLock&, const std::string& path
   return CreateFolders(path);
 }
 
+Status FileServices::ReachFolderBelow(const HeldLock&, const std::string& folder, bool,
+                                      bool& exists) {
+  exists = FolderExists(folder);
+  return {};
+}
+
 Status FileServices::CopyFileBelow(const HeldLock&, const std::string& source,
                                    const std::string& target) {
   return CopyFile(source, target);

@@ -47,6 +47,7 @@ struct DirEntry {
   std::string name;        // the long name, "." and ".." included
   std::uint32_t attr = 0;  // attribute bits
   std::int32_t time = 0;   // last-write time, local, DOS date-time
+  std::uint64_t size = 0;  // bytes of a file (0 for a folder)
   // The identity of a folder entry (FolderIdentity's answer), where the
   // search tells it on the way; otherwise has_identity is false.
   bool has_identity = false;
@@ -120,19 +121,31 @@ inline const std::string& SourceChangedReason() {
   return Say("コピーの間にコピー元が変わりました", "the source changed while it was copied");
 }
 
+// Why a copy or a folder meant below a destination failed where its path
+// leads outside it (a '..' among its names); in the program's language.
+inline const std::string& OutsideDestinationReason() {
+  return Say("保存先の外には書き込みません", "nothing is written outside the destination");
+}
+
+// Why a copy or a folder below a destination failed where the destination's
+// file system does not take the name (FAT and exFAT refuse '?', '*', ':' and
+// others that Linux names may hold); in the program's language.
+inline const std::string& NameRefusedReason() {
+  return Say("保存先のファイルシステムはこの名前を受け付けません",
+             "the destination's file system does not accept this name");
+}
+
 // Threads. A run's workers call these at the same time, on any threads, with
 // each other and with themselves: Search (each DirSearch it returns is used by
 // one thread at a time), Attributes, FolderBits, FolderExists, FolderIdentity,
-// FileExists, FileAge, CreateFolders, MakeFolder, CopyFile, ClearStaleTemporaries,
-// LockFolder, CreateFoldersBelow, CopyFileBelow, Sync, Now and ToNativePath. Each answers for
-// the file system as it is during the call: nothing is kept from one call to
-// the next that could make an answer stale. Calls on one path at the same time
-// (two copies to one target) end in either order: an order is the caller's to
-// keep. The rest belongs to one
-// thread at a time; ApplySettings must not run beside any other call (it
-// replaces the drive map that every call reads), and a path rooted at the
-// current drive ('\x') is read against the working directory of some moment of
-// the call that resolves it.
+// FileExists, FileAge, FileSize, FreeSpace, CreateFolders, MakeFolder, CopyFile,
+// ClearStaleTemporaries, LockFolder, CreateFoldersBelow, CopyFileBelow, Sync, Now and ToNativePath.
+// Each answers for the file system as it is during the call: nothing is kept from one call to the
+// next that could make an answer stale. Calls on one path at the same time (two copies to one
+// target) end in either order: an order is the caller's to keep. The rest belongs to one thread at
+// a time; ApplySettings must not run beside any other call (it replaces the drive map that every
+// call reads), and a path rooted at the current drive ('\x') is read against the working directory
+// of some moment of the call that resolves it.
 class FileServices {
  public:
   virtual ~FileServices() = default;
@@ -172,6 +185,15 @@ class FileServices {
   // Last-write time as a local DOS date-time; -1 when missing, a folder, or
   // outside 1980..2107.
   virtual std::int32_t FileAge(const std::string& path) = 0;
+
+  // The size in bytes of the file `path`; -1 when missing or a folder.
+  virtual std::int64_t FileSize(const std::string& path) = 0;
+
+  // The bytes that the user may still write on the volume holding the folder
+  // `path` (POSIX: statvfs's f_bavail, the room left to unprivileged users;
+  // Windows: GetDiskFreeSpaceEx, quotas counted). Fails with its reason, also
+  // where the file system tells no size at all (some FUSE drivers).
+  virtual Status FreeSpace(const std::string& path, std::uint64_t& available) = 0;
 
   // Creates `path` with its missing parents, parents first; one trailing '\' is
   // ignored; a path shorter than 3 bytes, an existing folder or one ending in ':'
@@ -222,9 +244,20 @@ class FileServices {
   // `held` (this instance's LockFolder) locks, named by a drive path that
   // starts with that folder's path. No link below the locked folder is
   // followed (POSIX): a link where a folder is expected fails with
-  // LinkInDestinationReason(), and nothing is written through it. Where the
-  // platform cannot tell, the same as CreateFolders and CopyFile.
+  // LinkInDestinationReason(), and nothing is written through it; a path
+  // that leads outside the locked folder ('..' among its names) fails with
+  // OutsideDestinationReason() (POSIX). Where the platform cannot tell, the
+  // same as CreateFolders and CopyFile.
   virtual Status CreateFoldersBelow(const HeldLock& held, const std::string& path);
+  // Whether the folder `folder` below the held folder is there, reached as
+  // the writes reach it (no link followed): `exists` true when it is, false
+  // when it or a folder on the way is missing (or a file). Fails as the
+  // writes do for a link on the way (LinkInDestinationReason()). With
+  // `last_only`, the caller has reached the folders on the way already: only
+  // the last one is looked at (one query). Where the platform cannot tell,
+  // FolderExists.
+  virtual Status ReachFolderBelow(const HeldLock& held, const std::string& folder, bool last_only,
+                                  bool& exists);
   virtual Status CopyFileBelow(const HeldLock& held, const std::string& source,
                                const std::string& target);
 
@@ -239,6 +272,20 @@ class FileServices {
 
   // Starts the replacement of file `path`: `file` receives a new file beside it.
   virtual Status NewReplacement(const std::string& path, std::unique_ptr<Replacement>& file) = 0;
+
+  // Adds `record` (whole lines) at the end of file `path`, made when missing,
+  // in one write while the file is locked against the other writers of any
+  // process, and makes it durable: records of programs that write at the same
+  // moment never mix. A last line without its line end (a writer killed in the
+  // middle of one) is cut off first, and a write that fails half way is undone:
+  // a record is there whole or not at all.
+  virtual Status AppendRecord(const std::string& path, std::string_view record) = 0;
+
+  // The whole contents of file `path` into `data`.
+  virtual Status ReadTextFile(const std::string& path, std::string& data) = 0;
+
+  // Removes file `path`.
+  virtual Status RemoveFile(const std::string& path) = 0;
 
   // The value of `section`/`key` in profile file `file`, trimmed, at most 2047
   // bytes; `fallback` only when the file, section or key is missing.

@@ -7,7 +7,9 @@
 // other piece of state is the calling thread's own.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -172,6 +174,7 @@ class PosixDirSearch final : public DirSearch {
       if (!entry.unreadable.ok()) entry.unreadable = Status();
       entry.attr = AttributesOf(st, entry.name);
       entry.time = SharedClock().ToDos(ModTimeOf(st));
+      entry.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
       // As FolderIdentity: the folder a link leads to.
       entry.has_identity = S_ISDIR(st.st_mode);
       entry.volume = static_cast<std::uint64_t>(st.st_dev);
@@ -190,6 +193,52 @@ class PosixDirSearch final : public DirSearch {
   DIR* dir_;
   Status status_;
 };
+
+// FileServices::AppendRecord on a host path. The lock is flock's, which every
+// writer of the file takes (and the system lets go of with a killed holder).
+Status AppendLockedRecord(const std::string& host, std::string_view record) {
+  const auto failed = [] { return FromErrno(errno != 0 ? errno : EIO); };
+  UniqueFd fd(::open(host.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+  if (fd.get() < 0) return failed();
+  while (::flock(fd.get(), LOCK_EX) != 0) {
+    if (errno != EINTR) return failed();
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return failed();
+  // Back to the end of the last whole line.
+  off_t whole = st.st_size;
+  char block[512];
+  while (whole > 0) {
+    const off_t from = whole > static_cast<off_t>(sizeof block) ? whole - sizeof block : 0;
+    const ssize_t got = ::pread(fd.get(), block, static_cast<std::size_t>(whole - from), from);
+    if (got != whole - from) return got < 0 ? failed() : FromErrno(EIO);
+    const std::string_view read(block, static_cast<std::size_t>(got));
+    const std::size_t end = read.rfind('\n');
+    if (end != std::string_view::npos) {
+      whole = from + static_cast<off_t>(end) + 1;
+      break;
+    }
+    whole = from;
+  }
+  if (whole != st.st_size && ::ftruncate(fd.get(), whole) != 0) return failed();
+  std::size_t written = 0;
+  while (written < record.size()) {
+    const ssize_t n = ::write(fd.get(), record.data() + written, record.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const Status why = n < 0 ? failed() : FromErrno(ENOSPC);
+      (void)::ftruncate(fd.get(), whole);
+      return why;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (::fdatasync(fd.get()) != 0) {
+    const Status why = failed();
+    (void)::ftruncate(fd.get(), whole);
+    return why;
+  }
+  return fd.Close() ? Status() : failed();
+}
 
 class PosixFileServices final : public FileServices {
  public:
@@ -276,6 +325,28 @@ class PosixFileServices final : public FileServices {
     return SharedClock().ToDos(ModTimeOf(st));
   }
 
+  std::int64_t FileSize(const std::string& path) override {
+    std::string& host = QueryBuffer();
+    struct stat st {};
+    if (!HostInto(path, host, nullptr) || !StatEntry(host, st) || S_ISDIR(st.st_mode)) return -1;
+    return static_cast<std::int64_t>(st.st_size);
+  }
+
+  Status FreeSpace(const std::string& path, std::uint64_t& available) override {
+    const std::string host = Host(path);
+    if (host.empty()) return NoHostPath(path);
+    struct statvfs st {};
+    if (::statvfs(host.c_str(), &st) != 0) return FromErrno(errno);
+    // Some FUSE drivers (fusefat) tell no size at all: nothing is known then,
+    // which is not "no room".
+    if (st.f_blocks == 0) {
+      return Status::Failure(0, Say("このファイルシステムは空き領域を知らせません",
+                                    "the file system does not tell its free space"));
+    }
+    available = static_cast<std::uint64_t>(st.f_bavail) * static_cast<std::uint64_t>(st.f_frsize);
+    return {};
+  }
+
   Status MakeFolder(const std::string& dir) override {
     const std::string host = Host(dir);
     if (host.empty()) return NoHostPath(dir);
@@ -349,8 +420,37 @@ class PosixFileServices final : public FileServices {
     thread_local std::string host;
     if (!HostInto(path, host, nullptr)) return NoHostPath(path);
     const std::string_view below = Below(root, host);
-    if (below.data() == nullptr) return CreateFolders(path);
+    if (below.data() == nullptr) return root == nullptr ? CreateFolders(path) : OutsideFailure();
     return BelowFailure(MakeFoldersBelow(root->folder(), below));
+  }
+
+  Status ReachFolderBelow(const HeldLock& held, const std::string& folder, bool last_only,
+                          bool& exists) override {
+    const auto* root = dynamic_cast<const HeldHostFolder*>(&held);
+    thread_local std::string host;
+    if (!HostInto(folder, host, nullptr)) return NoHostPath(folder);
+    while (host.size() > 1 && host.back() == '/') host.pop_back();
+    const std::string_view below = Below(root, host);
+    if (below.data() == nullptr) {  // the held folder itself, or not below it
+      exists = FolderExists(folder);
+      return {};
+    }
+    if (last_only) {
+      // The way to it was reached without a link: the folder itself must not
+      // be one. (`below` ends the host path, so it is a C string.)
+      struct stat st {};
+      if (::fstatat(root->folder(), below.data(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        exists = false;
+        return errno == ENOENT || errno == ENOTDIR ? Status() : BelowFailure(LastErrno());
+      }
+      if (S_ISLNK(st.st_mode)) return BelowFailure(FromErrno(ELOOP));
+      exists = S_ISDIR(st.st_mode);
+      return {};
+    }
+    const UniqueFd reached(OpenFolderBelow(root->folder(), below));
+    exists = reached.get() >= 0;
+    if (exists || errno == ENOENT || errno == ENOTDIR) return {};
+    return BelowFailure(LastErrno());
   }
 
   Status CopyFileBelow(const HeldLock& held, const std::string& source,
@@ -362,6 +462,7 @@ class PosixFileServices final : public FileServices {
     if (!HostInto(source, from, nullptr)) return NoHostPath(source).At(CopyStage::kRead);
     if (!HostInto(target, to, &name)) return NoHostPath(target).At(CopyStage::kWrite);
     const std::string_view below = Below(root, to);
+    if (below.data() == nullptr && root != nullptr) return OutsideFailure().At(CopyStage::kWrite);
     if (below.data() == nullptr || below.back() == '/') return CopyFile(source, target);
     // A source deeper than the longest path the system takes is read from its
     // folder, as its search found it.
@@ -463,6 +564,34 @@ class PosixFileServices final : public FileServices {
 
   std::string ToNativePath(const std::string& path) override { return Host(path); }
 
+  // The run history's files: records appended under flock, whole reads, removal.
+  Status AppendRecord(const std::string& path, std::string_view record) override {
+    const std::string host = Host(path);
+    if (host.empty()) return NoHostPath(path);
+    return AppendLockedRecord(host, record);
+  }
+
+  Status ReadTextFile(const std::string& path, std::string& data) override {
+    const std::string host = Host(path);
+    if (host.empty()) return NoHostPath(path);
+    data.clear();
+    switch (ReadWholeFile(host, data)) {
+      case ReadResult::kRead:
+        return Status();
+      case ReadResult::kMissing:
+        return FromErrno(ENOENT);
+      case ReadResult::kFailed:
+        break;
+    }
+    return LastErrno();
+  }
+
+  Status RemoveFile(const std::string& path) override {
+    const std::string host = Host(path);
+    if (host.empty()) return NoHostPath(path);
+    return ::unlink(host.c_str()) == 0 ? Status() : LastErrno();
+  }
+
  private:
   // The host path of a system path; a path that starts with a single '\' is
   // taken on the drive of the working directory.
@@ -511,6 +640,9 @@ class PosixFileServices final : public FileServices {
     return Status::Failure(ELOOP, LinkInDestinationReason());
   }
   static Status LastErrno() { return FromErrno(errno != 0 ? errno : EIO); }
+  // A path meant below a held folder that names something outside it
+  // ('E:\Backup\..\x'): nothing is written there, out of the lock's reach.
+  static Status OutsideFailure() { return Status::Failure(EXDEV, OutsideDestinationReason()); }
 
   // The calling thread's buffer for the host path of a query, kept for its
   // capacity.

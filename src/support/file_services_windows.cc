@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -321,12 +322,16 @@ class WindowsDirSearch : public DirSearch {
       entry.unreadable = Status();
       entry.attr = data_.dwFileAttributes;
       entry.time = DosTimeOf(data_.ftLastWriteTime);
+      entry.size = (data_.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                       ? 0
+                       : (std::uint64_t{data_.nFileSizeHigh} << 32) | data_.nFileSizeLow;
     } else {
       // A name that no UTF-8 text spells (a lone surrogate) cannot be named
       // again: reported under its shown form, never left out in silence.
       entry.unreadable = NotUnicode();
       entry.attr = 0;
       entry.time = 0;
+      entry.size = 0;
     }
     entry.has_identity = false;
     has_data_ = FindNextFileW(handle_, &data_) != 0;
@@ -342,6 +347,58 @@ class WindowsDirSearch : public DirSearch {
   bool has_data_ = false;
   Status status_;
 };
+
+// FileServices::AppendRecord's steps on a file its caller has locked: the end
+// of the last whole line, `record` written there, made durable; cut back to
+// that end when a step fails.
+Status AppendWholeLines(HANDLE file, std::string_view record) {
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file, &size)) return FromWin32Error(GetLastError());
+  std::int64_t whole = size.QuadPart;
+  char block[512];
+  while (whole > 0) {
+    const std::int64_t from = whole > static_cast<std::int64_t>(sizeof block) ? whole - 512 : 0;
+    LARGE_INTEGER at{};
+    at.QuadPart = from;
+    DWORD got = 0;
+    if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN) ||
+        !::ReadFile(file, block, static_cast<DWORD>(whole - from), &got, nullptr)) {
+      return FromWin32Error(GetLastError());
+    }
+    if (got != whole - from) return FromWin32Error(ERROR_READ_FAULT);
+    const std::size_t end = std::string_view(block, got).rfind('\n');
+    if (end != std::string_view::npos) {
+      whole = from + static_cast<std::int64_t>(end) + 1;
+      break;
+    }
+    whole = from;
+  }
+  LARGE_INTEGER end{};
+  end.QuadPart = whole;
+  const auto cut = [&] {
+    return SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+  };
+  if (whole != size.QuadPart && !cut()) return FromWin32Error(GetLastError());
+  if (!SetFilePointerEx(file, end, nullptr, FILE_BEGIN)) return FromWin32Error(GetLastError());
+  std::size_t written = 0;
+  while (written < record.size()) {
+    DWORD n = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(record.size() - written, 1 << 20));
+    if (!WriteFile(file, record.data() + written, chunk, &n, nullptr) || n == 0) {
+      const DWORD why =
+          n == 0 && GetLastError() == ERROR_SUCCESS ? ERROR_DISK_FULL : GetLastError();
+      cut();
+      return FromWin32Error(why);
+    }
+    written += n;
+  }
+  if (!FlushFileBuffers(file)) {
+    const DWORD why = GetLastError();
+    cut();
+    return FromWin32Error(why);
+  }
+  return Status();
+}
 
 class WindowsFileServices : public FileServices {
  public:
@@ -380,6 +437,23 @@ class WindowsFileServices : public FileServices {
     WIN32_FIND_DATAW data;
     if (!FindEntry(path, data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return -1;
     return DosTimeOf(data.ftLastWriteTime);
+  }
+
+  std::int64_t FileSize(const std::string& path) override {
+    WIN32_FIND_DATAW data;
+    if (!FindEntry(path, data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return -1;
+    return static_cast<std::int64_t>((std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow);
+  }
+
+  Status FreeSpace(const std::string& path, std::uint64_t& available) override {
+    // The folder with its final separator, as the function wants it.
+    std::wstring wide;
+    if (!ToLongPath(path, wide)) return NotUnicode();
+    if (wide.back() != L'\\') wide += L'\\';
+    ULARGE_INTEGER free_to_caller{};
+    if (!GetDiskFreeSpaceExW(wide.c_str(), &free_to_caller, nullptr, nullptr)) return LastError();
+    available = free_to_caller.QuadPart;
+    return {};
   }
 
   Status MakeFolder(const std::string& dir) override {
@@ -625,9 +699,17 @@ class WindowsFileServices : public FileServices {
 
   std::string ReadProfileString(const std::string& file, const std::string& section,
                                 const std::string& key, const std::string& fallback) override {
-    // The system reads the file in the code page or in UTF-16, by its mark.
+    // The system reads the file in the code page or in UTF-16, by its mark;
+    // a file in UTF-8 is read here, by the same rules.
     const SysPath sys(file);
     if (!sys.ok()) return fallback;
+    std::string data;
+    if (ReadWhole(sys.get(), data).ok() && FormOf(data) == ProfileForm::kUtf8) {
+      const std::string_view text =
+          std::string_view(data).substr(data.starts_with("\xEF\xBB\xBF") ? 3 : 0);
+      const std::optional<std::string> value = ReadProfileValue(text, section, key);
+      return value ? *value : fallback;
+    }
     wchar_t value[kMaxProfileValue + 1];
     GetPrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(fallback).c_str(),
                              value, kMaxProfileValue + 1, sys.get());
@@ -675,8 +757,15 @@ class WindowsFileServices : public FileServices {
     }
     const SysPath sys_temp(temp);
     // Kept in the code page while it spells everything (profile_encoding_windows.h).
-    if (!IsUnicodeProfile(sys_temp.get()) &&
-        !(FitsCodePage(wide_section) && FitsCodePage(wide_key) && FitsCodePage(wide_value))) {
+    std::string data;
+    if (Status read = ReadWhole(sys_temp.get(), data); !read.ok()) {
+      RemoveFile(temp);
+      return read;
+    }
+    const ProfileForm form = FormOf(data);
+    if (form == ProfileForm::kUtf8 ||
+        (form == ProfileForm::kCodePage &&
+         !(FitsCodePage(wide_section) && FitsCodePage(wide_key) && FitsCodePage(wide_value)))) {
       if (Status made = MakeUnicodeProfile(sys_temp.get()); !made.ok()) {
         RemoveFile(temp);
         return made;
@@ -725,6 +814,50 @@ class WindowsFileServices : public FileServices {
   std::string FromNativePath(const std::string& native) override { return native; }
   std::string ToNativePath(const std::string& path) override { return path; }
 
+  // The run history's files. The writers' lock is a byte far beyond any end
+  // of the file, so that it keeps out the other writers but no reader.
+  Status AppendRecord(const std::string& path, std::string_view record) override {
+    const SysPath sys(path);
+    if (!sys.ok()) return NotUnicode();
+    Handle file(CreateFileW(sys.get(), GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return FromWin32Error(GetLastError());
+    OVERLAPPED range{};
+    range.OffsetHigh = 0x40000000;
+    if (!LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &range)) {
+      return FromWin32Error(GetLastError());
+    }
+    const Status appended = AppendWholeLines(file.get(), record);
+    UnlockFileEx(file.get(), 0, 1, 0, &range);
+    return appended;
+  }
+
+  Status ReadTextFile(const std::string& path, std::string& data) override {
+    data.clear();
+    const SysPath sys(path);
+    if (!sys.ok()) return NotUnicode();
+    Handle file(CreateFileW(sys.get(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return FromWin32Error(GetLastError());
+    char block[65536];
+    for (;;) {
+      DWORD got = 0;
+      if (!::ReadFile(file.get(), block, sizeof block, &got, nullptr)) {
+        return FromWin32Error(GetLastError());
+      }
+      if (got == 0) return Status();
+      data.append(block, got);
+    }
+  }
+
+  Status RemoveFile(const std::string& path) override {
+    const SysPath sys(path);
+    if (!sys.ok()) return NotUnicode();
+    return DeleteFileW(sys.get()) ? Status() : FromWin32Error(GetLastError());
+  }
+
  private:
   // Targets copied since the last sync, each followed by a NUL: one block
   // rather than a string per file, as a run may copy millions. Copies on
@@ -739,7 +872,7 @@ const std::string_view FileServices::kNameSeparators = "\\";
 
 std::unique_ptr<FileServices> NewFileServices() { return std::make_unique<WindowsFileServices>(); }
 
-// The temporary in hand is CopyFileA's, which keeps it open without letting it
+// The temporary in hand is CopyFileW's, which keeps it open without letting it
 // be removed meanwhile: a process that ends at once leaves it behind.
 void RemoveTemporariesInHand() {}
 

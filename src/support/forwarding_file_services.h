@@ -30,6 +30,10 @@ class ForwardingFileServices : public FileServices {
   }
   bool FileExists(const std::string& path) override { return inner_.FileExists(path); }
   std::int32_t FileAge(const std::string& path) override { return inner_.FileAge(path); }
+  std::int64_t FileSize(const std::string& path) override { return inner_.FileSize(path); }
+  Status FreeSpace(const std::string& path, std::uint64_t& available) override {
+    return inner_.FreeSpace(path, available);
+  }
   Status MakeFolder(const std::string& dir) override { return inner_.MakeFolder(dir); }
   Status SetCurrentDir(const std::string& path) override { return inner_.SetCurrentDir(path); }
   std::string CurrentDir() override { return inner_.CurrentDir(); }
@@ -42,6 +46,10 @@ class ForwardingFileServices : public FileServices {
   LockAttempt LockFolder(const std::string& folder) override { return inner_.LockFolder(folder); }
   Status CreateFoldersBelow(const HeldLock& held, const std::string& path) override {
     return inner_.CreateFoldersBelow(held, path);
+  }
+  Status ReachFolderBelow(const HeldLock& held, const std::string& folder, bool last_only,
+                          bool& exists) override {
+    return inner_.ReachFolderBelow(held, folder, last_only, exists);
   }
   Status CopyFileBelow(const HeldLock& held, const std::string& source,
                        const std::string& target) override {
@@ -59,6 +67,13 @@ class ForwardingFileServices : public FileServices {
                             const std::string& key, const std::string& value) override {
     return inner_.WriteProfileString(file, section, key, value);
   }
+  Status AppendRecord(const std::string& path, std::string_view record) override {
+    return inner_.AppendRecord(path, record);
+  }
+  Status ReadTextFile(const std::string& path, std::string& data) override {
+    return inner_.ReadTextFile(path, data);
+  }
+  Status RemoveFile(const std::string& path) override { return inner_.RemoveFile(path); }
   std::vector<std::string> Drives() override { return inner_.Drives(); }
   std::string ExecutablePath() override { return inner_.ExecutablePath(); }
   std::int32_t Now() override { return inner_.Now(); }

@@ -18,6 +18,8 @@ std::string InstalledSettingsFolder(const std::string&, const std::string&, std:
   return {};
 }
 
+std::string InstalledStateFolder(const std::string&, std::string_view) { return {}; }
+
 #else
 
 namespace {
@@ -45,6 +47,15 @@ std::string ConfigHome() {
   return WithoutFinalSlash(home) + (home == "/" ? ".config" : "/.config");
 }
 
+// The same rule for $XDG_STATE_HOME, default ~/.local/state.
+std::string StateHome() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state != nullptr && state[0] == '/') return WithoutFinalSlash(state);
+  const std::string home = HomeFolder();
+  if (home.empty()) return {};
+  return WithoutFinalSlash(home) + (home == "/" ? ".local/state" : "/.local/state");
+}
+
 }  // namespace
 
 std::string InstalledSettingsFolder(const std::string& program_folder,
@@ -55,6 +66,13 @@ std::string InstalledSettingsFolder(const std::string& program_folder,
   const std::string config = ConfigHome();
   if (config.empty()) return {};
   return config + "/" + std::string(name);
+}
+
+std::string InstalledStateFolder(const std::string& settings_folder, std::string_view name) {
+  const std::string config = ConfigHome();
+  if (config.empty() || !SameFolder(settings_folder, config + "/" + std::string(name))) return {};
+  const std::string state = StateHome();
+  return state.empty() ? std::string() : state + "/" + std::string(name);
 }
 
 #endif

@@ -19,4 +19,12 @@ namespace pikorem {
 std::string InstalledSettingsFolder(const std::string& program_folder,
                                     const std::string& install_folder, std::string_view name);
 
+// The host folder for what the installed programs keep between runs beside a
+// settings file in folder `settings_folder` (a host folder): $XDG_STATE_HOME/
+// <name>, or ~/.local/state/<name>, when `settings_folder` is the installed
+// programs' configuration folder (InstalledSettingsFolder's answer for them);
+// empty for any other folder (then it is kept beside the settings), and
+// always on Windows.
+std::string InstalledStateFolder(const std::string& settings_folder, std::string_view name);
+
 }  // namespace pikorem

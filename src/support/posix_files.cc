@@ -13,6 +13,7 @@
 #include <linux/openat2.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -39,6 +40,20 @@ timespec ModTimeSpec(const struct stat& st) {
 #endif
 }
 
+// The time of the last change to the file or its inode: a write that put the
+// last-write time back still moves it on.
+timespec ChangeTimeSpec(const struct stat& st) {
+#ifdef __APPLE__
+  return st.st_ctimespec;
+#else
+  return st.st_ctim;
+#endif
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
 timespec AccessTimeSpec(const struct stat& st) {
 #ifdef __APPLE__
   return st.st_atimespec;
@@ -49,6 +64,8 @@ timespec AccessTimeSpec(const struct stat& st) {
 
 // A test's look at a copy between its data and its check of the source.
 std::atomic<void (*)(int)> source_copied_hook{nullptr};
+// A test's look at a temporary's last moment before its rename.
+std::atomic<void (*)()> before_rename_hook{nullptr};
 
 // The failure of the last call, by errno.
 Status LastError() { return FromErrno(errno != 0 ? errno : EIO); }
@@ -86,11 +103,108 @@ bool CopyByReading(int in, int out, off_t& copied, CopyStage& failed_at) {
   }
 }
 
+#if defined(SEEK_DATA) && defined(SEEK_HOLE)
+// Copies bytes [`at`, `end`) of `in` to the same place in `out`, through the
+// kernel while it takes the direct copy (`direct`), else read and written.
+bool CopyRange(int in, int out, off_t at, off_t end, bool& direct, CopyStage& failed_at) {
+  thread_local std::vector<char> buffer(1 << 18);
+  while (at < end) {
+#ifdef __linux__
+    if (direct) {
+      off_t from = at;
+      off_t to = at;
+      const ssize_t n =
+          ::copy_file_range(in, &from, out, &to, static_cast<std::size_t>(end - at), 0);
+      if (n > 0) {
+        at += n;
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      // Nothing more (cut meanwhile: the check after the copy sees it), or
+      // refused: the rest read and written apart tells which side fails.
+      direct = false;
+      if (n == 0) return true;
+      continue;
+    }
+#endif
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<off_t>(end - at, static_cast<off_t>(buffer.size())));
+    const ssize_t n = ::pread(in, buffer.data(), want, at);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      failed_at = CopyStage::kRead;
+      return false;
+    }
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w =
+          ::pwrite(out, buffer.data() + done, static_cast<std::size_t>(n - done), at + done);
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        failed_at = CopyStage::kWrite;
+        return false;
+      }
+      done += w;
+    }
+    at += n;
+  }
+  return true;
+}
+
+// Copies a source with holes (fewer blocks than its size takes) a stretch of
+// data at a time, into a copy given its whole size first, so that a hole of
+// the source stays a hole in the copy (a disk image of 4.5 GB holding 12 KB
+// takes 12 KB). False, with nothing written, where the destination cannot
+// take the size without the data (fusefat): the caller then copies it whole.
+bool CopyWithHoles(int in, int out, off_t size, off_t& copied, CopyStage& failed_at, bool& done) {
+  done = false;
+  if (::ftruncate(out, size) != 0) return false;
+  done = true;
+  copied = 0;
+  bool direct = true;
+  for (off_t at = 0; at < size;) {
+    const off_t data = ::lseek(in, at, SEEK_DATA);
+    if (data < 0) {
+      if (errno == ENXIO) break;  // a hole up to the end
+      failed_at = CopyStage::kRead;
+      return false;
+    }
+    if (data >= size) break;
+    off_t hole = ::lseek(in, data, SEEK_HOLE);
+    if (hole < 0) {
+      failed_at = CopyStage::kRead;
+      return false;
+    }
+    hole = std::min(hole, size);
+    if (!CopyRange(in, out, data, hole, direct, failed_at)) return false;
+    at = hole;
+  }
+  // The holes count as copied; a source cut or grown meanwhile shows in the
+  // check of its size after the copy.
+  copied = size;
+  return true;
+}
+#endif
+
 // Copies `in` from where it stands to its end into `out`; `copied` receives
 // the bytes copied, which fall short of `size` when the source was cut
 // meanwhile. On failure `failed_at` says which side failed (errno why).
-bool CopyContents(int in, int out, off_t size, off_t& copied, CopyStage& failed_at) {
+bool CopyContents(int in, int out, off_t size, off_t& copied, CopyStage& failed_at,
+                  bool has_holes) {
   copied = 0;
+#if defined(SEEK_DATA) && defined(SEEK_HOLE)
+  if (has_holes) {
+    bool done = false;
+    const bool ok = CopyWithHoles(in, out, size, copied, failed_at, done);
+    if (done) return ok;
+    if (::lseek(in, 0, SEEK_SET) != 0) {
+      failed_at = CopyStage::kRead;
+      return false;
+    }
+  }
+#else
+  (void)has_holes;
+#endif
 #ifdef __linux__
   // The kernel copies without a trip through user space (and may share blocks);
   // file systems that cannot take the direct copy fall back to reading. Once
@@ -129,6 +243,13 @@ bool FlushData(int fd) {
 #endif
 }
 
+// Whether a file takes fewer blocks than its size needs: it has holes (or
+// its file system compresses it, which a copy with holes handles as well).
+bool HasHoles(const struct stat& st) {
+  return st.st_size > 0 && st.st_blocks >= 0 &&
+         static_cast<std::uint64_t>(st.st_blocks) * 512 < static_cast<std::uint64_t>(st.st_size);
+}
+
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -137,6 +258,30 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 std::string_view FolderPart(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+}
+
+// Whether `name` (a last name) holds a character that FAT and exFAT refuse.
+bool HasFatRefusedCharacter(std::string_view name) {
+  return std::any_of(name.begin(), name.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || std::strchr("\"*/:<>?\\|", c) != nullptr;
+  });
+}
+
+// Whether a new entry `name` of folder `dir` (`name` a path for AT_FDCWD), which is there, failed
+// for its name with `error`, as the FAT drivers say it: exfat-fuse calls a name it refuses missing,
+// fusefat not permitted, the kernel's vfat invalid. A name the file system takes does not fail with
+// ENOENT in a folder that is there; the other two have other causes too, and count only for a name
+// FAT refuses.
+bool NameRefused(int error, int dir, std::string_view name) {
+  if (error != ENOENT && error != EINVAL && error != EPERM) return false;
+  const std::string_view folder_part = FolderPart(name);
+  struct stat folder {};
+  const int got = dir != AT_FDCWD       ? ::fstat(dir, &folder)
+                  : folder_part.empty() ? ::stat(".", &folder)
+                                        : ::stat(std::string(folder_part).c_str(), &folder);
+  if (got != 0 || folder.st_nlink == 0) return false;  // the folder itself went
+  name.remove_prefix(folder_part.size());
+  return error == ENOENT || HasFatRefusedCharacter(name);
 }
 
 // The temporaries in hand, for a process that must end at once (a second stop
@@ -240,16 +385,21 @@ class TempBeside {
 
   int fd() const { return fd_.get(); }
 
-  // Takes the mark off, gives the file permission bits `mode` (`exact`: the
-  // ones it was made with, as the system gave them), renames it over the
-  // target, still locked, and closes it. ENOENT when the name was gone:
-  // removed by a cleaner in the moment between its creation and its lock (or
-  // its folder removed), and the work is lost. (A file system that gave the
-  // file other bits than asked, FAT, refuses a change of them: an exact file
-  // without the mark is left as made.)
+  // Gives the file permission bits `mode` (`exact`: the ones it was made
+  // with, as the system gave them), renames it over the target, still locked,
+  // takes the mark off and closes it. The mark comes off only once the file
+  // has the target's name: a process killed before that leaves a marked
+  // temporary, which the next run removes, never a complete one without the
+  // mark, which no run could tell from a backed-up file (one killed in the
+  // moment after the rename leaves the target with the mark, under its own
+  // name). ENOENT when the name was gone: removed by a cleaner in the moment
+  // between its creation and its lock (or its folder removed), and the work
+  // is lost. (A file system that gave the file other bits than asked, FAT,
+  // refuses a change of them: an exact file without the mark is left as
+  // made.)
   Status Commit(mode_t mode, bool exact) {
     if (exact) mode = made_mode_ & ~kTemporaryMark;
-    if ((marked_ || !exact) && ::fchmod(fd_.get(), mode) != 0)
+    if (!exact && ::fchmod(fd_.get(), marked_ ? mode | kTemporaryMark : mode) != 0)
       return LastError().At(CopyStage::kWrite);
     // The close reports late write errors (network file systems) and must
     // come before the rename; a second handle keeps the lock meanwhile.
@@ -261,12 +411,27 @@ class TempBeside {
     if (!ReleaseHandSlot(std::exchange(slot_, -1))) {
       return FromErrno(ECANCELED).At(CopyStage::kWrite);
     }
+    if (const auto hook = before_rename_hook.load(std::memory_order_acquire)) hook();
     if (::renameat(target_.dir, name_.c_str(), target_.dir, target_.name) != 0) {
       const int error = errno;
       slot_ = ClaimHandSlot(target_.dir, name_);
+      // The temporary still there under its own name: not lost to a cleaner,
+      // but the target's name refused (a FAT stick and '?'), which no further
+      // attempt changes.
+      struct stat named {};
+      struct stat made {};
+      if (::fstatat(target_.dir, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+          ::fstat(held.get(), &made) == 0 && SameFile(named, made) &&
+          NameRefused(error, target_.dir, target_.name)) {
+        return Status::Failure(EINVAL, NameRefusedReason()).At(CopyStage::kWrite);
+      }
       return FromErrno(error).At(CopyStage::kReplace);
     }
     created_ = false;
+    // The copy is in place: a file system that took the mark a moment ago
+    // and now refuses to take it off leaves it on the copy, where it does no
+    // harm, rather than failing a copy that has been made.
+    if (marked_) ::fchmod(held.get(), mode);
     return {};
   }
 
@@ -455,7 +620,8 @@ Status CopyWholeFileAt(NameAt source, NameAt target, bool replaces) {
   const bool made_exact = mask >= 0 && (mode & static_cast<mode_t>(mask)) == 0;
   // A source written to while it is read gives a copy of no version of it:
   // the copy is whole only when it read the size the source had when it
-  // started, and the size and last-write time are still those at the end.
+  // started, and the size, last-write time and change time are still those
+  // at the end.
   // Otherwise the temporary file goes, the old target stays, and the copy
   // starts once more from the source as it is then.
   constexpr int kReads = 2;
@@ -471,16 +637,17 @@ Status CopyWholeFileAt(NameAt source, NameAt target, bool replaces) {
       }
       off_t done = 0;
       CopyStage failed_at = CopyStage::kNone;
-      if (!CopyContents(in.get(), fd, st.st_size, done, failed_at)) {
+      if (!CopyContents(in.get(), fd, st.st_size, done, failed_at, HasHoles(st))) {
         return LastError().At(failed_at);
       }
       if (const auto hook = source_copied_hook.load(std::memory_order_acquire)) hook(in.get());
       struct stat after {};
       if (::fstat(in.get(), &after) != 0) return LastError().At(CopyStage::kRead);
-      const timespec before_time = ModTimeSpec(st);
-      const timespec after_time = ModTimeSpec(after);
+      // A rewrite in place that kept the size and put the last-write time
+      // back (tag editors, rsync --inplace -t) still moves the change time.
       if (done != st.st_size || after.st_size != st.st_size ||
-          after_time.tv_sec != before_time.tv_sec || after_time.tv_nsec != before_time.tv_nsec) {
+          !SameTime(ModTimeSpec(after), ModTimeSpec(st)) ||
+          !SameTime(ChangeTimeSpec(after), ChangeTimeSpec(st))) {
         st = after;
         changed = true;
         return Status::Failure(0, SourceChangedReason()).At(CopyStage::kRead);
@@ -500,6 +667,10 @@ Status CopyWholeFileAt(NameAt source, NameAt target, bool replaces) {
 
 void SetSourceCopiedHook(void (*hook)(int source)) {
   source_copied_hook.store(hook, std::memory_order_release);
+}
+
+void SetBeforeRenameHook(void (*hook)()) {
+  before_rename_hook.store(hook, std::memory_order_release);
 }
 
 Status ClearStaleTemporaries(const std::string& host) {
@@ -688,7 +859,8 @@ Status MakeFoldersBelow(int root, std::string_view below) {
     if (next < 0 && errno == ENOENT) {
       // Made meanwhile by another copy (or program) counts as made.
       if (::mkdirat(dir.get(), name.c_str(), 0777) != 0 && errno != EEXIST) {
-        made = LastError();
+        made = NameRefused(errno, dir.get(), name) ? Status::Failure(EINVAL, NameRefusedReason())
+                                                   : LastError();
         return false;
       }
       next = OpenStep(dir.get(), name);

@@ -6,10 +6,12 @@
 // target's folder, named as temp_names.h says, created exclusively
 // (O_EXCL), marked with the sticky bit and held under an advisory lock (flock)
 // from its creation until it has been renamed over the target or removed; the
-// mark comes off just before the rename. A process that is killed meanwhile
+// mark comes off just after the rename. A process that is killed meanwhile
 // leaves the file behind without a holder. A name proves nothing (a source
 // file may have any name, a leftover's included): only a file of such a name
-// that carries the mark, which no copied file carries, and that can be locked
+// that carries the mark, which no copied file carries (but one whose process
+// was killed in the moment after its rename: a copy of a file named like a
+// temporary then goes too, and a run copies it again), and that can be locked
 // is removed as stale (ClearStaleTemporaries). A process that must end at once
 // removes the temporaries it has in hand first (RemoveTemporariesInHand).
 #pragma once
@@ -59,8 +61,8 @@ struct NameAt {
 // it. Checks nothing about `target` itself (the caller's rules). On failure
 // `target` is unchanged, no temporary file is left, and the failure tells its
 // stage. `replaces`: a target is there, and the copy's data is made durable
-// before it takes its place. A source that changes while it is read (its size
-// or last-write time) is read once more; changed again, the copy fails with
+// before it takes its place. A source that changes while it is read (its size,
+// last-write time or change time) is read once more; changed again, the copy fails with
 // SourceChangedReason().
 Status CopyWholeFileAt(NameAt source, NameAt target, bool replaces);
 
@@ -68,6 +70,11 @@ Status CopyWholeFileAt(NameAt source, NameAt target, bool replaces);
 // has not yet checked that the source stayed as it was: `hook` gets the
 // source's descriptor. Null (the default) for none; set while no copy runs.
 void SetSourceCopiedHook(void (*hook)(int source));
+
+// Lets a test act at the moment a temporary file is complete, locked and
+// about to be renamed over its target (a copy's or a replacement's): a
+// process killed there. Null (the default) for none; set while no copy runs.
+void SetBeforeRenameHook(void (*hook)());
 
 // A new name for a temporary file of this process (IsTemporaryName's).
 std::string NewTemporaryName();

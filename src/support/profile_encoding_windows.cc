@@ -20,7 +20,8 @@ Status LastError() {
   return FromWin32Error(error != 0 ? error : ERROR_GEN_FAILURE);
 }
 
-// The whole of file `path`; a missing file is empty.
+}  // namespace
+
 Status ReadWhole(const wchar_t* path, std::string& data) {
   data.clear();
   const HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -43,7 +44,14 @@ Status ReadWhole(const wchar_t* path, std::string& data) {
   return status;
 }
 
-}  // namespace
+ProfileForm FormOf(std::string_view data) {
+  if (data.starts_with(std::string_view(kUtf16Mark, 2))) return ProfileForm::kUtf16;
+  if (data.starts_with(kUtf8Mark)) return ProfileForm::kUtf8;
+  bool ascii = true;
+  for (char c : data) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  std::wstring unused;
+  return !ascii && ToWide(data, unused) ? ProfileForm::kUtf8 : ProfileForm::kCodePage;
+}
 
 bool FitsCodePage(std::wstring_view text) {
   bool ascii = true;
@@ -64,23 +72,13 @@ bool FitsCodePage(std::wstring_view text) {
   return back_size == length && std::wstring_view(back.data(), text.size()) == text;
 }
 
-bool IsUnicodeProfile(const wchar_t* path) {
-  const HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  char mark[2] = {};
-  DWORD got = 0;
-  const bool read = ReadFile(file, mark, sizeof mark, &got, nullptr) && got == sizeof mark;
-  CloseHandle(file);
-  return read && std::string_view(mark, 2) == std::string_view(kUtf16Mark, 2);
-}
-
 Status MakeUnicodeProfile(const wchar_t* path) {
   std::string data;
   if (Status read = ReadWhole(path, data); !read.ok()) return read;
   std::wstring text;
-  if (data.starts_with(kUtf8Mark)) {
-    text = Wide(std::string_view(data).substr(3));
+  if (FormOf(data) == ProfileForm::kUtf8) {
+    const std::size_t mark = data.starts_with(kUtf8Mark) ? 3 : 0;
+    text = Wide(std::string_view(data).substr(mark));
   } else if (!data.empty()) {
     const int size =
         MultiByteToWideChar(CP_ACP, 0, data.data(), static_cast<int>(data.size()), nullptr, 0);

@@ -13,6 +13,7 @@
 //   guard shows it in a message box, the console runner prints it and exits 2.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -61,5 +62,17 @@ class Status {
   int code_ = 0;
   std::string message_;
 };
+
+// Whether `status` failed because the volume is full (or the user's quota
+// spent): ENOSPC or EDQUOT on POSIX, ERROR_DISK_FULL or ERROR_HANDLE_DISK_FULL
+// on Windows.
+inline bool IsDiskFull(const Status& status) {
+  if (status.ok()) return false;
+#if defined(_WIN32)
+  return status.code() == 112 || status.code() == 39;
+#else
+  return status.code() == ENOSPC || status.code() == EDQUOT;
+#endif
+}
 
 }  // namespace pikorem

@@ -3,18 +3,24 @@
 #include <QAction>
 #include <QByteArray>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -22,10 +28,16 @@
 #include <string>
 
 #include "engine/backup_engine.h"
+#include "front/auto_run.h"
+#include "front/forms.h"
+#include "front/history_list.h"
 #include "front/log_text.h"
 #include "front/run_control.h"
 #include "front/window_geometry.h"
+#include "front/window_rules.h"
+#include "history/history_time.h"
 #include "support/file_services.h"
+#include "ui/UnitHistory.h"
 #include "ui/UnitPara.h"
 #include "ui/UnitVersion.h"
 #include "ui/elided_label.h"
@@ -51,32 +63,72 @@ QFrame* NewPanel(const char* name, QFrame::Shadow bevel, QWidget* parent) {
   return panel;
 }
 
-QToolButton* NewToolButton(const char* name, int left, const char* hint, const QIcon& icon,
-                           QWidget* parent) {
+QIcon IconOf(front::forms::Command command) {
+  switch (command) {
+    case front::forms::Command::kStart:
+      return ui::StartIcon();
+    case front::forms::Command::kParameters:
+      return ui::ParamsIcon();
+    default:
+      return ui::StopIcon();
+  }
+}
+
+QToolButton* NewToolButton(const front::forms::ToolButton& form, QWidget* parent) {
   auto* button = new QToolButton(parent);
-  button->setObjectName(name);
+  button->setObjectName(form.name);
   button->setAutoRaise(true);
-  button->setGeometry(left, 1, 33, 33);
-  button->setToolTip(QString::fromUtf8(hint));
-  button->setIcon(icon);
+  button->setGeometry(form.place.left, form.place.top, form.place.width, form.place.height);
+  button->setToolTip(QString::fromUtf8(form.hint));
+  button->setIcon(IconOf(form.command));
   button->setIconSize(QSize(24, 24));
   button->setFocusPolicy(Qt::NoFocus);
   return button;
 }
 
+// The file the log was saved to last in this program (a host path).
+QString& LastSavedLog() {
+  static QString last;
+  return last;
+}
+
 QString DefaultSaveFilePicker(QWidget* owner) {
+  const std::string folder = front::SaveLogFolder(
+      LastSavedLog().toStdString(),
+      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString());
+  QStringList filters;
+  for (const front::forms::Filter& filter : front::forms::SaveLogFilters()) {
+    filters << QString::fromUtf8(filter.name) + " (" +
+                   QString::fromUtf8(filter.pattern ? filter.pattern : "*") + ")";
+  }
   return QFileDialog::getSaveFileName(
-      owner, QString::fromUtf8("ログを保存"), QString::fromUtf8("ピコレム.txt"),
-      QString::fromUtf8("テキスト ファイル (*.txt);;すべてのファイル (*)"));
+      owner, QString::fromUtf8(front::forms::kSaveLogTitle),
+      QDir(QString::fromStdString(folder)).filePath(QString::fromUtf8(front::forms::kSaveLogName)),
+      filters.join(";;"));
 }
 
 }  // namespace
 
 TFormMain::SaveFilePickerFn TFormMain::SaveFilePicker = DefaultSaveFilePicker;
 
+namespace {
+
+bool DefaultBackupNowQuestion(QWidget* owner, const QString& question) {
+  QMessageBox box(QMessageBox::Warning, QString::fromUtf8(front::forms::kTitle), question,
+                  QMessageBox::NoButton, owner);
+  QPushButton* yes = box.addButton(QString::fromUtf8("はい"), QMessageBox::YesRole);
+  box.addButton(QString::fromUtf8("いいえ"), QMessageBox::NoRole);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
+}  // namespace
+
+TFormMain::BackupNowQuestionFn TFormMain::BackupNowQuestion = DefaultBackupNowQuestion;
+
 TFormMain::TFormMain(FileServices& fs, QWidget* parent) : QMainWindow(parent), fs_(fs) {
   setObjectName("FormMain");
-  setWindowTitle(QString::fromUtf8(ui::kTitle));
+  setWindowTitle(QString::fromUtf8(front::forms::kTitle));
   setWindowIcon(ui::ProgramIcon());
   setFont(ui::MainFont());
   BuildLayout();
@@ -85,7 +137,7 @@ TFormMain::TFormMain(FileServices& fs, QWidget* parent) : QMainWindow(parent), f
       ui::MainControls{StatusPanel, StatusPanel2, ListBox1, ListBox2, ProgBar, DisplayLabel,
                        SpeedButton1, SpeedButton2, SpeedButton3},
       [this] { close(); });
-  ui::SetOuterSize(this, 598, 513);
+  ui::SetOuterSize(this, front::forms::kMain.outer_width, front::forms::kMain.outer_height);
   Guard([this] { FormCreate(); });
 }
 
@@ -98,26 +150,22 @@ void TFormMain::BuildLayout() {
   column->setSpacing(0);
 
   Panel1 = NewPanel("Panel1", QFrame::Sunken, central);
-  Panel1->setFixedHeight(36);
+  Panel1->setFixedHeight(front::forms::kMain.toolbar_height);
   Panel1->setAutoFillBackground(true);
   QPalette white = Panel1->palette();
   white.setColor(QPalette::Window, Qt::white);
   Panel1->setPalette(white);
-  SpeedButton1 =
-      NewToolButton("SpeedButton1", 0, "バックアップを開始する", ui::StartIcon(), Panel1);
-  SpeedButton2 =
-      NewToolButton("SpeedButton2", 36, "パラメータを設定する", ui::ParamsIcon(), Panel1);
-  SpeedButton3 = NewToolButton("SpeedButton3", 72, "処理を中止する", ui::StopIcon(), Panel1);
-  connect(SpeedButton1, &QToolButton::clicked, this,
-          [this] { Guard([this] { SpeedButton1Click(); }); });
-  connect(SpeedButton2, &QToolButton::clicked, this,
-          [this] { Guard([this] { SpeedButton2Click(); }); });
-  connect(SpeedButton3, &QToolButton::clicked, this,
-          [this] { Guard([this] { SpeedButton3Click(); }); });
+  for (const front::forms::ToolButton& button : front::forms::Toolbar()) {
+    QToolButton* made = NewToolButton(button, Panel1);
+    if (QToolButton** member = ButtonOf(button.command)) *member = made;
+    const front::forms::Command command = button.command;
+    connect(made, &QToolButton::clicked, this,
+            [this, command] { Guard([this, command] { Perform(command); }); });
+  }
   column->addWidget(Panel1);
 
   Panel2 = NewPanel("Panel2", QFrame::Sunken, central);
-  Panel2->setFixedHeight(19);
+  Panel2->setFixedHeight(front::forms::kMain.progress_height);
   auto* bar_box = new QVBoxLayout(Panel2);
   bar_box->setContentsMargins(0, 0, 0, 0);
   ProgBar = new QProgressBar(Panel2);
@@ -140,10 +188,10 @@ void TFormMain::BuildLayout() {
   lists->addWidget(DisplayLabel);
   Splitter1 = new QSplitter(Qt::Vertical, Panel3);
   Splitter1->setObjectName("Splitter1");
-  Splitter1->setHandleWidth(4);
+  Splitter1->setHandleWidth(front::forms::kMain.splitter_height);
   Splitter1->setChildrenCollapsible(false);
-  ListBox1 = new ui::StringListBox("ListBox1", 12, Splitter1);
-  ListBox2 = new ui::StringListBox("ListBox2", 12, Splitter1);
+  ListBox1 = new ui::StringListBox("ListBox1", front::forms::kMain.row_height, Splitter1);
+  ListBox2 = new ui::StringListBox("ListBox2", front::forms::kMain.row_height, Splitter1);
   Splitter1->addWidget(ListBox1);
   Splitter1->addWidget(ListBox2);
   ListBox2->set_follows_end(true);
@@ -154,7 +202,7 @@ void TFormMain::BuildLayout() {
 
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setObjectName("StatusBar1");
-  StatusBar1->setFixedHeight(19);
+  StatusBar1->setFixedHeight(front::forms::kMain.status_height);
   StatusBar1->setSizeGripEnabled(true);
   StatusPanel = new ui::ElidedLabel(StatusBar1);
   StatusPanel->setObjectName("StatusPanel");
@@ -179,26 +227,54 @@ void TFormMain::BuildLayout() {
 void TFormMain::BuildMenu() {
   MainMenu1 = menuBar();
   MainMenu1->setObjectName("MainMenu1");
-  auto add = [this](QMenu* menu, QAction*& action, const char* name, const char* caption,
-                    void (TFormMain::*handler)()) {
-    action = menu->addAction(QString::fromUtf8(caption));
-    action->setObjectName(name);
-    connect(action, &QAction::triggered, this,
-            [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
-  };
-  QMenu* file = MainMenu1->addMenu(QString::fromUtf8("ファイル(&F)"));
-  add(file, Exit1, "Exit1", "終了(&X)", &TFormMain::Exit1Click);
-  QMenu* run = MainMenu1->addMenu(QString::fromUtf8("実行(&R)"));
-  add(run, R2, "R2", "バックアップ実行(&R)", &TFormMain::R2Click);
-  add(run, N2, "N2", "実行を中止する(&E)", &TFormMain::N2Click);
-  // The failures can be reached from the keyboard too.
-  run->addSeparator();
-  add(run, NextFailure, "NextFailure", "次の失敗行へ(&N)", &TFormMain::FailuresClick);
-  NextFailure->setShortcut(QKeySequence(Qt::Key_F8));
-  QMenu* options = MainMenu1->addMenu(QString::fromUtf8("オプション(&O)"));
-  add(options, N1, "N1", "パラメータの設定(&P)", &TFormMain::N1Click);
-  QMenu* help = MainMenu1->addMenu(QString::fromUtf8("ヘルプ(&H)"));
-  add(help, A1, "A1", "バージョン(&A)", &TFormMain::A1Click);
+  for (const front::forms::Menu& menu : front::forms::MainMenu()) {
+    QMenu* popup = MainMenu1->addMenu(QString::fromUtf8(menu.caption));
+    for (const front::forms::Entry& entry : menu.entries) {
+      if (entry.separator()) {
+        popup->addSeparator();
+        continue;
+      }
+      QAction* action = popup->addAction(QString::fromUtf8(entry.caption));
+      action->setObjectName(entry.name);
+      if (entry.key == front::forms::Key::kF8) action->setShortcut(QKeySequence(Qt::Key_F8));
+      const front::forms::Command command = entry.command;
+      connect(action, &QAction::triggered, this,
+              [this, command] { Guard([this, command] { Perform(command); }); });
+      if (QAction** member = ActionOf(command)) *member = action;
+    }
+  }
+}
+
+QAction** TFormMain::ActionOf(front::forms::Command command) {
+  using front::forms::Command;
+  switch (command) {
+    case Command::kExit:
+      return &Exit1;
+    case Command::kStart:
+      return &R2;
+    case Command::kStop:
+      return &N2;
+    case Command::kNextFailure:
+      return &NextFailure;
+    case Command::kParameters:
+      return &N1;
+    case Command::kVersion:
+      return &A1;
+    case Command::kHistory:
+      return &History1;
+    default:
+      return nullptr;
+  }
+}
+
+void TFormMain::N3Click() { ShowModal(schedule_); }
+
+void TFormMain::Perform(front::forms::Command command) {
+  front::forms::PerformMainCommand(*this, command);
+}
+
+QToolButton** TFormMain::ButtonOf(front::forms::Command command) {
+  return front::forms::ToolButtonOf(*this, command);
 }
 
 void TFormMain::SetForms(TFormPara* para, TFormVersion* version) {
@@ -207,6 +283,9 @@ void TFormMain::SetForms(TFormPara* para, TFormVersion* version) {
   control_ = std::make_unique<front::RunControl>(para->Model(), fs_, *view_);
   ListBox1->items().set_rows(&control_->Binding().FoundRows());
   ListBox2->items().set_rows(&control_->Binding().Log());
+  connect(ListBox2->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    if (control_) control_->Binding().SelectLogRow(ListBox2->CurrentRow());
+  });
 }
 
 front::RunBinding& TFormMain::Monitor() { return control_->Binding(); }
@@ -219,12 +298,35 @@ void TFormMain::FormCreate() {
   // The found list keeps its height; the result log takes what is left.
   Splitter1->setStretchFactor(0, 0);
   Splitter1->setStretchFactor(1, 1);
-  Splitter1->setSizes({173, 1000});
+  Splitter1->setSizes({front::forms::kMain.found_list_height, 1000});
 }
 
 void TFormMain::FormShow() {
   para_->LoadParams();
   control_->Shown();
+  ShowLastBackup();
+}
+
+void TFormMain::ShowLastBackup() {
+  const front::StartNotice notice =
+      front::StartNoticeFor(fs_, para_->Model().settings_file(), NowSeconds());
+  if (!notice.status.empty()) {
+    control_->Binding().ShowStatus(notice.status);
+    control_->Binding().Flush();
+  }
+  if (!notice.warning || automatic_) return;
+  // Asked once the window is on screen.
+  const QString question = ui::FromSystem(*notice.warning);
+  QTimer::singleShot(0, this, [this, question] {
+    if (BackupNowQuestion && BackupNowQuestion(this, question)) Guard([this] { R2Click(); });
+  });
+}
+
+void TFormMain::History1Click() {
+  if (!control_ || !control_->MayOpenDialog()) return;
+  if (!history_)
+    history_ = std::make_unique<TFormHistory>(fs_, para_->Model().settings_file(), this);
+  ShowModal(history_.get());
 }
 
 void TFormMain::FormDestroy() {
@@ -241,7 +343,9 @@ void TFormMain::N2Click() {
   if (control_) control_->Stop();
 }
 
-void TFormMain::N1Click() { ShowModal(para_); }
+void TFormMain::N1Click() {
+  if (control_ && para_) control_->EditParameters([this] { para_->exec(); });
+}
 
 void TFormMain::A1Click() { ShowModal(version_); }
 
@@ -251,6 +355,19 @@ void TFormMain::SaveLogClick() {
   const QString path = SaveFilePicker ? SaveFilePicker(this) : QString();
   if (path.isEmpty()) return;  // cancelled
   front::SaveLog(control_->Binding().Log(), ui::ToSystem(path), fs_);
+  LastSavedLog() = path;
+}
+
+void TFormMain::AutoRun() {
+  if (!control_) return;
+  control_->set_trigger(RunTrigger::kSchedule);
+  bool started = false;
+  Guard([&] { started = control_->Start(); });
+  if (front::CloseAfterAutoRun(*control_, started)) {
+    close();
+    return;
+  }
+  if (started) FailuresClick();
 }
 
 void TFormMain::FailuresClick() {

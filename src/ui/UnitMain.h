@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "front/forms.h"
+
 class QAction;
 class QDialog;
 class QFrame;
@@ -26,6 +28,7 @@ class BackupEngine;
 class FileServices;
 class TFormPara;
 class TFormVersion;
+class TFormHistory;
 
 namespace front {
 class RunBinding;
@@ -44,12 +47,18 @@ class TFormMain : public QMainWindow {
   // user cancels. Tests replace it.
   using SaveFilePickerFn = std::function<QString(QWidget* owner)>;
   static SaveFilePickerFn SaveFilePicker;
+  // Asks at start whether to back up now, the last successful backup being
+  // old (the question's text): true for yes. Tests replace it.
+  using BackupNowQuestionFn = std::function<bool(QWidget* owner, const QString& question)>;
+  static BackupNowQuestionFn BackupNowQuestion;
 
   explicit TFormMain(FileServices& fs, QWidget* parent = nullptr);
   ~TFormMain() override;
 
   // Connects the windows created after this one; the run needs the parameters.
   void SetForms(TFormPara* para, TFormVersion* version);
+  // The スケジュール dialog (オプション > スケジュールの設定(&S)...).
+  void SetScheduleForm(QDialog* schedule) { schedule_ = schedule; }
 
   // Event handlers.
   void FormCreate();
@@ -67,6 +76,19 @@ class TFormMain : public QMainWindow {
   void SaveLogClick();
   // The second status panel, and F8: the result log's next failed line.
   void FailuresClick();
+  // --auto: a run of the saved settings, recorded as the schedule's; the
+  // window closes after it when nothing failed, else it stays on the failure.
+  void AutoRun();
+  // Started by the schedule (--auto), before it is shown: no question at
+  // start about an old last backup, the run is coming.
+  void set_automatic() { automatic_ = true; }
+  // ファイル > 実行履歴: the 履歴 window.
+  void History1Click();
+  // オプション > スケジュールの設定: the schedule dialog.
+  void N3Click();
+  // At start: when the last backup ran, and the question when it is old.
+  void ShowLastBackup();
+  TFormHistory* FormHistory() const { return history_.get(); }
 
   // The run monitor the engine reports to, and the engine.
   front::RunBinding& Monitor();
@@ -96,6 +118,7 @@ class TFormMain : public QMainWindow {
   QAction* N1 = nullptr;
   QAction* A1 = nullptr;
   QAction* NextFailure = nullptr;  // 実行 > 次の失敗行へ (F8): FailuresClick
+  QAction* History1 = nullptr;     // ファイル > 実行履歴: History1Click
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -105,6 +128,11 @@ class TFormMain : public QMainWindow {
  private:
   void BuildLayout();
   void BuildMenu();
+  // What a menu entry or a toolbar button of the forms' description does here.
+  void Perform(front::forms::Command command);
+  // The member that names the action or button of `command`, if any.
+  QAction** ActionOf(front::forms::Command command);
+  QToolButton** ButtonOf(front::forms::Command command);
   // Shows a dialog modally, unless the program is ending: then it closes at once.
   void ShowModal(QDialog* dialog);
   // The window's place and size from the settings file (brought onto the
@@ -118,9 +146,12 @@ class TFormMain : public QMainWindow {
   FileServices& fs_;
   TFormPara* para_ = nullptr;
   TFormVersion* version_ = nullptr;
+  QDialog* schedule_ = nullptr;
+  bool automatic_ = false;
   std::unique_ptr<ui::MainView> view_;
   std::unique_ptr<front::RunControl> control_;
   bool shown_before_ = false;
+  std::unique_ptr<TFormHistory> history_;
 };
 
 }  // namespace pikorem

@@ -29,6 +29,9 @@ namespace {
 
 QRect RectOf(const Place& place) { return QRect(place.left, place.top, place.width, place.height); }
 
+const front::forms::Dialog& ParaForm() { return front::forms::ParametersDialog(); }
+QRect RectOf(const char* name) { return RectOf(ParaForm()[name].place); }
+
 QGroupBox* NewGroup(const char* name, const char* title, QRect rect, QWidget* parent) {
   auto* box = new QGroupBox(QString::fromUtf8(title), parent);
   box->setObjectName(name);
@@ -72,13 +75,13 @@ TFormPara::FolderPickerFn TFormPara::FolderPicker = DefaultPicker;
 TFormPara::TFormPara(FileServices& fs, QWidget* parent)
     : ui::DialogBase(parent, ui::DialogBase::Placement::kOverParent), editor_(fs) {
   setObjectName("FormPara");
-  setWindowTitle(QString::fromUtf8("パラメータの設定"));
+  setWindowTitle(QString::fromUtf8(ParaForm().caption));
   // Customised hints: the close box is the only title-bar button under any
   // window manager, not just where dialogs have no others.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   setFont(ui::DialogFont());
-  ui::SetOuterSize(this, 804, 489);
+  ui::SetOuterSize(this, ParaForm().width, ParaForm().height);
   BuildFileGroup();
   BuildFolderGroup();
   BuildSourceGroup();
@@ -89,8 +92,7 @@ TFormPara::TFormPara(FileServices& fs, QWidget* parent)
 }
 
 void TFormPara::BuildFileGroup() {
-  GroupBox1 =
-      NewGroup("GroupBox1", "バックアップするファイルの指定", QRect(12, 16, 259, 433), this);
+  GroupBox1 = NewGroup("GroupBox1", ParaForm()["GroupBox1"].text, RectOf("GroupBox1"), this);
   for (int i = 0; i < kCategoryCount; ++i) {
     const Category& c = kCategories[i];
     auto* box = new QCheckBox(QString::fromUtf8(c.caption), GroupBox1);
@@ -106,13 +108,12 @@ void TFormPara::BuildFileGroup() {
       if (!refreshing_) editor_.SetExtEdit(i, ToSystem(text));
     });
   }
-  Label1 = NewLabel("Label1", "他ファイルの拡張子の設定", QPoint(14, 366), GroupBox1);
-  Label2 = NewLabel("Label2", "（拡張子はカンマで区切って複数指定できます。）", QPoint(6, 382),
-                    GroupBox1);
+  Label1 = NewLabel("Label1", ParaForm()["Label1"].text, RectOf("Label1").topLeft(), GroupBox1);
+  Label2 = NewLabel("Label2", ParaForm()["Label2"].text, RectOf("Label2").topLeft(), GroupBox1);
 }
 
 void TFormPara::BuildFolderGroup() {
-  GroupBox3 = NewGroup("GroupBox3", "バックアップ先のフォルダ名", QRect(276, 14, 233, 245), this);
+  GroupBox3 = NewGroup("GroupBox3", ParaForm()["GroupBox3"].text, RectOf("GroupBox3"), this);
   for (int i = 0; i < kCategoryCount; ++i) {
     const Category& c = kCategories[i];
     auto* label = new QLabel(QString::fromUtf8(c.key), GroupBox3);
@@ -132,22 +133,24 @@ void TFormPara::BuildFolderGroup() {
 }
 
 void TFormPara::BuildSourceGroup() {
-  GroupBox4 = NewGroup("GroupBox4", kSourceDirSetting.caption, QRect(516, 16, 259, 83), this);
+  GroupBox4 = NewGroup("GroupBox4", kSourceDirSetting.caption, RectOf("GroupBox4"), this);
   SourceDir = NewEdit(kSourceDirSetting.control, RectOf(kSourceDirSetting.place), GroupBox4);
   connect(SourceDir, &QLineEdit::textChanged, this, [this](const QString& text) {
     if (!refreshing_) editor_.SetSourceDir(ToSystem(text));
   });
-  DirBtn = NewButton("DirBtn", "参照", ui::FolderIcon(), QRect(8, 46, 75, 25), GroupBox4);
+  DirBtn =
+      NewButton("DirBtn", ParaForm()["DirBtn"].text, ui::FolderIcon(), RectOf("DirBtn"), GroupBox4);
   connect(DirBtn, &QPushButton::clicked, this, [this] { Guard([this] { DirBtnClick(); }); });
-  ConfBtn = NewButton("ConfBtn", "確認", ui::ListIcon(), QRect(90, 46, 75, 25), GroupBox4);
+  ConfBtn = NewButton("ConfBtn", ParaForm()["ConfBtn"].text, ui::ListIcon(), RectOf("ConfBtn"),
+                      GroupBox4);
   connect(ConfBtn, &QPushButton::clicked, this, [this] { Guard([this] { ConfBtnClick(); }); });
 }
 
 void TFormPara::BuildDestGroup() {
-  GroupBox2 = NewGroup("GroupBox2", kDestDirSetting.caption, QRect(516, 106, 259, 289), this);
+  GroupBox2 = NewGroup("GroupBox2", kDestDirSetting.caption, RectOf("GroupBox2"), this);
   TipDriveBox = new ui::DriveComboBox(editor_.fs(), GroupBox2);
   TipDriveBox->setObjectName("TipDriveBox");
-  TipDriveBox->setGeometry(10, 18, 241, 18);
+  TipDriveBox->setGeometry(RectOf("TipDriveBox"));
   TipDirectoryBox = new ui::DirectoryListBox(editor_.fs(), GroupBox2);
   TipDirectoryBox->setObjectName(kDestDirSetting.control);
   TipDirectoryBox->setGeometry(RectOf(kDestDirSetting.place));
@@ -176,9 +179,11 @@ void TFormPara::BuildDestGroup() {
 }
 
 void TFormPara::BuildButtons() {
-  SaveBtn = NewButton("SaveBtn", "登録(&E)", ui::SaveIcon(), QRect(516, 418, 75, 27), this);
+  SaveBtn =
+      NewButton("SaveBtn", ParaForm()["SaveBtn"].text, ui::SaveIcon(), RectOf("SaveBtn"), this);
   connect(SaveBtn, &QPushButton::clicked, this, [this] { Guard([this] { SaveBtnClick(); }); });
-  CloseBtn = NewButton("CloseBtn", "閉じる(&C)", ui::CloseIcon(), QRect(604, 418, 75, 27), this);
+  CloseBtn =
+      NewButton("CloseBtn", ParaForm()["CloseBtn"].text, ui::CloseIcon(), RectOf("CloseBtn"), this);
   connect(CloseBtn, &QPushButton::clicked, this, [this] { Guard([this] { reject(); }); });
 }
 

@@ -15,23 +15,28 @@ namespace pikorem {
 TFormSource::TFormSource(QWidget* parent)
     : ui::DialogBase(parent, ui::DialogBase::Placement::kOverParent) {
   setObjectName("FormSource");
-  setWindowTitle(QString::fromUtf8("検索元フォルダの一覧"));
+  const front::forms::Dialog& form = front::forms::SourceListDialog();
+  setWindowTitle(QString::fromUtf8(form.caption));
   // Customised hints: the close box is the only title-bar button under any
   // window manager, not just where dialogs have no others.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   setFont(ui::DialogFont());
-  ui::SetOuterSize(this, 542, 462);
+  ui::SetOuterSize(this, form.width, form.height);
+  const auto rect = [&form](const char* name) {
+    const front::forms::Place& p = form[name].place;
+    return QRect(p.left, p.top, p.width, p.height);
+  };
 
-  BitBtn1 = new QPushButton(ui::OkIcon(), "OK", this);
+  BitBtn1 = new QPushButton(ui::OkIcon(), QString::fromUtf8(form["BitBtn1"].text), this);
   BitBtn1->setObjectName("BitBtn1");
-  BitBtn1->setGeometry(24, 400, 75, 25);
+  BitBtn1->setGeometry(rect("BitBtn1"));
   BitBtn1->setDefault(true);
   connect(BitBtn1, &QPushButton::clicked, this, [this] { ui::Guard([this] { BitBtn1Click(); }); });
 
   ListBox1 = new QListWidget(this);
   ListBox1->setObjectName("ListBox1");
-  ListBox1->setGeometry(22, 16, 491, 373);
+  ListBox1->setGeometry(rect("ListBox1"));
   ListBox1->setTextElideMode(Qt::ElideNone);
   setTabOrder(BitBtn1, ListBox1);
 }

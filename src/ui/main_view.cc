@@ -2,13 +2,19 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <limits>
 #include <utility>
 
+#include "front/forms.h"
 #include "front/second_panel.h"
+#include "front/window_rules.h"
 #include "ui/elided_label.h"
 #include "ui/string_list.h"
 #include "ui/window_support.h"
@@ -17,6 +23,8 @@ namespace pikorem::ui {
 
 MainView::MainView(const MainControls& controls, std::function<void()> close)
     : c_(controls), close_(std::move(close)) {}
+
+MainView::~MainView() = default;
 
 void MainView::ShowStatus(const std::string& text) { c_.status->setText(FromSystem(text)); }
 
@@ -39,7 +47,9 @@ void MainView::FitSecondPanel() {
   if (!panel_.visible()) return;
   // The status keeps room for a short text such as "コピー終了!!".
   const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 6;
-  const int room = std::max(40, c_.status->window()->width() - 160 - icon - 12);
+  const int room = std::max(
+      40, front::SecondPanelWidth(c_.status->window()->width(), std::numeric_limits<int>::max()) -
+              icon - 12);
   const QString whole = FromSystem(panel_.text);
   const QString shown = button->fontMetrics().elidedText(whole, Qt::ElideRight, room);
   button->setText(shown);
@@ -53,15 +63,9 @@ void MainView::ShowFoundRows(std::size_t rows) { c_.found->ShowRows(rows); }
 void MainView::ShowLogRows(std::size_t rows) { c_.log->ShowRows(rows); }
 
 void MainView::ShowProgress(int min, int max, int position) {
-  // An empty range would make the bar a busy indicator; a run with nothing to
-  // copy shows an empty bar instead.
-  if (max > min) {
-    c_.progress->setRange(min, max);
-    c_.progress->setValue(position);
-  } else {
-    c_.progress->setRange(min, min + 1);
-    c_.progress->setValue(min);
-  }
+  const front::BarRange bar = front::BarFor(min, max, position);
+  c_.progress->setRange(bar.min, bar.max);
+  c_.progress->setValue(bar.position);
 }
 
 void MainView::ShowExtensions(const std::string& text) { c_.extensions->setText(FromSystem(text)); }
@@ -81,5 +85,26 @@ void MainView::FocusFoundList() { c_.found->setFocus(); }
 void MainView::HandlePendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 void MainView::CloseAfterRun() { close_(); }
+
+void MainView::StartTicks(std::chrono::milliseconds interval, std::function<void()> tick) {
+  // A timer fires in every loop of the toolkit: a context menu's, a dialog's.
+  ticks_ = std::make_unique<QTimer>();
+  ticks_->setInterval(static_cast<int>(interval.count()));
+  QObject::connect(ticks_.get(), &QTimer::timeout, std::move(tick));
+  ticks_->start();
+}
+
+void MainView::StopTicks() { ticks_.reset(); }
+
+bool MainView::ConfirmShortSpace(const std::string& question) {
+  QMessageBox box(QMessageBox::Question, QString::fromUtf8(front::forms::kTitle),
+                  FromSystem(question), QMessageBox::NoButton, c_.status->window());
+  QPushButton* yes = box.addButton(QString::fromUtf8("はい"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(QString::fromUtf8("いいえ"), QMessageBox::NoRole);
+  box.setDefaultButton(no);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes;
+}
 
 }  // namespace pikorem::ui

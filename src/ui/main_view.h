@@ -3,7 +3,9 @@
 // events when asked.
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "front/second_panel.h"
@@ -12,6 +14,7 @@
 
 class QLabel;
 class QProgressBar;
+class QTimer;
 class QToolButton;
 
 namespace pikorem::ui {
@@ -35,6 +38,7 @@ class MainView : public front::RunView {
  public:
   // `close` closes the main window.
   MainView(const MainControls& controls, std::function<void()> close);
+  ~MainView() override;
 
   void ShowStatus(const std::string& text) override;
   void ShowSecondPanel(const front::SecondPanel& panel) override;
@@ -46,6 +50,9 @@ class MainView : public front::RunView {
   void ResetCursor() override;
   void FocusFoundList() override;
   void HandlePendingEvents() override;
+  void StartTicks(std::chrono::milliseconds interval, std::function<void()> tick) override;
+  void StopTicks() override;
+  bool ConfirmShortSpace(const std::string& question) override;
   void CloseAfterRun() override;
 
   // Cuts the second panel's text to the room the status bar leaves it (it must
@@ -56,6 +63,7 @@ class MainView : public front::RunView {
   MainControls c_;
   front::SecondPanel panel_;
   std::function<void()> close_;
+  std::unique_ptr<QTimer> ticks_;
 };
 
 }  // namespace pikorem::ui

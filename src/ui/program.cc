@@ -1,8 +1,10 @@
 #include "ui/program.h"
 
+#include "schedule/system_schedule.h"
 #include "support/file_services.h"
 #include "ui/UnitMain.h"
 #include "ui/UnitPara.h"
+#include "ui/UnitSchedule.h"
 #include "ui/UnitSource.h"
 #include "ui/UnitVersion.h"
 #include "ui/window_support.h"
@@ -24,9 +26,13 @@ Program::Program(FileServices& fs, const std::string& settings_file)
   source_->SetEditor(&para_->Editor());
   para_->SetSourceForm(source_.get());
   main_->SetForms(para_.get(), version_.get());
+  system_schedule_ = NewSystemSchedule(fs);
+  schedule_ = std::make_unique<TFormSchedule>(fs, settings_file, *system_schedule_, main_.get());
+  main_->SetScheduleForm(schedule_.get());
 }
 
 Program::~Program() {
+  schedule_.reset();
   source_.reset();
   version_.reset();
   para_.reset();

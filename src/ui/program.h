@@ -13,6 +13,8 @@ class TFormMain;
 class TFormPara;
 class TFormSource;
 class TFormVersion;
+class TFormSchedule;
+class SystemSchedule;
 
 namespace ui {
 
@@ -27,6 +29,7 @@ class Program {
   TFormPara& FormPara() { return *para_; }
   TFormVersion& FormVersion() { return *version_; }
   TFormSource& FormSource() { return *source_; }
+  TFormSchedule& FormSchedule() { return *schedule_; }
 
  private:
   std::string settings_file_;
@@ -36,6 +39,8 @@ class Program {
   std::unique_ptr<TFormPara> para_;
   std::unique_ptr<TFormVersion> version_;
   std::unique_ptr<TFormSource> source_;
+  std::unique_ptr<SystemSchedule> system_schedule_;
+  std::unique_ptr<TFormSchedule> schedule_;
 };
 
 }  // namespace ui

@@ -13,7 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "front/forms.h"
 #include "front/log_text.h"
+#include "front/window_rules.h"
 #include "ui/window_support.h"
 
 namespace pikorem::ui {
@@ -66,15 +68,8 @@ QVariant StringListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
       return RowText(row);
     case Qt::ToolTipRole: {
-      QString tip = RowText(row);
-      if (IsFailed(row)) {
-        const std::string_view reason = rows_->Reason(row);
-        if (!reason.empty()) {
-          tip +=
-              u'\n' + QString::fromLocal8Bit(reason.data(), static_cast<qsizetype>(reason.size()));
-        }
-      }
-      return tip;
+      const std::string tip = front::RowTip(*rows_, row, "\n");
+      return QString::fromLocal8Bit(tip.data(), static_cast<qsizetype>(tip.size()));
     }
     case Qt::SizeHintRole:
       return row_size_;
@@ -176,16 +171,31 @@ void StringListBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void StringListBox::contextMenuEvent(QContextMenuEvent* event) {
+  using front::forms::Command;
   QMenu menu(this);
-  QAction* copy = menu.addAction(QString::fromUtf8("コピー"), this, [this] { CopySelection(); });
-  copy->setShortcut(QKeySequence::Copy);
-  copy->setEnabled(selectionModel()->hasSelection());
-  QAction* all = menu.addAction(QString::fromUtf8("すべて選択"), this, [this] { selectAll(); });
-  all->setShortcut(QKeySequence::SelectAll);
-  all->setEnabled(model_.rowCount() > 0);
-  if (on_save) {
-    menu.addSeparator();
-    menu.addAction(QString::fromUtf8("ログを保存…"), this, [this] { Guard(on_save); });
+  for (const front::forms::Entry& entry : front::forms::ListMenu(static_cast<bool>(on_save))) {
+    if (entry.separator()) {
+      menu.addSeparator();
+      continue;
+    }
+    QAction* action = menu.addAction(QString::fromUtf8(entry.caption));
+    switch (entry.command) {
+      case Command::kCopy:
+        action->setShortcut(QKeySequence::Copy);
+        action->setEnabled(selectionModel()->hasSelection());
+        connect(action, &QAction::triggered, this, [this] { CopySelection(); });
+        break;
+      case Command::kSelectAll:
+        action->setShortcut(QKeySequence::SelectAll);
+        action->setEnabled(model_.rowCount() > 0);
+        connect(action, &QAction::triggered, this, [this] { selectAll(); });
+        break;
+      case Command::kSaveLog:
+        connect(action, &QAction::triggered, this, [this] { Guard(on_save); });
+        break;
+      default:
+        break;
+    }
   }
   menu.exec(event->globalPos());
 }

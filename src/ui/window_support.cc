@@ -13,8 +13,11 @@
 #include <QWindow>
 #include <algorithm>
 #include <exception>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include "front/window_rules.h"
 
 namespace pikorem::ui {
 
@@ -28,7 +31,7 @@ std::string ToSystem(const QString& text) {
 }
 
 QString ErrorText(const QString& message) {
-  if (message.isEmpty() || message.back() <= QChar(u'.')) return message;
+  if (message.isEmpty() || !front::NeedsFinalStop(message.back().unicode())) return message;
   return message + u'.';
 }
 
@@ -88,22 +91,19 @@ void Guard(const std::function<void()>& handler) {
 QFont WindowFont(const char* family, int pixels) {
   QFont font;
   QStringList families{QString::fromUtf8(family)};
-  // The dialogs' family is proportional: its own stand-ins come first, or the
-  // captions laid out for it would not fit.
-  if (families.front() == QString::fromUtf8("ＭＳ Ｐゴシック")) {
-    families << "MS PGothic"
-             << "IPAPGothic";
+  const bool dialog = std::string_view(family) == front::forms::kDialogFontFamily;
+  for (const char* each : front::forms::FontFamilies(dialog)) {
+    if (std::string_view(each) != family) families << QString::fromUtf8(each);
   }
-  families << "MS Gothic"
-           << "IPAGothic"
-           << "Noto Sans CJK JP";
   font.setFamilies(families);
   font.setPixelSize(pixels);
   return font;
 }
 
-QFont MainFont() { return WindowFont("ＭＳ ゴシック", 12); }
-QFont DialogFont() { return WindowFont("ＭＳ Ｐゴシック", 12); }
+QFont MainFont() { return WindowFont(front::forms::kMainFontFamily, front::forms::kFontPixels); }
+QFont DialogFont() {
+  return WindowFont(front::forms::kDialogFontFamily, front::forms::kFontPixels);
+}
 
 int LineHeight(const QFont& font, int documented) {
   return std::max(documented, QFontMetrics(font).height());

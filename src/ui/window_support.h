@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "front/forms.h"
+
 class QLabel;
 class QLocale;
 class QTranslator;
@@ -17,7 +19,7 @@ class QWidget;
 namespace pikorem::ui {
 
 // The application's title, also the caption of the error display.
-inline constexpr const char* kTitle = "ピコレム";
+inline constexpr const char* kTitle = front::forms::kTitle;
 
 // Core strings are in the system code page; the toolkit speaks Unicode.
 QString FromSystem(const std::string& text);

@@ -1,68 +1,113 @@
 #include "win32/UnitMain.h"
 
 #include <commdlg.h>
+#include <shlobj.h>
 #include <windowsx.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "engine/backup_engine.h"
+#include "front/auto_run.h"
+#include "front/forms.h"
+#include "front/history_list.h"
 #include "front/log_text.h"
 #include "front/second_panel.h"
 #include "front/window_geometry.h"
+#include "front/window_rules.h"
+#include "history/history_time.h"
 #include "params/params.h"
 #include "support/file_services.h"
+#include "win32/UnitHistory.h"
 #include "win32/resource.h"
+#include "win32/wide_text.h"
 
 namespace pikorem {
 
 using win32::Guard;
+using win32::Narrow;
 using win32::Text;
+using win32::Wide;
 
 namespace {
 
-constexpr int kOuterWidth = 598;
-constexpr int kOuterHeight = 513;
-constexpr int kToolbarHeight = 36;
-constexpr int kProgressHeight = 19;
-constexpr int kSplitterHeight = 4;
+using front::forms::kMain;
+constexpr int kToolbarHeight = kMain.toolbar_height;
+constexpr int kProgressHeight = kMain.progress_height;
+constexpr int kSplitterHeight = kMain.splitter_height;
+// How often the window takes what the run handed over while a loop of the
+// system (a menu, a drag, a message box) holds its thread.
+constexpr UINT_PTR kTickTimer = 1;
 // The least height either list keeps when the splitter moves.
 constexpr int kLeastListHeight = 24;
 
+// The file the log was saved to last in this program.
+std::string& LastSavedLog() {
+  static std::string last;
+  return last;
+}
+
+std::string DocumentsFolder() {
+  wchar_t path[MAX_PATH] = {};
+  if (SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK) {
+    return {};
+  }
+  return Narrow(path);
+}
+
 std::string DefaultSaveFilePicker(HWND owner) {
-  char file[MAX_PATH] = {};
-  const std::string& name = Text("ピコレム.txt");
-  snprintf(file, sizeof file, "%s", name.c_str());
-  // Pairs of a description and a pattern, each ending in a zero byte.
-  std::string filter = Text("テキスト ファイル (*.txt)");
-  filter.push_back('\0');
-  filter += "*.txt";
-  filter.push_back('\0');
-  filter += Text("すべてのファイル (*.*)");
-  filter.push_back('\0');
-  filter += "*.*";
-  filter.push_back('\0');
-  OPENFILENAMEA dialog{};
+  // Room for the longest path the system takes.
+  std::vector<wchar_t> file(32768, L'\0');
+  const std::wstring name = Wide(Text(front::forms::kSaveLogName));
+  name.copy(file.data(), name.size());
+  // Pairs of a description and a pattern, each ending in a zero.
+  std::wstring filter;
+  for (const front::forms::Filter& each : front::forms::SaveLogFilters()) {
+    const std::wstring pattern = each.pattern ? Wide(each.pattern) : L"*.*";
+    filter += Wide(Text(each.name)) + L" (" + pattern + L")";
+    filter.push_back(L'\0');
+    filter += pattern;
+    filter.push_back(L'\0');
+  }
+  const std::wstring title = Wide(Text(front::forms::kSaveLogTitle));
+  OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner;
   dialog.lpstrFilter = filter.c_str();
-  dialog.lpstrFile = file;
-  dialog.nMaxFile = sizeof file;
-  dialog.lpstrTitle = Text("ログを保存").c_str();
-  dialog.lpstrDefExt = "txt";
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = static_cast<DWORD>(file.size());
+  dialog.lpstrTitle = title.c_str();
+  const std::wstring folder = Wide(front::SaveLogFolder(LastSavedLog(), DocumentsFolder()));
+  if (!folder.empty()) dialog.lpstrInitialDir = folder.c_str();
+  const std::wstring extension = Wide(front::forms::kSaveLogExtension);
+  dialog.lpstrDefExt = extension.c_str();
   dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-  if (!GetSaveFileNameA(&dialog)) return {};
-  return file;
+  if (!GetSaveFileNameW(&dialog)) return {};
+  return Narrow(file.data());
 }
 
 }  // namespace
 
 TFormMain::SaveFilePickerFn TFormMain::SaveFilePicker = DefaultSaveFilePicker;
 
+namespace {
+
+bool DefaultBackupNowQuestion(HWND owner, const std::string& question) {
+  return MessageBoxW(owner, Wide(question).c_str(), Wide(Text(win32::kTitle)).c_str(),
+                     MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
+}  // namespace
+
+TFormMain::BackupNowQuestionFn TFormMain::BackupNowQuestion = DefaultBackupNowQuestion;
+
 TFormMain::TFormMain(FileServices& fs) : fs_(fs) {
-  CreateWindowOfClass("TFormMain", Text(win32::kTitle), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0,
-                      CW_USEDEFAULT, CW_USEDEFAULT, kOuterWidth, kOuterHeight, nullptr, nullptr);
-  SendMessageA(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(win32::MainFont()), FALSE);
+  CreateWindowOfClass("TFormMain", Text(front::forms::kTitle),
+                      WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, CW_USEDEFAULT, CW_USEDEFAULT,
+                      kMain.outer_width, kMain.outer_height, nullptr, nullptr);
+  SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(win32::MainFont()), FALSE);
   BuildLayout();
   BuildMenu();
   LARGE_INTEGER frequency{};
@@ -74,28 +119,41 @@ TFormMain::TFormMain(FileServices& fs) : fs_(fs) {
 TFormMain::~TFormMain() { FormDestroy(); }
 
 void TFormMain::BuildLayout() {
-  Panel1.Create(hwnd(), kPanel1, win32::Panel::Bevel::kRaised, RGB(255, 255, 255));
-  SpeedButton1.Create(Panel1.hwnd(), kSpeedButton1, IDI_START, Text("バックアップを開始する"), 0, 1,
-                      33, 33);
-  SpeedButton2.Create(Panel1.hwnd(), kSpeedButton2, IDI_PARAMS, Text("パラメータを設定する"), 36, 1,
-                      33, 33);
-  SpeedButton3.Create(Panel1.hwnd(), kSpeedButton3, IDI_STOP, Text("処理を中止する"), 72, 1, 33,
-                      33);
-  SpeedButton1.on_click = [this] { SpeedButton1Click(); };
-  SpeedButton2.on_click = [this] { SpeedButton2Click(); };
-  SpeedButton3.on_click = [this] { SpeedButton3Click(); };
+  Panel1.Create({.parent = hwnd(),
+                 .id = kPanel1,
+                 .bevel = win32::Panel::Bevel::kRaised,
+                 .colour = RGB(255, 255, 255)});
+  for (const front::forms::ToolButton& button : front::forms::Toolbar()) {
+    win32::FlatButton* made = ButtonOf(button.command);
+    if (!made) continue;
+    made->Create({.at = {Panel1.hwnd(), ButtonIdOf(button.command), button.place},
+                  .picture = PictureOf(button.command),
+                  .hint = Text(button.hint)});
+    const front::forms::Command command = button.command;
+    made->on_click = [this, command] { Perform(command); };
+  }
 
-  Panel2.Create(hwnd(), kPanel2, win32::Panel::Bevel::kRaised);
-  ProgBar.Create(Panel2.hwnd(), kProgBar, 0, 0, 10, 10);
+  Panel2.Create({.parent = hwnd(), .id = kPanel2, .bevel = win32::Panel::Bevel::kRaised});
+  // The bands are placed by Layout as the window is sized.
+  ProgBar.Create({.at = {Panel2.hwnd(), kProgBar, {0, 0, 10, 10}}});
 
-  Panel3.Create(hwnd(), kPanel3, win32::Panel::Bevel::kLowered);
-  DisplayLabel.Create(Panel3.hwnd(), kDisplayLabel, "DisplayLabel", 0, 0, 10, 12,
-                      win32::Label::Align::kCenter);
-  ListBox1.Create(Panel3.hwnd(), kListBox1, 0, 0, 10, 10, 12);
-  Splitter1.Create(Panel3.hwnd(), kSplitter1);
-  ListBox2.Create(Panel3.hwnd(), kListBox2, 0, 0, 10, 10, 12);
+  Panel3.Create({.parent = hwnd(), .id = kPanel3, .bevel = win32::Panel::Bevel::kLowered});
+  DisplayLabel.Create({.at = {Panel3.hwnd(), kDisplayLabel, {0, 0, 10, 12}},
+                       .text = "DisplayLabel",
+                       .align = win32::Label::Align::kCenter});
+  ListBox1.Create(
+      {.at = {Panel3.hwnd(), kListBox1, {0, 0, 10, 10}}, .item_height = kMain.row_height});
+  Splitter1.Create({.parent = Panel3.hwnd(), .id = kSplitter1});
+  ListBox2.Create(
+      {.at = {Panel3.hwnd(), kListBox2, {0, 0, 10, 10}}, .item_height = kMain.row_height});
   ListBox2.set_follows_end(true);
   ListBox2.on_save = [this] { SaveLogClick(); };
+  ListBox2.on_focus = [this] {
+    const int focused = ListBox2.FocusedRow();
+    if (control_) {
+      Binding().SelectLogRow(focused < 0 ? std::nullopt : std::optional<std::size_t>(focused));
+    }
+  };
   Splitter1.on_drag = [this](int top) {
     const RECT inner = Panel3.Inner();
     const int label = std::max(12, win32::LineHeight(win32::MainFont()));
@@ -105,7 +163,7 @@ void TFormMain::BuildLayout() {
     Layout();
   };
 
-  StatusBar1.Create(hwnd(), kStatusBar1, 19);
+  StatusBar1.Create({.parent = hwnd(), .id = kStatusBar1, .height = kMain.status_height});
   StatusBar1.SetPanels({-1});
   StatusBar1.on_click = [this](int panel) {
     if (panel == 1) FailuresClick();
@@ -114,19 +172,92 @@ void TFormMain::BuildLayout() {
 
 void TFormMain::BuildMenu() {
   MainMenu1 = CreateMenu();
-  auto popup = [this](const char* caption,
-                      std::initializer_list<std::pair<int, const char*>> entries) {
-    HMENU menu = CreatePopupMenu();
-    for (const auto& [id, entry] : entries) {
-      AppendMenuA(menu, MF_STRING, static_cast<UINT_PTR>(id), Text(entry).c_str());
+  std::vector<ACCEL> keys;
+  for (const front::forms::Menu& menu : front::forms::MainMenu()) {
+    HMENU popup = CreatePopupMenu();
+    for (const front::forms::Entry& entry : menu.entries) {
+      if (entry.separator()) {
+        AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+        continue;
+      }
+      const int id = IdOf(entry.command);
+      std::string caption = Text(entry.caption);
+      if (entry.key != front::forms::Key::kNone) {
+        caption += '\t';
+        caption += front::forms::KeyName(entry.key);
+      }
+      AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(id), Wide(caption).c_str());
+      if (entry.key == front::forms::Key::kF8) {
+        keys.push_back({FVIRTKEY, VK_F8, static_cast<WORD>(id)});
+      }
     }
-    AppendMenuA(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), Text(caption).c_str());
-  };
-  popup("ファイル(&F)", {{kExit1, "終了(&X)"}});
-  popup("実行(&R)", {{kR2, "バックアップ実行(&R)"}, {kN2, "実行を中止する(&E)"}});
-  popup("オプション(&O)", {{kN1, "パラメータの設定(&P)"}});
-  popup("ヘルプ(&H)", {{kA1, "バージョン(&A)"}});
+    AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(popup),
+                Wide(Text(menu.caption)).c_str());
+  }
   SetMenu(hwnd(), MainMenu1);
+  if (!keys.empty())
+    accelerators_ = CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
+}
+
+bool TFormMain::TranslateKey(MSG* msg) {
+  return accelerators_ && (msg->hwnd == hwnd() || IsChild(hwnd(), msg->hwnd)) &&
+         TranslateAcceleratorW(hwnd(), accelerators_, msg);
+}
+
+int TFormMain::IdOf(front::forms::Command command) {
+  using front::forms::Command;
+  switch (command) {
+    case Command::kExit:
+      return kExit1;
+    case Command::kStart:
+      return kR2;
+    case Command::kStop:
+      return kN2;
+    case Command::kNextFailure:
+      return kNextFailure;
+    case Command::kParameters:
+      return kN1;
+    case Command::kVersion:
+      return kA1;
+    case Command::kHistory:
+      return kHistory1;
+    case Command::kSchedule:
+      return kN3;
+    default:
+      return 0;
+  }
+}
+
+win32::FlatButton* TFormMain::ButtonOf(front::forms::Command command) {
+  return front::forms::ToolButtonOf(*this, command);
+}
+
+int TFormMain::ButtonIdOf(front::forms::Command command) {
+  switch (command) {
+    case front::forms::Command::kStart:
+      return kSpeedButton1;
+    case front::forms::Command::kParameters:
+      return kSpeedButton2;
+    default:
+      return kSpeedButton3;
+  }
+}
+
+int TFormMain::PictureOf(front::forms::Command command) {
+  switch (command) {
+    case front::forms::Command::kStart:
+      return IDI_START;
+    case front::forms::Command::kParameters:
+      return IDI_PARAMS;
+    default:
+      return IDI_STOP;
+  }
+}
+
+void TFormMain::N3Click() { ShowModal(forms_.schedule); }
+
+void TFormMain::Perform(front::forms::Command command) {
+  front::forms::PerformMainCommand(*this, command);
 }
 
 void TFormMain::Layout() {
@@ -166,13 +297,36 @@ void TFormMain::SetForms(const Forms& forms) {
 
 void TFormMain::FormCreate() {
   // The found list keeps its height; the result log takes what is left.
-  list1_height_ = 173;
+  list1_height_ = kMain.found_list_height;
   Layout();
 }
 
 void TFormMain::FormShow() {
   if (forms_.load_params) forms_.load_params();
   if (control_) control_->Shown();
+  ShowLastBackup();
+}
+
+void TFormMain::ShowLastBackup() {
+  if (!control_ || !forms_.params) return;
+  const front::StartNotice notice =
+      front::StartNoticeFor(fs_, forms_.params->settings_file(), NowSeconds());
+  if (!notice.status.empty()) {
+    Binding().ShowStatus(notice.status);
+    Binding().Flush();
+  }
+  if (notice.warning && !automatic_ && BackupNowQuestion &&
+      BackupNowQuestion(hwnd(), *notice.warning)) {
+    R2Click();
+  }
+}
+
+void TFormMain::History1Click() {
+  if (!control_ || !forms_.params || !control_->MayOpenDialog()) return;
+  if (!history_) {
+    history_ = std::make_unique<TFormHistory>(hwnd(), fs_, forms_.params->settings_file());
+  }
+  history_->ShowModal();
 }
 
 void TFormMain::FormDestroy() {
@@ -195,7 +349,7 @@ void TFormMain::Show() {
 
 void TFormMain::R2Click() {
   if (!control_) return;
-  if (!Engine().Running()) {
+  if (!control_->Running()) {
     // The pauses of this run are measured from its start.
     LARGE_INTEGER now{};
     QueryPerformanceCounter(&now);
@@ -208,16 +362,31 @@ void TFormMain::N2Click() {
   if (control_) control_->Stop();
 }
 
-void TFormMain::N1Click() { ShowModal(forms_.para); }
+void TFormMain::N1Click() {
+  if (control_ && forms_.para) control_->EditParameters([this] { forms_.para->ShowModal(); });
+}
 
 void TFormMain::A1Click() { ShowModal(forms_.version); }
 
-void TFormMain::Exit1Click() { SendMessageA(hwnd(), WM_CLOSE, 0, 0); }
+void TFormMain::Exit1Click() { SendMessageW(hwnd(), WM_CLOSE, 0, 0); }
 
 void TFormMain::SaveLogClick() {
   const std::string chosen = SaveFilePicker ? SaveFilePicker(hwnd()) : std::string();
   if (chosen.empty()) return;  // cancelled
   front::SaveLog(Binding().Log(), chosen, fs_);
+  LastSavedLog() = chosen;
+}
+
+void TFormMain::AutoRun() {
+  if (!control_) return;
+  control_->set_trigger(RunTrigger::kSchedule);
+  bool started = false;
+  Guard([&] { started = control_->Start(); });
+  if (front::CloseAfterAutoRun(*control_, started)) {
+    Exit1Click();
+    return;
+  }
+  if (started) FailuresClick();
 }
 
 void TFormMain::FailuresClick() {
@@ -241,7 +410,7 @@ bool TFormMain::RestoreGeometry() {
   RECT place{frame.left, frame.top, frame.left + frame.width, frame.top + frame.height};
   MONITORINFO screen{};
   screen.cbSize = sizeof screen;
-  GetMonitorInfoA(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &screen);
+  GetMonitorInfoW(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &screen);
   const RECT& work = screen.rcWork;
   const front::Rect fitted = front::FitToScreen(
       frame, {work.left, work.top, work.right - work.left, work.bottom - work.top});
@@ -268,7 +437,7 @@ void TFormMain::SaveGeometry() {
   front::WriteGeometryText(fs_, forms_.params->settings_file(), front::FormatGeometry(geometry));
 }
 
-void TFormMain::ShowModal(Form* dialog) {
+void TFormMain::ShowModal(win32::DialogForm* dialog) {
   // Not once the program is ending; the window shows where a run stands, as
   // the run waits behind the dialog.
   if (!dialog || !control_ || !control_->MayOpenDialog()) return;
@@ -276,24 +445,13 @@ void TFormMain::ShowModal(Form* dialog) {
 }
 
 void TFormMain::Command(int id) {
-  switch (id) {
-    case kExit1:
-      Exit1Click();
-      break;
-    case kR2:
-      R2Click();
-      break;
-    case kN2:
-      N2Click();
-      break;
-    case kN1:
-      N1Click();
-      break;
-    case kA1:
-      A1Click();
-      break;
-    default:
-      break;
+  for (const front::forms::Menu& menu : front::forms::MainMenu()) {
+    for (const front::forms::Entry& entry : menu.entries) {
+      if (!entry.separator() && IdOf(entry.command) == id) {
+        Perform(entry.command);
+        return;
+      }
+    }
   }
 }
 
@@ -330,6 +488,12 @@ LRESULT TFormMain::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       ShowWindow(hwnd(), SW_HIDE);
       DestroyWindow(hwnd());
       return 0;
+    case WM_TIMER:
+      if (wparam == kTickTimer) {
+        if (tick_) Guard([this] { tick_(); });
+        return 0;
+      }
+      break;
     case WM_DESTROY:
       if (quit_on_destroy_) PostQuitMessage(0);
       return 0;
@@ -342,7 +506,10 @@ LRESULT TFormMain::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 // ---------------------------------------------------------------------------
 // What the run control shows
 
-void TFormMain::ShowStatus(const std::string& text) { StatusBar1.SetPanelText(0, text); }
+void TFormMain::ShowStatus(const std::string& text) {
+  status_shown_ = text;
+  StatusBar1.SetPanelText(0, text);
+}
 
 void TFormMain::ShowSecondPanel(const front::SecondPanel& panel) {
   if (!panel.visible()) {
@@ -357,7 +524,7 @@ void TFormMain::ShowSecondPanel(const front::SecondPanel& panel) {
   }
   HICON icon =
       panel.warns
-          ? static_cast<HICON>(LoadImageA(nullptr, IDI_WARNING, IMAGE_ICON, 16, 16, LR_SHARED))
+          ? static_cast<HICON>(LoadImageW(nullptr, IDI_WARNING, IMAGE_ICON, 16, 16, LR_SHARED))
           : nullptr;
   StatusBar1.SetSecondPanel(panel.text, icon, tip);
 }
@@ -367,15 +534,9 @@ void TFormMain::ShowFoundRows(std::size_t rows) { ListBox1.Update(rows); }
 void TFormMain::ShowLogRows(std::size_t rows) { ListBox2.Update(rows); }
 
 void TFormMain::ShowProgress(int min, int max, int position) {
-  // An empty range would leave the bar full: a run with nothing to copy shows
-  // an empty bar instead.
-  if (max > min) {
-    ProgBar.SetRange(min, max);
-    ProgBar.SetPosition(position);
-  } else {
-    ProgBar.SetRange(min, min + 1);
-    ProgBar.SetPosition(min);
-  }
+  const front::BarRange bar = front::BarFor(min, max, position);
+  ProgBar.SetRange(bar.min, bar.max);
+  ProgBar.SetPosition(bar.position);
 }
 
 void TFormMain::ShowExtensions(const std::string& text) { DisplayLabel.SetText(text); }
@@ -393,24 +554,45 @@ void TFormMain::FocusFoundList() { ListBox1.Focus(); }
 void TFormMain::HandlePendingEvents() {
   LARGE_INTEGER now{};
   QueryPerformanceCounter(&now);
-  if (last_events_ != 0 && Engine().Running()) {
-    longest_pause_ms_ = std::max(longest_pause_ms_,
-                                 static_cast<double>(now.QuadPart - last_events_) / ticks_per_ms_);
+  if (last_events_ != 0 && control_ && control_->Running()) {
+    const double pause = static_cast<double>(now.QuadPart - last_events_) / ticks_per_ms_;
+    if (pause > longest_pause_ms_) {
+      longest_pause_ms_ = pause;
+      longest_pause_status_ = status_shown_;
+    }
   }
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       // For the loop that waits beyond the run.
       PostQuitMessage(static_cast<int>(msg.wParam));
       break;
     }
+    if (TranslateKey(&msg)) continue;
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
   }
   QueryPerformanceCounter(&now);
   last_events_ = now.QuadPart;
 }
 
-void TFormMain::CloseAfterRun() { PostMessageA(hwnd(), WM_CLOSE, 0, 0); }
+void TFormMain::CloseAfterRun() { PostMessageW(hwnd(), WM_CLOSE, 0, 0); }
+
+void TFormMain::StartTicks(std::chrono::milliseconds interval, std::function<void()> tick) {
+  // A timer's messages are handled in every loop of the system: a menu's, a
+  // drag's, a message box's.
+  tick_ = std::move(tick);
+  SetTimer(hwnd(), kTickTimer, static_cast<UINT>(interval.count()), nullptr);
+}
+
+void TFormMain::StopTicks() {
+  KillTimer(hwnd(), kTickTimer);
+  tick_ = nullptr;
+}
+
+bool TFormMain::ConfirmShortSpace(const std::string& question) {
+  return MessageBoxW(hwnd(), Wide(question).c_str(), Wide(Text(front::forms::kTitle)).c_str(),
+                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
 
 }  // namespace pikorem

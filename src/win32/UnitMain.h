@@ -5,13 +5,16 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 
 // First: it keeps the macros of <windows.h> away from the file services.
 #include "win32/controls.h"
+#include "win32/dialog_window.h"
 
+#include "front/forms.h"
 #include "front/run_control.h"
 #include "front/run_view.h"
 
@@ -20,6 +23,7 @@ namespace pikorem {
 class BackupEngine;
 class FileServices;
 class ParamModel;
+class TFormHistory;
 
 // The window draws what the front-end layer's run control tells it
 // (front::RunView) and forwards its commands to it.
@@ -45,12 +49,19 @@ class TFormMain : public win32::Form, private front::RunView {
     kN2 = 203,
     kN1 = 204,
     kA1 = 205,
+    kNextFailure = 206,
+    kHistory1 = 207,
+    kN3 = 208,  // オプション > スケジュールの設定(&S)...
   };
 
-  // Asks where to save the result log: a path in the system's code page, or an
-  // empty text when the user cancels. Tests replace it.
+  // Asks where to save the result log: a path as the core keeps it, or an empty
+  // text when the user cancels. Tests replace it.
   using SaveFilePickerFn = std::function<std::string(HWND owner)>;
   static SaveFilePickerFn SaveFilePicker;
+  // Asks at start whether to back up now, the last successful backup being
+  // old (the question, as the core keeps it): true for yes. Tests replace it.
+  using BackupNowQuestionFn = std::function<bool(HWND owner, const std::string& question)>;
+  static BackupNowQuestionFn BackupNowQuestion;
 
   explicit TFormMain(FileServices& fs);
   ~TFormMain() override;
@@ -61,8 +72,9 @@ class TFormMain : public win32::Form, private front::RunView {
   struct Forms {
     ParamModel* params = nullptr;
     std::function<void()> load_params;
-    Form* para = nullptr;
-    Form* version = nullptr;
+    win32::DialogForm* para = nullptr;
+    win32::DialogForm* version = nullptr;
+    win32::DialogForm* schedule = nullptr;
   };
   void SetForms(const Forms& forms);
 
@@ -86,8 +98,24 @@ class TFormMain : public win32::Form, private front::RunView {
   void SpeedButton3Click() { N2Click(); }
   // The result log's "ログを保存…": every line into a text file.
   void SaveLogClick();
-  // The second status panel: the result log's next failed line.
+  // The second status panel, and F8: the result log's next failed line.
   void FailuresClick();
+  // /auto: a run of the saved settings, recorded as the schedule's; the
+  // window closes after it when nothing failed, else it stays on the failure.
+  void AutoRun();
+  // Started by the schedule (/auto), before it is shown: no question at start
+  // about an old last backup, the run is coming.
+  void set_automatic() { automatic_ = true; }
+  // The window's keys (F8): true when `msg` was one and was handled. Every
+  // loop that takes the main window's messages calls it first.
+  bool TranslateKey(MSG* msg);
+  // ファイル > 実行履歴: the 履歴 window.
+  void History1Click();
+  // オプション > スケジュールの設定: the schedule dialog.
+  void N3Click();
+  // At start: when the last backup ran, and the question when it is old.
+  void ShowLastBackup();
+  TFormHistory* FormHistory() const { return history_.get(); }
 
   front::RunControl& Control() { return *control_; }
   front::RunBinding& Binding() { return control_->Binding(); }
@@ -97,6 +125,8 @@ class TFormMain : public win32::Form, private front::RunView {
   // The longest time between two rounds of message handling during the runs
   // so far, in milliseconds (the benchmark's figure of responsiveness).
   double LongestPause() const { return longest_pause_ms_; }
+  // Where the run stood when that pause ended: the status shown then.
+  const std::string& LongestPauseStatus() const { return longest_pause_status_; }
 
   // Controls, named as they are documented.
   win32::Panel Panel1;
@@ -121,11 +151,17 @@ class TFormMain : public win32::Form, private front::RunView {
   void BuildMenu();
   void Layout();
   // Shows a dialog modally, unless the program is ending: then it closes at once.
-  void ShowModal(Form* dialog);
+  void ShowModal(win32::DialogForm* dialog);
   // The window's place and size from the settings file; false when none is kept.
   bool RestoreGeometry();
   void SaveGeometry();
   void Command(int id);
+  // What a menu entry or a toolbar button of the forms' description does here.
+  void Perform(front::forms::Command command);
+  static int IdOf(front::forms::Command command);
+  static int ButtonIdOf(front::forms::Command command);
+  static int PictureOf(front::forms::Command command);
+  win32::FlatButton* ButtonOf(front::forms::Command command);
 
   // front::RunView
   void ShowStatus(const std::string& text) override;
@@ -139,6 +175,9 @@ class TFormMain : public win32::Form, private front::RunView {
   void FocusFoundList() override;
   void HandlePendingEvents() override;
   void CloseAfterRun() override;
+  void StartTicks(std::chrono::milliseconds interval, std::function<void()> tick) override;
+  void StopTicks() override;
+  bool ConfirmShortSpace(const std::string& question) override;
 
   FileServices& fs_;
   Forms forms_;
@@ -147,8 +186,14 @@ class TFormMain : public win32::Form, private front::RunView {
   double ticks_per_ms_ = 1;
   long long last_events_ = 0;  // when messages were last handled (ticks)
   double longest_pause_ms_ = 0;
+  std::string longest_pause_status_;
+  std::string status_shown_;
   bool quit_on_destroy_ = false;
+  bool automatic_ = false;
+  HACCEL accelerators_ = nullptr;
+  std::function<void()> tick_;
   int list1_height_ = 173;  // ListBox1's height, which the splitter changes
+  std::unique_ptr<TFormHistory> history_;
 };
 
 }  // namespace pikorem

@@ -10,6 +10,7 @@
 #include "support/text.h"
 #include "win32/UnitSource.h"
 #include "win32/resource.h"
+#include "win32/wide_text.h"
 
 namespace pikorem {
 
@@ -21,21 +22,32 @@ namespace {
 constexpr UINT kPickerFlags = BIF_RETURNONLYFSDIRS | BIF_BROWSEINCLUDEFILES;
 static_assert(kPickerFlags == 0x4001);
 
-std::string ShellFolderPicker(const BROWSEINFOA& request) {
-  BROWSEINFOA info = request;
+// The longest path the system takes, and its ending zero.
+constexpr DWORD kLongestPath = 32768;
+
+std::string ShellFolderPicker(const BROWSEINFOW& request) {
+  BROWSEINFOW info = request;
   // The shell's picker wants COM on this thread; it may be there already.
   const HRESULT com = CoInitialize(nullptr);
   std::string path;
-  if (PIDLIST_ABSOLUTE picked = SHBrowseForFolderA(&info)) {
-    if (SHGetPathFromIDListA(picked, info.pszDisplayName)) path = info.pszDisplayName;
+  if (PIDLIST_ABSOLUTE picked = SHBrowseForFolderW(&info)) {
+    // The long-path form: a folder deeper than MAX_PATH is given whole.
+    std::vector<wchar_t> found(kLongestPath, L'\0');
+    if (SHGetPathFromIDListEx(picked, found.data(), kLongestPath, GPFIDL_DEFAULT)) {
+      path = win32::Narrow(found.data());
+    }
     CoTaskMemFree(picked);
   }
   if (SUCCEEDED(com)) CoUninitialize();
   return path;
 }
 
+const front::forms::Dialog& ParaForm() { return front::forms::ParametersDialog(); }
+const Place& PlaceOf(const char* name) { return ParaForm()[name].place; }
+const std::string& TextOf(const char* name) { return win32::Text(ParaForm()[name].text); }
+
 void CreateEdit(win32::Edit& edit, HWND parent, int id, const Place& place) {
-  edit.Create(parent, id, "", place.left, place.top, place.width, place.height);
+  edit.Create({.at = {parent, id, place}});
 }
 
 }  // namespace
@@ -58,8 +70,8 @@ TFormPara::TFormPara(FileServices& fs, HWND owner)
   set_anchor(owner);
   // A sizeable frame whose only title-bar button is the close box; the
   // controls keep their places when it is resized.
-  CreateFrame(owner, "パラメータの設定", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
-              WS_EX_DLGMODALFRAME, 804, 489, false);
+  CreateFrame(owner, ParaForm().caption, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+              WS_EX_DLGMODALFRAME, ParaForm().width, ParaForm().height, ParaForm().client_size);
   // Made in the tab order: the group boxes, then the two buttons.
   BuildFileGroup();
   BuildFolderGroup();
@@ -70,20 +82,25 @@ TFormPara::TFormPara(FileServices& fs, HWND owner)
 }
 
 void TFormPara::BuildFileGroup() {
-  GroupBox1.Create(hwnd(), kGroupBox1, Text("バックアップするファイルの指定"), 12, 16, 259, 433);
+  GroupBox1.Create({.at = {hwnd(), kGroupBox1, PlaceOf("GroupBox1")}, .text = TextOf("GroupBox1")});
   for (int i = 0; i < kCategoryCount; ++i) {
     const Category& c = kCategories[i];
     const Place& box = c.check_place;
     win32::CheckBox& check = CheckBoxOf(i);
-    check.Create(GroupBox1.hwnd(), kCheckBox + i, Text(c.caption), box.left, box.top, box.width,
-                 box.height);
+    check.Create({.at = {GroupBox1.hwnd(), kCheckBox + i, box}, .text = Text(c.caption)});
     check.on_click = [this, i] {
       if (!refreshing_) editor_.SetEnabled(i, CheckBoxOf(i).Checked());
     };
     if (i == kCategoryCount - 1) {
-      Label1.Create(GroupBox1.hwnd(), kLabel1, Text("他ファイルの拡張子の設定"), 14, 366);
-      Label2.Create(GroupBox1.hwnd(), kLabel2,
-                    Text("（拡張子はカンマで区切って複数指定できます。）"), 6, 382);
+      const auto label = [this](win32::TextLabel& made, int id, const char* name) {
+        made.Create({.parent = GroupBox1.hwnd(),
+                     .id = id,
+                     .text = TextOf(name),
+                     .left = PlaceOf(name).left,
+                     .top = PlaceOf(name).top});
+      };
+      label(Label1, kLabel1, "Label1");
+      label(Label2, kLabel2, "Label2");
     }
     win32::Edit& edit = ExtEditOf(i);
     CreateEdit(edit, GroupBox1.hwnd(), kExtEdit + i, c.ext_place);
@@ -94,15 +111,18 @@ void TFormPara::BuildFileGroup() {
 }
 
 void TFormPara::BuildFolderGroup() {
-  GroupBox3.Create(hwnd(), kGroupBox3, Text("バックアップ先のフォルダ名"), 276, 14, 233, 245);
+  GroupBox3.Create({.at = {hwnd(), kGroupBox3, PlaceOf("GroupBox3")}, .text = TextOf("GroupBox3")});
   for (int i = 0; i < kCategoryCount; ++i) {
     const Category& c = kCategories[i];
     // The key, ending near x 64, level with its edit.
     win32::Label& label = FolderLabelOf(i);
-    label.Create(GroupBox3.hwnd(), kFolderLabel + i, c.key, 2, c.folder_place.top, 62,
-                 c.folder_place.height, win32::Label::Align::kRight);
-    SetWindowLongPtrA(label.hwnd(), GWL_STYLE,
-                      GetWindowLongPtrA(label.hwnd(), GWL_STYLE) | SS_CENTERIMAGE);
+    label.Create({.at = {GroupBox3.hwnd(),
+                         kFolderLabel + i,
+                         {2, c.folder_place.top, 62, c.folder_place.height}},
+                  .text = c.key,
+                  .align = win32::Label::Align::kRight});
+    SetWindowLongPtrW(label.hwnd(), GWL_STYLE,
+                      GetWindowLongPtrW(label.hwnd(), GWL_STYLE) | SS_CENTERIMAGE);
     win32::Edit& edit = FolderNameOf(i);
     CreateEdit(edit, GroupBox3.hwnd(), kFolderName + i, c.folder_place);
     edit.on_change = [this, i] {
@@ -112,49 +132,61 @@ void TFormPara::BuildFolderGroup() {
 }
 
 void TFormPara::BuildSourceGroup() {
-  GroupBox4.Create(hwnd(), kGroupBox4, Text(kSourceDirSetting.caption), 516, 16, 259, 83);
+  GroupBox4.Create(
+      {.at = {hwnd(), kGroupBox4, PlaceOf("GroupBox4")}, .text = Text(kSourceDirSetting.caption)});
   CreateEdit(SourceDir, GroupBox4.hwnd(), kSourceDir, kSourceDirSetting.place);
   SourceDir.on_change = [this] {
     if (!refreshing_) editor_.SetSourceDir(SourceDir.GetText());
   };
-  DirBtn.Create(GroupBox4.hwnd(), kDirBtn, Text("参照"), 8, 46, 75, 25, IDI_FOLDER);
+  DirBtn.Create({.at = {GroupBox4.hwnd(), kDirBtn, PlaceOf("DirBtn")},
+                 .text = TextOf("DirBtn"),
+                 .picture = IDI_FOLDER});
   DirBtn.on_click = [this] { DirBtnClick(); };
-  ConfBtn.Create(GroupBox4.hwnd(), kConfBtn, Text("確認"), 90, 46, 75, 25, IDI_LIST);
+  ConfBtn.Create({.at = {GroupBox4.hwnd(), kConfBtn, PlaceOf("ConfBtn")},
+                  .text = TextOf("ConfBtn"),
+                  .picture = IDI_LIST});
   ConfBtn.on_click = [this] { ConfBtnClick(); };
 }
 
 void TFormPara::BuildDestGroup() {
-  GroupBox2.Create(hwnd(), kGroupBox2, Text(kDestDirSetting.caption), 516, 106, 259, 289);
+  GroupBox2.Create(
+      {.at = {hwnd(), kGroupBox2, PlaceOf("GroupBox2")}, .text = Text(kDestDirSetting.caption)});
   // Tab order: the radio group, the directory list, the drive selector (the
   // reverse of their order on screen).
   const Place& same = kDestSameSetting.place;
-  SameFile.Create(GroupBox2.hwnd(), kSameFile, Text(kDestSameSetting.caption), same.left, same.top,
-                  same.width, same.height);
+  SameFile.Create(
+      {.at = {GroupBox2.hwnd(), kSameFile, same}, .text = Text(kDestSameSetting.caption)});
   // The items share the room below the group's caption evenly, as a radio
   // group lays them out.
   const int caption = win32::LineHeight(win32::DialogFont()) + 1;
   const int step = (same.height - caption - 5) / 4;
   for (int i = 0; i < 4; ++i) {
     win32::RadioButton& item = SameFileItems[static_cast<std::size_t>(i)];
-    item.Create(SameFile.hwnd(), kSameFileItem + i, Text(kPolicies[i].caption), 8,
-                caption + i * step, same.width - 12, std::min(17, step), i == 0);
+    item.Create({.at = {SameFile.hwnd(),
+                        kSameFileItem + i,
+                        {8, caption + i * step, same.width - 12, std::min(17, step)}},
+                 .text = Text(kPolicies[i].caption),
+                 .first = i == 0});
     item.on_click = [this, i, &item] {
       if (!refreshing_ && item.Checked()) editor_.SetPolicy(i);
     };
   }
   const Place& list = kDestDirSetting.place;
-  TipDirectoryBox.Create(GroupBox2.hwnd(), kTipDirectoryBox, list.left, list.top, list.width,
-                         list.height, 16);
+  TipDirectoryBox.Create({.at = {GroupBox2.hwnd(), kTipDirectoryBox, list}, .item_height = 16});
   TipDirectoryBox.on_open = [this](const std::string& path) { OpenDestination(path); };
-  TipDriveBox.Create(GroupBox2.hwnd(), kTipDriveBox, 10, 18, 241, 18);
+  TipDriveBox.Create({.at = {GroupBox2.hwnd(), kTipDriveBox, PlaceOf("TipDriveBox")}});
   TipDriveBox.on_drive_chosen = [this](const std::string& drive) { ChooseDrive(drive); };
 }
 
 void TFormPara::BuildButtons() {
   // Neither is a default button: Enter presses one only while it has the focus.
-  SaveBtn.Create(hwnd(), kSaveBtn, Text("登録(&E)"), 516, 418, 75, 27, IDI_SAVE);
+  SaveBtn.Create({.at = {hwnd(), kSaveBtn, PlaceOf("SaveBtn")},
+                  .text = TextOf("SaveBtn"),
+                  .picture = IDI_SAVE});
   SaveBtn.on_click = [this] { SaveBtnClick(); };
-  CloseBtn.Create(hwnd(), kCloseBtn, Text("閉じる(&C)"), 604, 418, 75, 27, IDI_CLOSE);
+  CloseBtn.Create({.at = {hwnd(), kCloseBtn, PlaceOf("CloseBtn")},
+                   .text = TextOf("CloseBtn"),
+                   .picture = IDI_CLOSE});
   CloseBtn.on_click = [this] { Close(kResultNone); };
 }
 
@@ -173,7 +205,7 @@ void TFormPara::RefreshControls() {
     // Checking moves the group's tab stop to the checked item; with none
     // checked the first one keeps it.
     HWND first = SameFileItems[0].hwnd();
-    SetWindowLongPtrA(first, GWL_STYLE, GetWindowLongPtrA(first, GWL_STYLE) | WS_TABSTOP);
+    SetWindowLongPtrW(first, GWL_STYLE, GetWindowLongPtrW(first, GWL_STYLE) | WS_TABSTOP);
   }
   refreshing_ = false;
   RefreshDestination();
@@ -226,12 +258,14 @@ void TFormPara::LoadParams() {
 void TFormPara::SaveBtnClick() { editor_.Save(); }
 
 void TFormPara::DirBtnClick() {
-  std::vector<char> buffer(65535, '\0');
-  BROWSEINFOA request{};
+  // The picker's display name (the path comes through a buffer of its own).
+  std::vector<wchar_t> buffer(kLongestPath, L'\0');
+  const std::wstring title = win32::Wide(Text(front_texts::kPickFolderTitle));
+  BROWSEINFOW request{};
   request.hwndOwner = hwnd();
   request.pidlRoot = nullptr;  // the desktop
   request.pszDisplayName = buffer.data();
-  request.lpszTitle = Text(front_texts::kPickFolderTitle).c_str();
+  request.lpszTitle = title.c_str();
   request.ulFlags = kPickerFlags;
   const std::string path = FolderPicker ? FolderPicker(request) : std::string();
   if (path.empty()) return;  // cancelled, or nothing with a path

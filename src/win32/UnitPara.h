@@ -27,7 +27,7 @@ class TFormPara : public win32::DialogForm {
   // The shell's folder picker, given the request as the dialog makes it:
   // returns the picked folder's path, or an empty text when the user cancels or
   // the item has no file-system path. Tests replace it.
-  using FolderPickerFn = std::function<std::string(const BROWSEINFOA& request)>;
+  using FolderPickerFn = std::function<std::string(const BROWSEINFOW& request)>;
   static FolderPickerFn FolderPicker;
 
   // Control identifiers; a category row's controls add its slot (0..8) to a base.

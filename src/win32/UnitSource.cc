@@ -6,19 +6,24 @@
 
 #include "front/param_editor.h"
 #include "win32/resource.h"
+#include "win32/wide_text.h"
 
 namespace pikorem {
 
 TFormSource::TFormSource(HWND owner) : win32::DialogForm(Placement::kOverAnchor) {
   set_anchor(owner);
-  CreateFrame(owner, "検索元フォルダの一覧", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
-              WS_EX_DLGMODALFRAME, 542, 462, false);
+  const front::forms::Dialog& form = front::forms::SourceListDialog();
+  CreateFrame(owner, form.caption, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+              WS_EX_DLGMODALFRAME, form.width, form.height, form.client_size);
   // The OK button comes first in the tab order; it is the default button.
-  BitBtn1.Create(hwnd(), kBitBtn1, "OK", 24, 400, 75, 25, IDI_OK, true);
+  BitBtn1.Create({.at = {hwnd(), kBitBtn1, form["BitBtn1"].place},
+                  .text = win32::Text(form["BitBtn1"].text),
+                  .picture = IDI_OK,
+                  .default_button = true});
   BitBtn1.on_click = [this] { BitBtn1Click(); };
-  ListBox1.Create(hwnd(), kListBox1, 22, 16, 491, 373, WS_HSCROLL);
+  ListBox1.Create({.at = {hwnd(), kListBox1, form["ListBox1"].place}, .extra_style = WS_HSCROLL});
   // Rows 12 pixels high, or as tall as the font where that is taller.
-  SendMessageA(ListBox1.hwnd(), LB_SETITEMHEIGHT, 0,
+  SendMessageW(ListBox1.hwnd(), LB_SETITEMHEIGHT, 0,
                std::max(12, win32::LineHeight(win32::DialogFont())));
 }
 
@@ -34,12 +39,13 @@ void TFormSource::FormShow() {
   for (const std::string& folder : folders) {
     ListBox1.Add(folder);
     SIZE size{};
-    GetTextExtentPoint32A(dc, folder.data(), static_cast<int>(folder.size()), &size);
+    const std::wstring shown = win32::Wide(folder);
+    GetTextExtentPoint32W(dc, shown.data(), static_cast<int>(shown.size()), &size);
     widest = std::max(widest, size.cx);
   }
   SelectObject(dc, old);
   ReleaseDC(ListBox1.hwnd(), dc);
-  SendMessageA(ListBox1.hwnd(), LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 8), 0);
+  SendMessageW(ListBox1.hwnd(), LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 8), 0);
 }
 
 void TFormSource::BitBtn1Click() { Close(kResultOk); }

@@ -21,33 +21,53 @@ void EndLabelBy(win32::Label& label, int right, int leftmost) {
 }
 
 HWND NewStatic(HWND parent, int id, DWORD style, int x, int y, int width, int height) {
-  return CreateWindowExA(0, WC_STATICA, "", WS_CHILD | WS_VISIBLE | style, x, y, width, height,
+  return CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE | style, x, y, width, height,
                          parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                         GetModuleHandleA(nullptr), nullptr);
+                         GetModuleHandleW(nullptr), nullptr);
 }
 
 }  // namespace
 
 TFormVersion::TFormVersion(HWND owner) : win32::DialogForm(Placement::kOnScreen) {
   set_anchor(owner);
-  // A fixed dialog frame around a client area of 176 x 209.
-  CreateFrame(owner, "バージョン情報", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, 176,
-              209, true);
-  OKBtn.Create(hwnd(), kOKBtn, "OK", 50, 176, 75, 25, 0, true);
+  // A fixed dialog frame around its client area.
+  const front::forms::Dialog& form = front::forms::VersionDialog();
+  CreateFrame(owner, form.caption, WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME,
+              form.width, form.height, form.client_size);
+  OKBtn.Create({.at = {hwnd(), kOKBtn, form["OKBtn"].place},
+                .text = Text(form["OKBtn"].text),
+                .default_button = true});
   OKBtn.on_click = [this] { Close(kResultOk); };
-  Label2.Create(hwnd(), kLabel2, Text("ピコレム"), 16, 18, win32::DialogFontOfHeight(16));
-  Image1 = NewStatic(hwnd(), kImage1, SS_ICON | SS_REALSIZECONTROL, 110, 16, 32, 32);
+  const front::forms::Item& title = form["Label2"];
+  Label2.Create({.parent = hwnd(),
+                 .id = kLabel2,
+                 .text = Text(title.text),
+                 .left = title.place.left,
+                 .top = title.place.top,
+                 .font = win32::DialogFontOfHeight(front::forms::kVersionTitlePixels)});
+  const front::forms::Place image = form["Image1"].place;
+  Image1 = NewStatic(hwnd(), kImage1, SS_ICON | SS_REALSIZECONTROL, image.left, image.top,
+                     image.width, image.height);
   HICON icon = win32::Picture(IDI_PIKOREM, 32);
   if (!icon) icon = LoadIcon(nullptr, IDI_APPLICATION);
-  SendMessageA(Image1, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
-  SetWindowPos(Image1, nullptr, 110, 16, 32, 32, SWP_NOZORDER);
-  Label7.Create(hwnd(), kLabel7, Text("ファイル検索＆"), 16, 44);
-  Label8.Create(hwnd(), kLabel8, Text("コピーツール"), 86, 56);
-  Label1.Create(hwnd(), kLabel1, "Backup Tool", 16, 78);
-  Label6.Create(hwnd(), kLabel6, "Personal", 48, 94);
-  Label4.Create(hwnd(), kLabel4, "version " PIKOREM_VERSION, 96, 94);
-  Label3.Create(hwnd(), kLabel3, Text("2026年12月 初版"), 16, 112);
-  Label5.Create(hwnd(), kLabel5, "Pikorem Project", 80, 128);
+  SendMessageW(Image1, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+  SetWindowPos(Image1, nullptr, image.left, image.top, image.width, image.height, SWP_NOZORDER);
+  const auto label = [this, &form](win32::TextLabel& made, int id, const char* name,
+                                   const char* more = "") {
+    const front::forms::Item& item = form[name];
+    made.Create({.parent = hwnd(),
+                 .id = id,
+                 .text = Text(item.text) + more,
+                 .left = item.place.left,
+                 .top = item.place.top});
+  };
+  label(Label7, kLabel7, "Label7");
+  label(Label8, kLabel8, "Label8");
+  label(Label1, kLabel1, "Label1");
+  label(Label6, kLabel6, "Label6");
+  label(Label4, kLabel4, "Label4", PIKOREM_VERSION);
+  label(Label3, kLabel3, "Label3");
+  label(Label5, kLabel5, "Label5");
   // Made last, so that it lies below the labels it frames.
   Bevel1 = NewStatic(hwnd(), kBevel1, SS_ETCHEDFRAME, 8, 8, 159, 163);
   // Where the font is wider than the documented one, "Personal" ends before

@@ -6,8 +6,11 @@
 #include <map>
 #include <utility>
 
+#include "front/forms.h"
 #include "front/log_text.h"
+#include "front/window_rules.h"
 #include "support/system_text.h"
+#include "win32/wide_text.h"
 
 namespace pikorem::win32 {
 
@@ -15,9 +18,9 @@ namespace {
 
 // The message a parent sends a control of ours to draw itself (WM_DRAWITEM
 // reflected), and the property that leads from a control window to its wrapper.
-constexpr char kWrapperProperty[] = "PikoremControl";
+constexpr wchar_t kWrapperProperty[] = L"PikoremControl";
 
-std::wstring Wide(const char* utf8) {
+std::wstring FromUtf8(const char* utf8) {
   const int size = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(std::max(size, 1)), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), size);
@@ -43,14 +46,12 @@ bool HasFamily(const std::wstring& family) {
 
 // The first family of `families` the system has (the last one otherwise: the
 // font mapper then picks what it can).
-HFONT MakeFont(std::initializer_list<const char*> families, int pixels) {
+HFONT MakeFont(const std::vector<const char*>& families, int pixels) {
   std::wstring chosen;
   for (const char* family : families) {
-    chosen = Wide(family);
+    chosen = FromUtf8(family);
     if (HasFamily(chosen)) break;
   }
-  // The face name is not a text of the system's code page (a Western system
-  // cannot write "ＭＳ ゴシック"): it goes to the font mapper in UTF-16.
   return CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                      FIXED_PITCH | FF_MODERN, chosen.c_str());
@@ -58,7 +59,8 @@ HFONT MakeFont(std::initializer_list<const char*> families, int pixels) {
 
 void DefaultErrorDisplay(const std::string& text) {
   // Task-modal: every window of the program is disabled until it is dismissed.
-  MessageBoxA(nullptr, text.c_str(), Text(kTitle).c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  MessageBoxW(nullptr, Wide(text).c_str(), Wide(Text(kTitle)).c_str(),
+              MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
 bool ControlHeld() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
@@ -70,23 +72,20 @@ bool ControlHeld() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 const std::string& Text(const char* utf8) { return SystemText(utf8); }
 
 HFONT MainFont() {
-  static const HFONT font =
-      MakeFont({"ＭＳ ゴシック", "MS Gothic", "IPAGothic", "IPAゴシック", "Noto Sans CJK JP"}, 12);
+  static const HFONT font = MakeFont(front::forms::FontFamilies(false), front::forms::kFontPixels);
   return font;
 }
 
 HFONT DialogFont() {
-  static const HFONT font = MakeFont({"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic",
-                                      "IPA Pゴシック", "IPAGothic", "Noto Sans CJK JP"},
-                                     12);
+  static const HFONT font = MakeFont(front::forms::FontFamilies(true), front::forms::kFontPixels);
   return font;
 }
 
 int LineHeight(HFONT font) {
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, font);
-  TEXTMETRICA metrics{};
-  GetTextMetricsA(dc, &metrics);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
   return metrics.tmHeight;
@@ -96,7 +95,7 @@ HICON Picture(int id, int size) {
   static std::map<std::pair<int, int>, HICON> loaded;
   auto [at, added] = loaded.try_emplace({id, size}, nullptr);
   if (added) {
-    at->second = static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id),
+    at->second = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id),
                                                IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
   }
   return at->second;
@@ -104,10 +103,7 @@ HICON Picture(int id, int size) {
 
 // ---------------------------------------------------------------------------
 
-std::string ErrorText(const std::string& message) {
-  if (message.empty() || static_cast<unsigned char>(message.back()) <= '.') return message;
-  return message + '.';
-}
+std::string ErrorText(const std::string& message) { return front::WithFinalStop(message); }
 
 ErrorDisplay& ErrorDisplayHook() {
   static ErrorDisplay hook = DefaultErrorDisplay;
@@ -132,7 +128,7 @@ void Guard(const std::function<void()>& handler) {
 
 Window::~Window() {
   if (hwnd_) {
-    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     DestroyWindow(hwnd_);
   }
 }
@@ -140,23 +136,24 @@ Window::~Window() {
 void Window::CreateWindowOfClass(const char* class_name, const std::string& text, DWORD style,
                                  DWORD ex_style, int x, int y, int width, int height, HWND parent,
                                  HMENU menu_or_id, HBRUSH background) {
-  const HINSTANCE instance = GetModuleHandleA(nullptr);
-  WNDCLASSEXA known{};
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW known{};
   known.cbSize = sizeof(known);
-  if (!GetClassInfoExA(instance, class_name, &known)) {
-    WNDCLASSEXA wc{};
+  const std::wstring name = Wide(class_name);
+  if (!GetClassInfoExW(instance, name.c_str(), &known)) {
+    WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = Procedure;
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = background ? background : GetSysColorBrush(COLOR_BTNFACE);
-    wc.lpszClassName = class_name;
+    wc.lpszClassName = name.c_str();
     wc.hIcon = Picture(1, GetSystemMetrics(SM_CXICON));
     wc.hIconSm = Picture(1, GetSystemMetrics(SM_CXSMICON));
-    RegisterClassExA(&wc);
+    RegisterClassExW(&wc);
   }
-  CreateWindowExA(ex_style, class_name, text.c_str(), style, x, y, width, height, parent,
+  CreateWindowExW(ex_style, name.c_str(), Wide(text).c_str(), style, x, y, width, height, parent,
                   menu_or_id, instance, this);
 }
 
@@ -167,17 +164,17 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     return 0;
   }
   if (message == WM_GETFONT) return reinterpret_cast<LRESULT>(font_);
-  return DefWindowProcA(hwnd_, message, wparam, lparam);
+  return DefWindowProcW(hwnd_, message, wparam, lparam);
 }
 
 LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  Window* self = reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  Window* self = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (message == WM_NCCREATE) {
-    self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lparam)->lpCreateParams);
+    self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
     self->hwnd_ = hwnd;
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
-  if (!self) return DefWindowProcA(hwnd, message, wparam, lparam);
+  if (!self) return DefWindowProcW(hwnd, message, wparam, lparam);
 
   // A control's own notifications go to its wrapper first.
   HWND from = nullptr;
@@ -194,7 +191,7 @@ LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARA
 
   const LRESULT result = self->HandleMessage(message, wparam, lparam);
   if (message == WM_NCDESTROY) {
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     self->hwnd_ = nullptr;
     self->Destroyed();
   }
@@ -204,50 +201,12 @@ LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARA
 // ---------------------------------------------------------------------------
 // Form
 
-int Form::ShowModal() {
-  HWND owner_window = owner();
-  const bool owner_enabled = owner_window && IsWindowEnabled(owner_window);
-  if (owner_window) EnableWindow(owner_window, FALSE);
-  modal_ = true;
-  end_modal_ = false;
-  modal_result_ = 0;
-  ShowWindow(hwnd(), SW_SHOW);
-  SetForegroundWindow(hwnd());
-  MSG msg;
-  bool quit = false;
-  while (!end_modal_ && hwnd() && IsWindowVisible(hwnd())) {
-    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-    if (got <= 0) {
-      quit = true;
-      break;
-    }
-    if (!IsDialogMessageA(hwnd(), &msg)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-  }
-  modal_ = false;
-  if (owner_window && owner_enabled) EnableWindow(owner_window, TRUE);
-  if (hwnd()) ShowWindow(hwnd(), SW_HIDE);
-  if (owner_window) SetActiveWindow(owner_window);
-  // The loop that called us ends too.
-  if (quit) PostQuitMessage(static_cast<int>(msg.wParam));
-  return modal_result_;
-}
-
-void Form::EndModal(int result) {
-  modal_result_ = result;
-  end_modal_ = true;
-  // Wakes the loop when it waits for a message.
-  PostMessageA(hwnd(), WM_NULL, 0, 0);
-}
-
 void Form::CenterOn(HWND over) {
   RECT area{};
   if (over) {
     GetWindowRect(over, &area);
   } else {
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
   }
   RECT own{};
   GetWindowRect(hwnd(), &own);
@@ -258,25 +217,20 @@ void Form::CenterOn(HWND over) {
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-LRESULT Form::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_CLOSE && modal_) {
-    EndModal(0);
-    return 0;
-  }
-  return Window::HandleMessage(message, wparam, lparam);
-}
-
 // ---------------------------------------------------------------------------
 // Panel
 
-void Panel::Create(HWND parent, int id, Bevel bevel, COLORREF colour) {
-  bevel_ = bevel;
+void Panel::Create(const Args& args) {
+  const HWND parent = args.parent;
+  const int id = args.id;
+  const COLORREF colour = args.colour;
+  bevel_ = args.bevel;
   brush_ = colour == GetSysColor(COLOR_BTNFACE) ? GetSysColorBrush(COLOR_BTNFACE)
                                                 : CreateSolidBrush(colour);
   CreateWindowOfClass("PikoremPanel", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, 0,
                       parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr);
   // Its controls take the form's font.
-  SendMessageA(hwnd(), WM_SETFONT, SendMessageA(parent, WM_GETFONT, 0, 0), FALSE);
+  SendMessageW(hwnd(), WM_SETFONT, SendMessageW(parent, WM_GETFONT, 0, 0), FALSE);
 }
 
 RECT Panel::Inner() const {
@@ -317,7 +271,7 @@ LRESULT Panel::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_COMMAND:
     case WM_NOTIFY:
     case WM_CONTEXTMENU:
-      return SendMessageA(GetParent(hwnd()), message, wparam, lparam);
+      return SendMessageW(GetParent(hwnd()), message, wparam, lparam);
     default:
       return Window::HandleMessage(message, wparam, lparam);
   }
@@ -326,9 +280,9 @@ LRESULT Panel::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 // ---------------------------------------------------------------------------
 // Splitter
 
-void Splitter::Create(HWND parent, int id) {
-  CreateWindowOfClass("PikoremSplitter", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, 0, parent,
-                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr);
+void Splitter::Create(const Args& args) {
+  CreateWindowOfClass("PikoremSplitter", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, 0, args.parent,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), nullptr);
 }
 
 LRESULT Splitter::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -371,39 +325,44 @@ LRESULT Splitter::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 // ---------------------------------------------------------------------------
 // Control
 
-void Control::CreateControl(const char* class_name, const std::string& text, DWORD style,
-                            DWORD ex_style, int x, int y, int width, int height, HWND parent,
-                            int id) {
-  hwnd_ = CreateWindowExA(ex_style, class_name, text.c_str(), style | WS_CHILD | WS_VISIBLE, x, y,
-                          width, height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                          GetModuleHandleA(nullptr), nullptr);
-  SetPropA(hwnd_, kWrapperProperty, this);
-  SetFont(GetParent(hwnd_) ? reinterpret_cast<HFONT>(SendMessageA(parent, WM_GETFONT, 0, 0))
+Control::~Control() {
+  if (hwnd_ && IsWindow(hwnd_)) RemovePropW(hwnd_, kWrapperProperty);
+}
+
+void Control::CreateControl(const wchar_t* class_name, const std::string& text, DWORD style,
+                            DWORD ex_style, const At& at) {
+  const Place& p = at.place;
+  hwnd_ = CreateWindowExW(ex_style, class_name, Wide(text).c_str(), style | WS_CHILD | WS_VISIBLE,
+                          p.left, p.top, p.width, p.height, at.parent,
+                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(at.id)),
+                          GetModuleHandleW(nullptr), nullptr);
+  SetPropW(hwnd_, kWrapperProperty, this);
+  SetFont(GetParent(hwnd_) ? reinterpret_cast<HFONT>(SendMessageW(at.parent, WM_GETFONT, 0, 0))
                            : nullptr);
 }
 
 Control* Control::Of(HWND control) {
-  return static_cast<Control*>(GetPropA(control, kWrapperProperty));
+  return static_cast<Control*>(GetPropW(control, kWrapperProperty));
 }
 
-void Control::SetText(const std::string& text) { SetWindowTextA(hwnd_, text.c_str()); }
+void Control::SetText(const std::string& text) { SetWindowTextW(hwnd_, Wide(text).c_str()); }
 
 std::string Control::GetText() const {
-  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(hwnd_)) + 1, '\0');
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
   text.resize(
-      static_cast<std::size_t>(GetWindowTextA(hwnd_, text.data(), static_cast<int>(text.size()))));
-  return text;
+      static_cast<std::size_t>(GetWindowTextW(hwnd_, text.data(), static_cast<int>(text.size()))));
+  return Narrow(text);
 }
 
 void Control::Enable(bool enabled) { EnableWindow(hwnd_, enabled ? TRUE : FALSE); }
 bool Control::Enabled() const { return IsWindowEnabled(hwnd_) != FALSE; }
 void Control::Show(bool shown) { ShowWindow(hwnd_, shown ? SW_SHOWNA : SW_HIDE); }
-bool Control::Visible() const { return (GetWindowLongA(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0; }
+bool Control::Visible() const { return (GetWindowLongW(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0; }
 void Control::Move(int x, int y, int width, int height) {
   MoveWindow(hwnd_, x, y, width, height, TRUE);
 }
 void Control::SetFont(HFONT font) {
-  if (font) SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  if (font) SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 void Control::Focus() { SetFocus(hwnd_); }
 
@@ -412,18 +371,15 @@ bool Control::Reflect(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 // ---------------------------------------------------------------------------
 // Buttons
 
-void Button::CreateButton(HWND parent, int id, const std::string& text, DWORD style, int x, int y,
-                          int width, int height) {
-  CreateControl(WC_BUTTONA, text, style | WS_TABSTOP, 0, x, y, width, height, parent, id);
+void Button::CreateButton(const At& at, const std::string& text, DWORD style) {
+  CreateControl(WC_BUTTONW, text, style | WS_TABSTOP, 0, at);
 }
 
-void Button::Create(HWND parent, int id, const std::string& text, int x, int y, int width,
-                    int height, int picture, bool default_button) {
-  CreateButton(parent, id, text, default_button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, x, y, width,
-               height);
-  if (picture != 0) {
-    if (HICON icon = Picture(picture, 16)) {
-      SendMessageA(hwnd(), BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
+void Button::Create(const Args& args) {
+  CreateButton(args.at, args.text, args.default_button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+  if (args.picture != 0) {
+    if (HICON icon = Picture(args.picture, 16)) {
+      SendMessageW(hwnd(), BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
     }
   }
 }
@@ -437,41 +393,35 @@ bool Button::Reflect(UINT message, WPARAM wparam, LPARAM, LRESULT& result) {
   return false;
 }
 
-void CheckBox::Create(HWND parent, int id, const std::string& text, int x, int y, int width,
-                      int height) {
-  CreateButton(parent, id, text, BS_AUTOCHECKBOX, x, y, width, height);
-}
-bool CheckBox::Checked() const { return SendMessageA(hwnd(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+void CheckBox::Create(const Args& args) { CreateButton(args.at, args.text, BS_AUTOCHECKBOX); }
+bool CheckBox::Checked() const { return SendMessageW(hwnd(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 void CheckBox::SetChecked(bool checked) {
-  SendMessageA(hwnd(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  SendMessageW(hwnd(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-void RadioButton::Create(HWND parent, int id, const std::string& text, int x, int y, int width,
-                         int height, bool first) {
-  CreateButton(parent, id, text, BS_AUTORADIOBUTTON | (first ? WS_GROUP : 0), x, y, width, height);
+void RadioButton::Create(const Args& args) {
+  CreateButton(args.at, args.text, BS_AUTORADIOBUTTON | (args.first ? WS_GROUP : 0));
 }
-bool RadioButton::Checked() const { return SendMessageA(hwnd(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool RadioButton::Checked() const { return SendMessageW(hwnd(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 void RadioButton::SetChecked(bool checked) {
-  SendMessageA(hwnd(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  SendMessageW(hwnd(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-void GroupBox::Create(HWND parent, int id, const std::string& text, int x, int y, int width,
-                      int height) {
-  CreateControl(WC_BUTTONA, text, BS_GROUPBOX, 0, x, y, width, height, parent, id);
+void GroupBox::Create(const Args& args) {
+  CreateControl(WC_BUTTONW, args.text, BS_GROUPBOX, 0, args.at);
 }
 
-void Label::Create(HWND parent, int id, const std::string& text, int x, int y, int width,
-                   int height, Align align) {
-  const DWORD style = align == Align::kCenter  ? SS_CENTER
-                      : align == Align::kRight ? SS_RIGHT
-                                               : SS_LEFT;
-  CreateControl(WC_STATICA, text, style | SS_NOPREFIX, 0, x, y, width, height, parent, id);
+void Label::Create(const Args& args) {
+  const DWORD style = args.align == Align::kCenter  ? SS_CENTER
+                      : args.align == Align::kRight ? SS_RIGHT
+                                                    : SS_LEFT;
+  CreateControl(WC_STATICW, args.text, style | SS_NOPREFIX, 0, args.at);
 }
 
-void Edit::Create(HWND parent, int id, const std::string& text, int x, int y, int width, int height,
-                  bool read_only) {
-  CreateControl(WC_EDITA, text, ES_AUTOHSCROLL | WS_TABSTOP | (read_only ? ES_READONLY : 0),
-                WS_EX_CLIENTEDGE, x, y, width, height, parent, id);
+void Edit::Create(const Args& args) {
+  CreateControl(WC_EDITW, args.text,
+                ES_AUTOHSCROLL | WS_TABSTOP | (args.read_only ? ES_READONLY : 0), WS_EX_CLIENTEDGE,
+                args.at);
 }
 
 bool Edit::Reflect(UINT message, WPARAM wparam, LPARAM, LRESULT& result) {
@@ -486,30 +436,30 @@ bool Edit::Reflect(UINT message, WPARAM wparam, LPARAM, LRESULT& result) {
 // ---------------------------------------------------------------------------
 // List box, combo box
 
-void ListBox::Create(HWND parent, int id, int x, int y, int width, int height, DWORD extra_style) {
-  CreateControl(WC_LISTBOXA, "",
-                LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP | extra_style,
-                WS_EX_CLIENTEDGE, x, y, width, height, parent, id);
+void ListBox::Create(const Args& args) {
+  CreateControl(WC_LISTBOXW, "",
+                LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP | args.extra_style,
+                WS_EX_CLIENTEDGE, args.at);
 }
-void ListBox::Clear() { SendMessageA(hwnd(), LB_RESETCONTENT, 0, 0); }
+void ListBox::Clear() { SendMessageW(hwnd(), LB_RESETCONTENT, 0, 0); }
 int ListBox::Add(const std::string& item) {
   return static_cast<int>(
-      SendMessageA(hwnd(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str())));
+      SendMessageW(hwnd(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str())));
 }
-int ListBox::Count() const { return static_cast<int>(SendMessageA(hwnd(), LB_GETCOUNT, 0, 0)); }
+int ListBox::Count() const { return static_cast<int>(SendMessageW(hwnd(), LB_GETCOUNT, 0, 0)); }
 std::string ListBox::Item(int index) const {
-  const LRESULT length = SendMessageA(hwnd(), LB_GETTEXTLEN, index, 0);
+  const LRESULT length = SendMessageW(hwnd(), LB_GETTEXTLEN, index, 0);
   if (length == LB_ERR) return {};
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  SendMessageA(hwnd(), LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  SendMessageW(hwnd(), LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<std::size_t>(length));
-  return text;
+  return Narrow(text);
 }
 int ListBox::Selected() const {
-  const LRESULT selected = SendMessageA(hwnd(), LB_GETCURSEL, 0, 0);
+  const LRESULT selected = SendMessageW(hwnd(), LB_GETCURSEL, 0, 0);
   return selected == LB_ERR ? -1 : static_cast<int>(selected);
 }
-void ListBox::Select(int index) { SendMessageA(hwnd(), LB_SETCURSEL, index, 0); }
+void ListBox::Select(int index) { SendMessageW(hwnd(), LB_SETCURSEL, index, 0); }
 bool ListBox::Reflect(UINT message, WPARAM wparam, LPARAM, LRESULT& result) {
   if (message != WM_COMMAND) return false;
   if (HIWORD(wparam) == LBN_SELCHANGE && on_select) {
@@ -523,29 +473,28 @@ bool ListBox::Reflect(UINT message, WPARAM wparam, LPARAM, LRESULT& result) {
   return true;
 }
 
-void ComboBox::Create(HWND parent, int id, int x, int y, int width, int height) {
-  CreateControl(WC_COMBOBOXA, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, x, y, width,
-                height, parent, id);
+void ComboBox::Create(const Args& args) {
+  CreateControl(WC_COMBOBOXW, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, args.at);
 }
-void ComboBox::Clear() { SendMessageA(hwnd(), CB_RESETCONTENT, 0, 0); }
+void ComboBox::Clear() { SendMessageW(hwnd(), CB_RESETCONTENT, 0, 0); }
 int ComboBox::Add(const std::string& item) {
   return static_cast<int>(
-      SendMessageA(hwnd(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str())));
+      SendMessageW(hwnd(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str())));
 }
-int ComboBox::Count() const { return static_cast<int>(SendMessageA(hwnd(), CB_GETCOUNT, 0, 0)); }
+int ComboBox::Count() const { return static_cast<int>(SendMessageW(hwnd(), CB_GETCOUNT, 0, 0)); }
 std::string ComboBox::Item(int index) const {
-  const LRESULT length = SendMessageA(hwnd(), CB_GETLBTEXTLEN, index, 0);
+  const LRESULT length = SendMessageW(hwnd(), CB_GETLBTEXTLEN, index, 0);
   if (length == CB_ERR) return {};
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  SendMessageA(hwnd(), CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  SendMessageW(hwnd(), CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<std::size_t>(length));
-  return text;
+  return Narrow(text);
 }
 int ComboBox::Selected() const {
-  const LRESULT selected = SendMessageA(hwnd(), CB_GETCURSEL, 0, 0);
+  const LRESULT selected = SendMessageW(hwnd(), CB_GETCURSEL, 0, 0);
   return selected == CB_ERR ? -1 : static_cast<int>(selected);
 }
-void ComboBox::Select(int index) { SendMessageA(hwnd(), CB_SETCURSEL, index, 0); }
+void ComboBox::Select(int index) { SendMessageW(hwnd(), CB_SETCURSEL, index, 0); }
 bool ComboBox::Reflect(UINT message, WPARAM wparam, LPARAM, LRESULT& result) {
   if (message == WM_COMMAND && HIWORD(wparam) == CBN_SELCHANGE && on_select) {
     Guard(on_select);
@@ -558,67 +507,67 @@ bool ComboBox::Reflect(UINT message, WPARAM wparam, LPARAM, LRESULT& result) {
 // ---------------------------------------------------------------------------
 // Progress bar
 
-void ProgressBar::Create(HWND parent, int id, int x, int y, int width, int height) {
-  CreateControl(PROGRESS_CLASSA, "", 0, 0, x, y, width, height, parent, id);
+void ProgressBar::Create(const Args& args) {
+  CreateControl(PROGRESS_CLASSW, "", 0, 0, args.at);
   SetRange(0, 100);
 }
 void ProgressBar::SetRange(int min, int max) {
-  SendMessageA(hwnd(), PBM_SETRANGE32, static_cast<WPARAM>(min), static_cast<LPARAM>(max));
+  SendMessageW(hwnd(), PBM_SETRANGE32, static_cast<WPARAM>(min), static_cast<LPARAM>(max));
 }
 void ProgressBar::SetPosition(int position) {
-  SendMessageA(hwnd(), PBM_SETPOS, static_cast<WPARAM>(position), 0);
+  SendMessageW(hwnd(), PBM_SETPOS, static_cast<WPARAM>(position), 0);
 }
 int ProgressBar::Min() const {
-  return static_cast<int>(SendMessageA(hwnd(), PBM_GETRANGE, TRUE, 0));
+  return static_cast<int>(SendMessageW(hwnd(), PBM_GETRANGE, TRUE, 0));
 }
 int ProgressBar::Max() const {
-  return static_cast<int>(SendMessageA(hwnd(), PBM_GETRANGE, FALSE, 0));
+  return static_cast<int>(SendMessageW(hwnd(), PBM_GETRANGE, FALSE, 0));
 }
 int ProgressBar::Position() const {
-  return static_cast<int>(SendMessageA(hwnd(), PBM_GETPOS, 0, 0));
+  return static_cast<int>(SendMessageW(hwnd(), PBM_GETPOS, 0, 0));
 }
 
 // ---------------------------------------------------------------------------
 // Status bar
 
-void StatusBar::Create(HWND parent, int id, int height) {
-  height_ = height;
+void StatusBar::Create(const Args& args) {
+  height_ = args.height;
   // A bar of a given height is placed by Resized, not by the bar itself.
-  CreateControl(STATUSCLASSNAMEA, "",
-                SBARS_SIZEGRIP | (height > 0 ? CCS_NORESIZE | CCS_NOPARENTALIGN : 0), 0, 0, 0, 0, 0,
-                parent, id);
-  tip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+  CreateControl(STATUSCLASSNAMEW, "",
+                SBARS_SIZEGRIP | (height_ > 0 ? CCS_NORESIZE | CCS_NOPARENTALIGN : 0), 0,
+                {args.parent, args.id, {0, 0, 0, 0}});
+  tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd(),
-                         nullptr, GetModuleHandleA(nullptr), nullptr);
-  SendMessageA(tip_, TTM_SETMAXTIPWIDTH, 0, 600);
+                         nullptr, GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, 600);
 }
 
 void StatusBar::SetPanels(const std::vector<int>& right_edges) {
-  SendMessageA(hwnd(), SB_SETPARTS, right_edges.size(),
+  SendMessageW(hwnd(), SB_SETPARTS, right_edges.size(),
                reinterpret_cast<LPARAM>(right_edges.data()));
   if (tips_.size() < right_edges.size()) tips_.resize(right_edges.size());
   PlaceTips();
 }
 
 int StatusBar::PanelCount() const {
-  return static_cast<int>(SendMessageA(hwnd(), SB_GETPARTS, 0, 0));
+  return static_cast<int>(SendMessageW(hwnd(), SB_GETPARTS, 0, 0));
 }
 
 void StatusBar::SetPanelText(int panel, const std::string& text) {
-  SendMessageA(hwnd(), SB_SETTEXTA, static_cast<WPARAM>(panel),
-               reinterpret_cast<LPARAM>(text.c_str()));
+  SendMessageW(hwnd(), SB_SETTEXTW, static_cast<WPARAM>(panel),
+               reinterpret_cast<LPARAM>(Wide(text).c_str()));
 }
 
 std::string StatusBar::PanelText(int panel) const {
-  const LRESULT length = LOWORD(SendMessageA(hwnd(), SB_GETTEXTLENGTHA, panel, 0));
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  SendMessageA(hwnd(), SB_GETTEXTA, panel, reinterpret_cast<LPARAM>(text.data()));
+  const LRESULT length = LOWORD(SendMessageW(hwnd(), SB_GETTEXTLENGTHW, panel, 0));
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  SendMessageW(hwnd(), SB_GETTEXTW, panel, reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<std::size_t>(length));
-  return text;
+  return Narrow(text);
 }
 
 void StatusBar::SetPanelIcon(int panel, HICON icon) {
-  SendMessageA(hwnd(), SB_SETICON, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(icon));
+  SendMessageW(hwnd(), SB_SETICON, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(icon));
 }
 
 void StatusBar::SetPanelTip(int panel, const std::string& tip) {
@@ -630,7 +579,7 @@ void StatusBar::SetPanelTip(int panel, const std::string& tip) {
 
 RECT StatusBar::PanelRect(int panel) const {
   RECT r{};
-  SendMessageA(hwnd(), SB_GETRECT, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(&r));
+  SendMessageW(hwnd(), SB_GETRECT, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(&r));
   return r;
 }
 
@@ -646,7 +595,7 @@ void StatusBar::Resized() {
     GetClientRect(GetParent(hwnd()), &form);
     MoveWindow(hwnd(), 0, form.bottom - height_, form.right, height_, TRUE);
   } else {
-    SendMessageA(hwnd(), WM_SIZE, 0, 0);
+    SendMessageW(hwnd(), WM_SIZE, 0, 0);
   }
   PlaceSecondPanel();
 }
@@ -667,14 +616,15 @@ void StatusBar::PlaceSecondPanel() {
     return;
   }
   HDC dc = GetDC(hwnd());
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(hwnd(), WM_GETFONT, 0, 0)));
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd(), WM_GETFONT, 0, 0)));
   SIZE extent{};
-  GetTextExtentPoint32A(dc, second_text_.data(), static_cast<int>(second_text_.size()), &extent);
+  const std::wstring shown = Wide(second_text_);
+  GetTextExtentPoint32W(dc, shown.data(), static_cast<int>(shown.size()), &extent);
   SelectObject(dc, old);
   ReleaseDC(hwnd(), dc);
   // The text, the icon, the panel's borders and the size grip.
-  const int width = extent.cx + (second_icon_ ? 20 : 0) + 12 + GetSystemMetrics(SM_CXVSCROLL);
-  SetPanels({std::max<int>(bar.right - width, 50), -1});
+  const int needs = extent.cx + (second_icon_ ? 20 : 0) + 12 + GetSystemMetrics(SM_CXVSCROLL);
+  SetPanels({static_cast<int>(bar.right) - front::SecondPanelWidth(bar.right, needs), -1});
   SetPanelText(1, second_text_);
   SetPanelIcon(1, second_icon_);
 }
@@ -683,16 +633,18 @@ void StatusBar::PlaceTips() {
   // One tool per panel with a tip, over the panel's rectangle.
   const int count = PanelCount();
   for (int panel = 0; panel < static_cast<int>(tips_.size()); ++panel) {
-    TOOLINFOA tool{};
+    TOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
     tool.hwnd = hwnd();
     tool.uId = static_cast<UINT_PTR>(panel) + 1;
-    SendMessageA(tip_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(tip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     if (panel >= count || tips_[panel].empty()) continue;
     tool.uFlags = TTF_SUBCLASS;
     tool.rect = PanelRect(panel);
-    tool.lpszText = tips_[panel].data();
-    SendMessageA(tip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    // The control keeps a copy of the text.
+    std::wstring tip = Wide(tips_[panel]);
+    tool.lpszText = tip.data();
+    SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   }
 }
 
@@ -709,24 +661,25 @@ bool StatusBar::Reflect(UINT message, WPARAM, LPARAM lparam, LRESULT& result) {
 // ---------------------------------------------------------------------------
 // Flat tool button
 
-void FlatButton::Create(HWND parent, int id, int picture, const std::string& hint, int x, int y,
-                        int width, int height) {
-  picture_ = picture;
-  hint_ = hint;
-  CreateButton(parent, id, "", BS_OWNERDRAW, x, y, width, height);
+void FlatButton::Create(const Args& args) {
+  const HWND parent = args.at.parent;
+  picture_ = args.picture;
+  hint_ = args.hint;
+  CreateButton(args.at, "", BS_OWNERDRAW);
   // Tool buttons never take the focus from the lists.
-  SetWindowLongA(hwnd(), GWL_STYLE, GetWindowLongA(hwnd(), GWL_STYLE) & ~WS_TABSTOP);
+  SetWindowLongW(hwnd(), GWL_STYLE, GetWindowLongW(hwnd(), GWL_STYLE) & ~WS_TABSTOP);
   SetWindowSubclass(hwnd(), HoverProc, 1, reinterpret_cast<DWORD_PTR>(this));
-  tip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+  tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd(),
-                         nullptr, GetModuleHandleA(nullptr), nullptr);
-  TOOLINFOA tool{};
+                         nullptr, GetModuleHandleW(nullptr), nullptr);
+  TOOLINFOW tool{};
   tool.cbSize = sizeof(tool);
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
   tool.hwnd = parent;
   tool.uId = reinterpret_cast<UINT_PTR>(hwnd());
-  tool.lpszText = hint_.data();
-  SendMessageA(tip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  std::wstring wide_hint = Wide(hint_);
+  tool.lpszText = wide_hint.data();
+  SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 LRESULT CALLBACK FlatButton::HoverProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
@@ -753,7 +706,7 @@ bool FlatButton::Reflect(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& re
   HDC dc = item->hDC;
   HWND parent = GetParent(hwnd());
   // The parent's background (a white toolbar) shows through.
-  const HBRUSH background = reinterpret_cast<HBRUSH>(SendMessageA(
+  const HBRUSH background = reinterpret_cast<HBRUSH>(SendMessageW(
       parent, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd())));
   FillRect(dc, &r, background ? background : GetSysColorBrush(COLOR_BTNFACE));
   const bool disabled = (item->itemState & ODS_DISABLED) != 0;
@@ -774,11 +727,12 @@ bool FlatButton::Reflect(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& re
 // ---------------------------------------------------------------------------
 // Virtual list
 
-void VirtualList::Create(HWND parent, int id, int x, int y, int width, int height,
-                         int item_height) {
-  CreateControl(WC_LISTVIEWA, "",
+void VirtualList::Create(const Args& args) {
+  const int item_height = args.item_height;
+  const int width = args.at.place.width;
+  CreateControl(WC_LISTVIEWW, "",
                 LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_TABSTOP,
-                WS_EX_CLIENTEDGE, x, y, width, height, parent, id);
+                WS_EX_CLIENTEDGE, args.at);
   ListView_SetExtendedListViewStyle(
       hwnd(), LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER | LVS_EX_LABELTIP);
   // The mark of a failed row; its height also makes the rows the documented
@@ -786,14 +740,14 @@ void VirtualList::Create(HWND parent, int id, int x, int y, int width, int heigh
   const int mark = std::max(item_height, 1);
   HIMAGELIST marks = ImageList_Create(mark, mark, ILC_COLOR32 | ILC_MASK, 1, 0);
   HICON error =
-      static_cast<HICON>(LoadImageA(nullptr, IDI_ERROR, IMAGE_ICON, mark, mark, LR_SHARED));
+      static_cast<HICON>(LoadImageW(nullptr, IDI_ERROR, IMAGE_ICON, mark, mark, LR_SHARED));
   if (error) ImageList_AddIcon(marks, error);
   ListView_SetImageList(hwnd(), marks, LVSIL_SMALL);
-  LVCOLUMNA column{};
+  LVCOLUMNW column{};
   column.mask = LVCF_WIDTH;
   column.cx = width;
-  SendMessageA(hwnd(), LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
-  if (HWND tips = ListView_GetToolTips(hwnd())) SendMessageA(tips, TTM_SETMAXTIPWIDTH, 0, 800);
+  SendMessageW(hwnd(), LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+  if (HWND tips = ListView_GetToolTips(hwnd())) SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, 800);
 }
 
 void VirtualList::Update(std::size_t count) {
@@ -808,14 +762,9 @@ void VirtualList::Update(std::size_t count) {
   if (count < shown_) {
     // Emptied: no row of before is asked for again.
     shown_ = 0;
-    widest_ = -1;
+    widest_.Reset();
   }
-  for (std::size_t row = shown_; row < count; ++row) {
-    if (widest_ < 0 ||
-        rows_->Row(row).size() > rows_->Row(static_cast<std::size_t>(widest_)).size()) {
-      widest_ = static_cast<long long>(row);
-    }
-  }
+  if (count > shown_) widest_.Add(*rows_, shown_, count);
   // Keeps the scroll position and the selection while rows are added.
   ListView_SetItemCountEx(hwnd(), static_cast<int>(count),
                           LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
@@ -828,15 +777,16 @@ void VirtualList::Update(std::size_t count) {
 }
 
 void VirtualList::Measure() {
-  if (widest_ == measured_ && column_width_ > 0) return;
-  measured_ = widest_;
+  if (widest_.row() == measured_ && column_width_ > 0) return;
+  measured_ = widest_.row();
   int text_width = 0;
-  if (widest_ >= 0) {
-    const std::string_view row = rows_->Row(static_cast<std::size_t>(widest_));
+  if (measured_ >= 0) {
+    const std::string_view row = rows_->Row(static_cast<std::size_t>(measured_));
     HDC dc = GetDC(hwnd());
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(hwnd(), WM_GETFONT, 0, 0)));
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd(), WM_GETFONT, 0, 0)));
     SIZE extent{};
-    GetTextExtentPoint32A(dc, row.data(), static_cast<int>(row.size()), &extent);
+    const std::wstring shown = Wide(row);
+    GetTextExtentPoint32W(dc, shown.data(), static_cast<int>(shown.size()), &extent);
     SelectObject(dc, old);
     ReleaseDC(hwnd(), dc);
     text_width = extent.cx;
@@ -899,15 +849,7 @@ void VirtualList::SelectAll() { ListView_SetItemState(hwnd(), -1, LVIS_SELECTED,
 
 std::string VirtualList::TipOf(std::size_t index) const {
   if (!rows_ || index >= shown_) return {};
-  std::string tip(rows_->Row(index));
-  if (rows_->Failed(index)) {
-    const std::string_view reason = rows_->Reason(index);
-    if (!reason.empty()) {
-      tip += "\r\n";
-      tip += reason;
-    }
-  }
-  return tip;
+  return front::RowTip(*rows_, index, "\r\n");
 }
 
 void VirtualList::ContextMenu(POINT screen) {
@@ -919,13 +861,34 @@ void VirtualList::ContextMenu(POINT screen) {
     ClientToScreen(hwnd(), &screen);
   }
   HMENU menu = CreatePopupMenu();
-  const UINT has_selection = SelectedRows().empty() ? MF_GRAYED : MF_ENABLED;
-  AppendMenuA(menu, MF_STRING | has_selection, kCopyCommand, Text("コピー\tCtrl+C").c_str());
-  AppendMenuA(menu, MF_STRING | (shown_ > 0 ? MF_ENABLED : MF_GRAYED), kSelectAllCommand,
-              Text("すべて選択\tCtrl+A").c_str());
-  if (on_save) {
-    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(menu, MF_STRING, kSaveCommand, Text("ログを保存…").c_str());
+  using front::forms::Command;
+  for (const front::forms::Entry& entry : front::forms::ListMenu(static_cast<bool>(on_save))) {
+    if (entry.separator()) {
+      AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    std::string caption = Text(entry.caption);
+    if (entry.key != front::forms::Key::kNone) {
+      caption += '\t';
+      caption += front::forms::KeyName(entry.key);
+    }
+    UINT id = 0, state = MF_ENABLED;
+    switch (entry.command) {
+      case Command::kCopy:
+        id = kCopyCommand;
+        if (SelectedRows().empty()) state = MF_GRAYED;
+        break;
+      case Command::kSelectAll:
+        id = kSelectAllCommand;
+        if (shown_ == 0) state = MF_GRAYED;
+        break;
+      case Command::kSaveLog:
+        id = kSaveCommand;
+        break;
+      default:
+        continue;
+    }
+    AppendMenuW(menu, MF_STRING | state, id, Wide(caption).c_str());
   }
   const int chosen =
       TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, hwnd(), nullptr);
@@ -946,20 +909,14 @@ bool VirtualList::Reflect(UINT message, WPARAM, LPARAM lparam, LRESULT& result) 
   if (message != WM_NOTIFY) return false;
   const auto* header = reinterpret_cast<const NMHDR*>(lparam);
   switch (header->code) {
-    case LVN_GETDISPINFOA: {
-      auto* info = reinterpret_cast<NMLVDISPINFOA*>(lparam);
-      LVITEMA& item = info->item;
+    case LVN_GETDISPINFOW: {
+      auto* info = reinterpret_cast<NMLVDISPINFOW*>(lparam);
+      LVITEMW& item = info->item;
       const bool known = rows_ && item.iItem >= 0 && static_cast<std::size_t>(item.iItem) < shown_;
       if (item.mask & LVIF_TEXT) {
         // The control copies what it draws into its own buffer.
-        if (known && item.cchTextMax > 0) {
-          const std::string_view row = rows_->Row(static_cast<std::size_t>(item.iItem));
-          const std::size_t n = std::min<std::size_t>(row.size(), item.cchTextMax - 1);
-          memcpy(item.pszText, row.data(), n);
-          item.pszText[n] = '\0';
-        } else if (item.cchTextMax > 0) {
-          item.pszText[0] = '\0';
-        }
+        CopyWide(known ? rows_->Row(static_cast<std::size_t>(item.iItem)) : std::string_view(),
+                 item.pszText, item.cchTextMax);
       }
       if (item.mask & LVIF_IMAGE) {
         item.iImage =
@@ -968,16 +925,17 @@ bool VirtualList::Reflect(UINT message, WPARAM, LPARAM lparam, LRESULT& result) 
       result = 0;
       return true;
     }
-    case LVN_GETINFOTIPA: {
-      auto* info = reinterpret_cast<NMLVGETINFOTIPA*>(lparam);
+    case LVN_GETINFOTIPW: {
+      auto* info = reinterpret_cast<NMLVGETINFOTIPW*>(lparam);
       tip_ = TipOf(static_cast<std::size_t>(info->iItem));
-      if (info->cchTextMax > 0) {
-        const std::size_t n = std::min<std::size_t>(tip_.size(), info->cchTextMax - 1);
-        memcpy(info->pszText, tip_.data(), n);
-        info->pszText[n] = '\0';
-      }
+      CopyWide(tip_, info->pszText, info->cchTextMax);
       result = 0;
       return true;
+    }
+    case LVN_ITEMCHANGED: {
+      const auto* change = reinterpret_cast<const NMLISTVIEW*>(lparam);
+      if (on_focus && ((change->uNewState ^ change->uOldState) & LVIS_FOCUSED)) Guard(on_focus);
+      return false;
     }
     case LVN_KEYDOWN: {
       const auto* key = reinterpret_cast<const NMLVKEYDOWN*>(lparam);
@@ -997,12 +955,14 @@ bool VirtualList::Reflect(UINT message, WPARAM, LPARAM lparam, LRESULT& result) 
 void SetClipboardText(HWND owner, const std::string& text) {
   if (!OpenClipboard(owner)) return;
   EmptyClipboard();
-  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
+  const std::wstring wide = Wide(text);
+  const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
     if (void* data = GlobalLock(memory)) {
-      memcpy(data, text.c_str(), text.size() + 1);
+      memcpy(data, wide.c_str(), bytes);
       GlobalUnlock(memory);
-      // CF_TEXT is in the system's code page; the system converts for others.
-      if (!SetClipboardData(CF_TEXT, memory)) GlobalFree(memory);
+      // The system offers it in the code pages too, for the programs that ask so.
+      if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
     } else {
       GlobalFree(memory);
     }

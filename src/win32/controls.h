@@ -1,7 +1,8 @@
 // The Windows window's toolkit: thin wrappers over the common controls and their
-// messages, shared by every window of the program. Texts go in and out in the
-// system's code page (the ANSI functions), as the core keeps them; the texts of
-// the program itself are written in UTF-8 and converted once by Text().
+// messages, shared by every window of the program. They draw with the wide
+// functions; texts go in and out as the core keeps them and are converted at
+// this edge (wide_text.h). The texts of the program itself are written in UTF-8
+// and turned into the core's form once by Text().
 #pragma once
 
 #include <windows.h>
@@ -17,19 +18,22 @@
 #include <string>
 #include <vector>
 
+#include "front/forms.h"
 #include "front/list_rows.h"
+#include "front/widest_row.h"
+#include "params/settings_table.h"
 
 namespace pikorem::win32 {
 
 // ---------------------------------------------------------------------------
 // Texts, fonts, pictures
 
-// A UTF-8 literal of the program in the system's code page (cached; the
-// reference lives as long as the program).
+// A UTF-8 literal of the program in the core's form (cached; the reference
+// lives as long as the program).
 const std::string& Text(const char* utf8);
 
 // The application's title, also the caption of the error display.
-inline constexpr const char* kTitle = "ピコレム";
+inline constexpr const char* kTitle = front::forms::kTitle;
 
 // "ＭＳ ゴシック" (main window) and "ＭＳ Ｐゴシック" (dialogs), `pixels` high,
 // Shift-JIS character set; where the family is missing the Japanese Gothic
@@ -50,7 +54,7 @@ HICON Picture(int id, int size);
 // empty or already ends in "." or a character that sorts below it.
 std::string ErrorText(const std::string& message);
 
-// Shows an error text (system code page). Replaceable so tests can watch it;
+// Shows an error text. Replaceable so tests can watch it;
 // the default is a message box captioned "ピコレム" with the error icon, modal
 // to the program's windows.
 using ErrorDisplay = std::function<void(const std::string& text)>;
@@ -83,7 +87,7 @@ class Window {
   void CreateWindowOfClass(const char* class_name, const std::string& text, DWORD style,
                            DWORD ex_style, int x, int y, int width, int height, HWND parent,
                            HMENU menu_or_id, HBRUSH background = nullptr);
-  // Called for every message; the default is DefWindowProcA.
+  // Called for every message; the default is DefWindowProcW.
   virtual LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   // WM_NCDESTROY has been handled: the handle is gone.
   virtual void Destroyed() {}
@@ -94,28 +98,11 @@ class Window {
   HFONT font_ = nullptr;
 };
 
-// A form: a top-level window that can be shown modally. ShowModal disables its
-// owner, runs a message loop of its own (tab and mnemonic keys handled as in a
-// dialog) and returns the modal result once EndModal is called or the form is
-// closed (0 then).
+// A form: a top-level window (the main window, or a dialog: DialogForm).
 class Form : public Window {
  public:
-  virtual int ShowModal();
-  void EndModal(int result);
-  bool IsModal() const { return modal_; }
   // Centres the form on `over` (the desktop's work area when null).
   void CenterOn(HWND over);
-
- protected:
-  // The owner disabled by ShowModal.
-  HWND owner() const { return GetWindow(hwnd(), GW_OWNER); }
-  // WM_CLOSE of a modal form ends its loop and hides it.
-  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
-
- private:
-  bool modal_ = false;
-  bool end_modal_ = false;
-  int modal_result_ = 0;
 };
 
 // A panel: a child window that holds controls, with a bevel and a colour. Its
@@ -123,8 +110,15 @@ class Form : public Window {
 class Panel : public Window {
  public:
   enum class Bevel { kNone, kRaised, kLowered };
-  // `raised`: raised inner and lowered outer bevel (kRaised) or the reverse.
-  void Create(HWND parent, int id, Bevel bevel, COLORREF colour = GetSysColor(COLOR_BTNFACE));
+  // kRaised: raised inner and lowered outer bevel; kLowered the reverse. The
+  // panel is placed by its form (MoveWindow) as the form is sized.
+  struct Args {
+    HWND parent = nullptr;
+    int id = 0;
+    Bevel bevel = Bevel::kNone;
+    COLORREF colour = GetSysColor(COLOR_BTNFACE);
+  };
+  void Create(const Args& args);
   // The client area inside the bevel.
   RECT Inner() const;
   int bevel_width() const { return bevel_ == Bevel::kNone ? 0 : 2; }
@@ -141,7 +135,12 @@ class Panel : public Window {
 // tells `on_drag` the new top of the bar (in the parent's client coordinates).
 class Splitter : public Window {
  public:
-  void Create(HWND parent, int id);
+  // Placed by its form (MoveWindow) as the form is sized.
+  struct Args {
+    HWND parent = nullptr;
+    int id = 0;
+  };
+  void Create(const Args& args);
   std::function<void(int top)> on_drag;
 
  protected:
@@ -154,19 +153,39 @@ class Splitter : public Window {
 // ---------------------------------------------------------------------------
 // Standard controls
 
-// A child control of a system class. `id` is its control identifier (tests find
-// it with GetDlgItem on its parent).
+// Where a control is made: its parent window, its identifier (tests and the
+// parent find it with GetDlgItem) and its place in the parent's client area.
+// Every control's Create takes one argument struct that starts with it, so a
+// call names what it gives: Create({.at = {parent, kId, {8, 46, 75, 25}},
+// .text = Text("参照"), .picture = IDI_FOLDER}).
+struct At {
+  HWND parent = nullptr;
+  int id = 0;
+  Place place{0, 0, 0, 0};
+};
+
+// A child control of a system class, reached through its wrapper.
+//
+// Who owns what: the control's window belongs to its parent window, and the
+// system destroys it with the parent (a form destroys its window, and with it
+// every control on it, in Window's destructor). The wrapper owns no window: it
+// is a member of its form, made before the form's window and destroyed before
+// it (members go before the base). The window points back at its wrapper
+// through a window property, which Reflect uses to hand the control its own
+// notifications; the wrapper's destructor removes that property, so that a
+// message sent while the parent goes away (after its wrappers) reaches no
+// wrapper that is gone. A wrapper is made once (Create) and never moved.
 class Control {
  public:
   Control() = default;
-  virtual ~Control() = default;
+  virtual ~Control();
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
 
   HWND hwnd() const { return hwnd_; }
   int id() const { return GetDlgCtrlID(hwnd_); }
 
-  void SetText(const std::string& text);  // system code page
+  void SetText(const std::string& text);
   std::string GetText() const;
   void Enable(bool enabled);
   bool Enabled() const;
@@ -183,8 +202,8 @@ class Control {
   static Control* Of(HWND control);
 
  protected:
-  void CreateControl(const char* class_name, const std::string& text, DWORD style, DWORD ex_style,
-                     int x, int y, int width, int height, HWND parent, int id);
+  void CreateControl(const wchar_t* class_name, const std::string& text, DWORD style,
+                     DWORD ex_style, const At& at);
 
  private:
   HWND hwnd_ = nullptr;
@@ -194,49 +213,72 @@ class Control {
 class Button : public Control {
  public:
   // A push button; `picture` (a resource picture id, 0: none) beside the text.
-  void Create(HWND parent, int id, const std::string& text, int x, int y, int width, int height,
-              int picture = 0, bool default_button = false);
+  struct Args {
+    At at{};
+    std::string text{};
+    int picture = 0;
+    bool default_button = false;
+  };
+  void Create(const Args& args);
   std::function<void()> on_click;
   bool Reflect(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
 
  protected:
-  void CreateButton(HWND parent, int id, const std::string& text, DWORD style, int x, int y,
-                    int width, int height);
+  void CreateButton(const At& at, const std::string& text, DWORD style);
 };
 
 class CheckBox : public Button {
  public:
-  void Create(HWND parent, int id, const std::string& text, int x, int y, int width, int height);
+  struct Args {
+    At at{};
+    std::string text{};
+  };
+  void Create(const Args& args);
   bool Checked() const;
   void SetChecked(bool checked);
 };
 
 class RadioButton : public Button {
  public:
-  // `first`: the first of its group (WS_GROUP).
-  void Create(HWND parent, int id, const std::string& text, int x, int y, int width, int height,
-              bool first);
+  struct Args {
+    At at{};
+    std::string text{};
+    bool first = false;  // the first of its group (WS_GROUP)
+  };
+  void Create(const Args& args);
   bool Checked() const;
   void SetChecked(bool checked);
 };
 
 class GroupBox : public Control {
  public:
-  void Create(HWND parent, int id, const std::string& text, int x, int y, int width, int height);
+  struct Args {
+    At at{};
+    std::string text{};
+  };
+  void Create(const Args& args);
 };
 
 class Label : public Control {
  public:
   enum class Align { kLeft, kCenter, kRight };
-  void Create(HWND parent, int id, const std::string& text, int x, int y, int width, int height,
-              Align align = Align::kLeft);
+  struct Args {
+    At at{};
+    std::string text{};
+    Align align = Align::kLeft;
+  };
+  void Create(const Args& args);
 };
 
 // A one-line edit; on_change after every change of its text.
 class Edit : public Control {
  public:
-  void Create(HWND parent, int id, const std::string& text, int x, int y, int width, int height,
-              bool read_only = false);
+  struct Args {
+    At at{};
+    std::string text{};
+    bool read_only = false;
+  };
+  void Create(const Args& args);
   std::function<void()> on_change;
   bool Reflect(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
 };
@@ -244,7 +286,11 @@ class Edit : public Control {
 // A list box holding its own items (short lists: drives, folders, sources).
 class ListBox : public Control {
  public:
-  void Create(HWND parent, int id, int x, int y, int width, int height, DWORD extra_style = 0);
+  struct Args {
+    At at{};
+    DWORD extra_style = 0;  // added to the list box's styles (WS_HSCROLL)
+  };
+  void Create(const Args& args);
   void Clear();
   int Add(const std::string& item);
   int Count() const;
@@ -259,7 +305,10 @@ class ListBox : public Control {
 // A drop-down list (combo box without an edit).
 class ComboBox : public Control {
  public:
-  void Create(HWND parent, int id, int x, int y, int width, int height);
+  struct Args {
+    At at{};  // its height is that of its open list
+  };
+  void Create(const Args& args);
   void Clear();
   int Add(const std::string& item);
   int Count() const;
@@ -272,7 +321,10 @@ class ComboBox : public Control {
 
 class ProgressBar : public Control {
  public:
-  void Create(HWND parent, int id, int x, int y, int width, int height);
+  struct Args {
+    At at{};
+  };
+  void Create(const Args& args);
   void SetRange(int min, int max);
   void SetPosition(int position);
   int Min() const;
@@ -284,8 +336,12 @@ class ProgressBar : public Control {
 // panels' tooltips come from a tooltip of its own.
 class StatusBar : public Control {
  public:
-  // `height`: pixels, or 0 for the height the bar takes from its font.
-  void Create(HWND parent, int id, int height = 0);
+  struct Args {
+    HWND parent = nullptr;
+    int id = 0;
+    int height = 0;  // pixels, or 0 for the height the bar takes from its font
+  };
+  void Create(const Args& args);
   // The panels' right edges; -1 extends the last one to the end of the bar.
   void SetPanels(const std::vector<int>& right_edges);
   int PanelCount() const;
@@ -320,8 +376,12 @@ class StatusBar : public Control {
 // while disabled).
 class FlatButton : public Button {
  public:
-  void Create(HWND parent, int id, int picture, const std::string& hint, int x, int y, int width,
-              int height);
+  struct Args {
+    At at{};
+    int picture = 0;  // a resource picture id
+    std::string hint{};
+  };
+  void Create(const Args& args);
   std::string Hint() const { return hint_; }
   bool Reflect(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
 
@@ -343,9 +403,13 @@ class FlatButton : public Button {
 // mark and their reason in the tooltip; every row's tooltip is its whole text.
 class VirtualList : public Control {
  public:
-  // `item_height`: the documented row height; rows are as tall as a line of
-  // the font where that is taller.
-  void Create(HWND parent, int id, int x, int y, int width, int height, int item_height);
+  struct Args {
+    At at{};
+    // The documented row height; rows are as tall as a line of the font where
+    // that is taller.
+    int item_height = 0;
+  };
+  void Create(const Args& args);
   void set_rows(const front::ListRows* rows) { rows_ = rows; }
   // Shows the first `count` rows (rows are only added at the end, or all
   // removed: 0). A list that follows its end keeps the newest row in view
@@ -369,6 +433,8 @@ class VirtualList : public Control {
   int ColumnWidth() const;
 
   std::function<void()> on_save;
+  // The focused row changed (LVN_ITEMCHANGED).
+  std::function<void()> on_focus;
   bool Reflect(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
   // The context menu at `screen` (-1, -1: below the focused row).
   void ContextMenu(POINT screen);
@@ -379,7 +445,7 @@ class VirtualList : public Control {
   std::size_t shown_ = 0;
   // The row that takes the most room among those shown (bytes: one column
   // each in the fixed-pitch font); -1: none.
-  long long widest_ = -1;
+  front::WidestRow widest_;
   long long measured_ = -1;
   int column_width_ = 0;
   bool follows_end_ = false;
@@ -391,7 +457,7 @@ inline constexpr int kCopyCommand = 0xE001;
 inline constexpr int kSelectAllCommand = 0xE002;
 inline constexpr int kSaveCommand = 0xE003;
 
-// Sets the clipboard to `text` (system code page).
+// Sets the clipboard to `text` (as Unicode text).
 void SetClipboardText(HWND owner, const std::string& text);
 
 }  // namespace pikorem::win32

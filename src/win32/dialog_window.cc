@@ -1,5 +1,8 @@
 #include "win32/dialog_window.h"
 
+#include "win32/wide_text.h"
+
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -22,7 +25,7 @@ LRESULT CALLBACK GroupProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORSTATIC:
-      return SendMessageA(GetAncestor(hwnd, GA_ROOT), message, wparam, lparam);
+      return SendMessageW(GetAncestor(hwnd, GA_ROOT), message, wparam, lparam);
     case WM_ERASEBKGND:
     case WM_PRINTCLIENT: {
       // A group box leaves its inside to what lies below; its own controls
@@ -43,10 +46,10 @@ LRESULT CALLBACK GroupProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
 }
 
 bool IsPushButton(HWND control) {
-  char name[16] = {};
-  GetClassNameA(control, name, sizeof name);
-  if (lstrcmpiA(name, WC_BUTTONA) != 0) return false;
-  const LONG_PTR type = GetWindowLongPtrA(control, GWL_STYLE) & BS_TYPEMASK;
+  wchar_t name[16] = {};
+  GetClassNameW(control, name, static_cast<int>(std::size(name)));
+  if (lstrcmpiW(name, WC_BUTTONW) != 0) return false;
+  const LONG_PTR type = GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK;
   return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
 
@@ -113,7 +116,7 @@ LRESULT DialogForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 void DialogForm::PressEnter() {
   HWND focus = GetFocus();
   if (focus && IsChild(hwnd(), focus) && IsPushButton(focus)) {
-    if (IsWindowEnabled(focus)) SendMessageA(focus, BM_CLICK, 0, 0);
+    if (IsWindowEnabled(focus)) SendMessageW(focus, BM_CLICK, 0, 0);
     return;
   }
   bool handled = false;
@@ -121,7 +124,7 @@ void DialogForm::PressEnter() {
   if (handled) return;
   HWND button = DefaultButton();
   if (button && IsWindowVisible(button) && IsWindowEnabled(button)) {
-    SendMessageA(button, BM_CLICK, 0, 0);
+    SendMessageW(button, BM_CLICK, 0, 0);
   }
 }
 
@@ -159,14 +162,14 @@ int DialogForm::ShowModal() {
   MSG msg;
   bool quit = false;
   while (!closing_ && hwnd()) {
-    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
     if (got <= 0) {
       quit = got == 0;
       break;
     }
-    if (!IsDialogMessageA(hwnd(), &msg)) {
+    if (!IsDialogMessageW(hwnd(), &msg)) {
       TranslateMessage(&msg);
-      DispatchMessageA(&msg);
+      DispatchMessageW(&msg);
     }
   }
 
@@ -189,26 +192,28 @@ void DialogForm::Close(int result) {
   result_ = result;
   closing_ = true;
   // Wakes the loop when it waits for a message.
-  PostMessageA(hwnd(), WM_NULL, 0, 0);
+  PostMessageW(hwnd(), WM_NULL, 0, 0);
 }
 
-void ControlGroup::Create(HWND parent, int id, const std::string& text, int x, int y, int width,
-                          int height) {
-  GroupBox::Create(parent, id, text, x, y, width, height);
-  SetWindowLongPtrA(hwnd(), GWL_STYLE, GetWindowLongPtrA(hwnd(), GWL_STYLE) | WS_CLIPCHILDREN);
-  SetWindowLongPtrA(hwnd(), GWL_EXSTYLE,
-                    GetWindowLongPtrA(hwnd(), GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
+void ControlGroup::Create(const Args& args) {
+  GroupBox::Create(args);
+  SetWindowLongPtrW(hwnd(), GWL_STYLE, GetWindowLongPtrW(hwnd(), GWL_STYLE) | WS_CLIPCHILDREN);
+  SetWindowLongPtrW(hwnd(), GWL_EXSTYLE,
+                    GetWindowLongPtrW(hwnd(), GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
   SetWindowSubclass(hwnd(), GroupProc, 1, 0);
 }
 
-void TextLabel::Create(HWND parent, int id, const std::string& text, int x, int y, HFONT font) {
-  Label::Create(parent, id, text, x, y, 0, 0);
-  if (font) SetFont(font);
-  HFONT shown = reinterpret_cast<HFONT>(SendMessageA(hwnd(), WM_GETFONT, 0, 0));
+void TextLabel::Create(const Args& args) {
+  const std::string& text = args.text;
+  const int x = args.left, y = args.top;
+  Label::Create({.at = {args.parent, args.id, {x, y, 0, 0}}, .text = text});
+  if (args.font) SetFont(args.font);
+  HFONT shown = reinterpret_cast<HFONT>(SendMessageW(hwnd(), WM_GETFONT, 0, 0));
   HDC dc = GetDC(hwnd());
   HGDIOBJ old = SelectObject(dc, shown);
   SIZE size{};
-  GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+  const std::wstring wide = Wide(text);
+  GetTextExtentPoint32W(dc, wide.data(), static_cast<int>(wide.size()), &size);
   SelectObject(dc, old);
   ReleaseDC(hwnd(), dc);
   Move(x, y, size.cx, size.cy);
@@ -218,10 +223,10 @@ HFONT DialogFontOfHeight(int pixels) {
   static std::map<int, HFONT> fonts;
   HFONT& font = fonts[pixels];
   if (!font) {
-    LOGFONTA spec{};
-    GetObjectA(DialogFont(), sizeof spec, &spec);
+    LOGFONTW spec{};
+    GetObjectW(DialogFont(), sizeof spec, &spec);
     spec.lfHeight = -pixels;
-    font = CreateFontIndirectA(&spec);
+    font = CreateFontIndirectW(&spec);
   }
   return font;
 }

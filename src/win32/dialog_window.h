@@ -25,7 +25,7 @@ class DialogForm : public Form {
 
   // Shows the dialog and runs its message loop until it is closed. A WM_QUIT
   // met in the loop ends it and is posted again for the outer loop.
-  int ShowModal() override;
+  int ShowModal();
   // Ends the modal showing with `result`.
   void Close(int result);
   bool Showing() const { return showing_; }
@@ -70,13 +70,20 @@ class DialogForm : public Form {
 // notifications go on to the dialog, and Tab walks into it.
 class ControlGroup : public GroupBox {
  public:
-  void Create(HWND parent, int id, const std::string& text, int x, int y, int width, int height);
+  void Create(const Args& args);
 };
 
 // A label as wide and high as its text in its font (the dialog's, or `font`).
 class TextLabel : public Label {
  public:
-  void Create(HWND parent, int id, const std::string& text, int x, int y, HFONT font = nullptr);
+  struct Args {
+    HWND parent = nullptr;
+    int id = 0;
+    std::string text{};
+    int left = 0, top = 0;  // its size is its text's
+    HFONT font = nullptr;   // null: the dialog's
+  };
+  void Create(const Args& args);
 };
 
 // The dialogs' font at another height.

@@ -5,19 +5,23 @@
 #include "support/file_services.h"
 #include "support/text.h"
 #include "win32/resource.h"
+#include "win32/wide_text.h"
 
 namespace pikorem::win32 {
 
-void DriveComboBox::Create(HWND parent, int id, int x, int y, int width, int height) {
+void DriveComboBox::Create(const Args& args) {
+  const int height = args.at.place.height;
   // The height a drop-down list is made with is that of its open list; the
   // closed box is brought to `height` through its selection field, as far as
   // the font allows.
-  ComboBox::Create(parent, id, x, y, width, 200);
+  At open = args.at;
+  open.place.height = 200;
+  ComboBox::Create({open});
   RECT closed{};
   GetWindowRect(hwnd(), &closed);
-  const auto field = static_cast<int>(SendMessageA(hwnd(), CB_GETITEMHEIGHT, -1, 0));
+  const auto field = static_cast<int>(SendMessageW(hwnd(), CB_GETITEMHEIGHT, -1, 0));
   const int frame = (closed.bottom - closed.top) - field;
-  if (field > 0 && height - frame > 0) SendMessageA(hwnd(), CB_SETITEMHEIGHT, -1, height - frame);
+  if (field > 0 && height - frame > 0) SendMessageW(hwnd(), CB_SETITEMHEIGHT, -1, height - frame);
   Reload();
 }
 
@@ -46,7 +50,7 @@ std::string DriveComboBox::Drive() const {
 bool DriveComboBox::Reflect(UINT message, WPARAM wparam, LPARAM, LRESULT& result) {
   if (message != WM_COMMAND) return false;
   const WORD code = HIWORD(wparam);
-  const bool dropped = SendMessageA(hwnd(), CB_GETDROPPEDSTATE, 0, 0) != FALSE;
+  const bool dropped = SendMessageW(hwnd(), CB_GETDROPPEDSTATE, 0, 0) != FALSE;
   if (code == CBN_SELENDOK || (code == CBN_SELCHANGE && !dropped)) {
     const std::string drive = Drive();
     if (on_drive_chosen && !drive.empty()) Guard([&] { on_drive_chosen(drive); });
@@ -56,12 +60,11 @@ bool DriveComboBox::Reflect(UINT message, WPARAM wparam, LPARAM, LRESULT& result
   return false;
 }
 
-void DirectoryListBox::Create(HWND parent, int id, int x, int y, int width, int height,
-                              int item_height) {
-  CreateControl(WC_LISTBOXA, "",
+void DirectoryListBox::Create(const Args& args) {
+  CreateControl(WC_LISTBOXW, "",
                 LBS_OWNERDRAWFIXED | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
-                WS_EX_CLIENTEDGE, x, y, width, height, parent, id);
-  SendMessageA(hwnd(), LB_SETITEMHEIGHT, 0, item_height);
+                WS_EX_CLIENTEDGE, args.at);
+  SendMessageW(hwnd(), LB_SETITEMHEIGHT, 0, args.item_height);
 }
 
 void DirectoryListBox::SetDirectory(const std::string& directory) {
@@ -73,13 +76,13 @@ void DirectoryListBox::SetDirectory(const std::string& directory) {
   }
 
   // An owner-drawn list without texts: each item stands for its row.
-  SendMessageA(hwnd(), WM_SETREDRAW, FALSE, 0);
-  SendMessageA(hwnd(), LB_RESETCONTENT, 0, 0);
+  SendMessageW(hwnd(), WM_SETREDRAW, FALSE, 0);
+  SendMessageW(hwnd(), LB_RESETCONTENT, 0, 0);
   for (std::size_t i = 0; i < rows_.size(); ++i) {
-    SendMessageA(hwnd(), LB_ADDSTRING, 0, static_cast<LPARAM>(i));
+    SendMessageW(hwnd(), LB_ADDSTRING, 0, static_cast<LPARAM>(i));
   }
-  SendMessageA(hwnd(), LB_SETCURSEL, static_cast<WPARAM>(directory_row_), 0);
-  SendMessageA(hwnd(), WM_SETREDRAW, TRUE, 0);
+  SendMessageW(hwnd(), LB_SETCURSEL, static_cast<WPARAM>(directory_row_), 0);
+  SendMessageW(hwnd(), WM_SETREDRAW, TRUE, 0);
   InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
@@ -89,7 +92,7 @@ std::string DirectoryListBox::PathAt(int row) const {
 }
 
 int DirectoryListBox::Selected() const {
-  return static_cast<int>(SendMessageA(hwnd(), LB_GETCURSEL, 0, 0));
+  return static_cast<int>(SendMessageW(hwnd(), LB_GETCURSEL, 0, 0));
 }
 
 void DirectoryListBox::OpenSelected() {
@@ -128,20 +131,21 @@ void DirectoryListBox::Draw(const DRAWITEMSTRUCT& item) const {
       DrawIconEx(dc, x, rect.top + (height - 16) / 2, icon, 16, 16, 0, nullptr, DI_NORMAL);
     }
     x += 19;
-    HFONT font = reinterpret_cast<HFONT>(SendMessageA(hwnd(), WM_GETFONT, 0, 0));
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(hwnd(), WM_GETFONT, 0, 0));
     HFONT bold = nullptr;
     if (current) {
-      LOGFONTA spec{};
-      GetObjectA(font, sizeof spec, &spec);
+      LOGFONTW spec{};
+      GetObjectW(font, sizeof spec, &spec);
       spec.lfWeight = FW_BOLD;
-      bold = CreateFontIndirectA(&spec);
+      bold = CreateFontIndirectW(&spec);
     }
     HGDIOBJ old = SelectObject(dc, bold ? bold : font);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     RECT text = rect;
     text.left = x;
-    DrawTextA(dc, r.name.c_str(), static_cast<int>(r.name.size()), &text,
+    const std::wstring name = Wide(r.name);
+    DrawTextW(dc, name.c_str(), static_cast<int>(name.size()), &text,
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     SelectObject(dc, old);
     if (bold) DeleteObject(bold);

@@ -23,8 +23,10 @@ namespace win32 {
 class DriveComboBox : public ComboBox {
  public:
   explicit DriveComboBox(FileServices& fs) : fs_(fs) {}
-  // `height` is the closed box's height.
-  void Create(HWND parent, int id, int x, int y, int width, int height);
+  struct Args {
+    At at{};  // the place's height is the closed box's
+  };
+  void Create(const Args& args);
 
   // Reads the drives anew, keeping the selected one.
   void Reload();
@@ -48,7 +50,11 @@ class DriveComboBox : public ComboBox {
 class DirectoryListBox : public Control {
  public:
   explicit DirectoryListBox(FileServices& fs) : fs_(fs) {}
-  void Create(HWND parent, int id, int x, int y, int width, int height, int item_height);
+  struct Args {
+    At at{};
+    int item_height = 0;
+  };
+  void Create(const Args& args);
 
   // Shows `directory` (a system path) as the current folder.
   void SetDirectory(const std::string& directory);

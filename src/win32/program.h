@@ -13,6 +13,8 @@ class TFormMain;
 class TFormPara;
 class TFormSource;
 class TFormVersion;
+class TFormSchedule;
+class SystemSchedule;
 
 namespace win32 {
 
@@ -27,6 +29,7 @@ class Program {
   TFormPara& FormPara() { return *para_; }
   TFormSource& FormSource() { return *source_; }
   TFormVersion& FormVersion() { return *version_; }
+  TFormSchedule& FormSchedule() { return *schedule_; }
   ParamModel& Params();
 
  private:
@@ -34,6 +37,8 @@ class Program {
   std::unique_ptr<TFormPara> para_;
   std::unique_ptr<TFormVersion> version_;
   std::unique_ptr<TFormSource> source_;
+  std::unique_ptr<SystemSchedule> system_schedule_;
+  std::unique_ptr<TFormSchedule> schedule_;
 };
 
 // Registers the common controls the windows use; once per process.

@@ -4,12 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "cli/cli_process.h"
 #include "common/sandbox.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+
+#include "common/unprivileged.h"
+#endif
 
 namespace pikorem::testing {
 
@@ -44,6 +51,21 @@ class CliFixture : public ::testing::Test {
     args.insert(args.end(), more.begin(), more.end());
     return Run(args);
   }
+
+#ifndef _WIN32
+  // Why the console runner cannot run as nobody on this sandbox (nothing when
+  // it can): a folder on the way to the sandbox that nobody may not enter, or
+  // no place for a copy of the program that nobody may run. The sandbox is
+  // opened to everyone first.
+  std::optional<std::string> WhyNobodyCannotRun() {
+    if (::geteuid() != 0) return "needs root to run the console runner as the user nobody";
+    OpenToEveryone(box_.root());
+    if (auto unreachable = WhyNobodyCannotReach(box_.root())) return unreachable;
+    std::string why_not;
+    if (ProgramForNobody(PIKOREM_CLI_PATH, why_not).empty()) return why_not;
+    return std::nullopt;
+  }
+#endif
 
   Sandbox box_;
 };

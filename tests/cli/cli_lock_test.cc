@@ -38,7 +38,7 @@ TEST_F(CliLock, ADestinationInUseStopsTheRunWithTwo) {
 // the same, and one that cannot hold it at all does not start.
 TEST_F(CliLock, ADestinationWithoutWriteAccessIsHeldOrTheRunStopsWithTwo) {
   box_.MakeDir("E:\\Backup\\ImageDir");
-  OpenToEveryone(box_.root());
+  if (const auto why_not = WhyNobodyCannotRun()) GTEST_SKIP() << *why_not;
   const std::string destination = box_.Host("E:\\Backup");
   ASSERT_EQ(::chmod(destination.c_str(), 0755), 0);
   std::string why_not;
@@ -67,10 +67,7 @@ TEST_F(CliLock, ADestinationWithoutWriteAccessIsHeldOrTheRunStopsWithTwo) {
   options.unprivileged = true;
   const CliResult refused = RunCli(options);
   EXPECT_EQ(refused.exit_code, 2) << refused.err;
-  EXPECT_NE(
-      refused.err.find("E:\\Backup をロックできません: "),
-      std::string::npos)
-      << refused.err;
+  EXPECT_NE(refused.err.find("E:\\Backup をロックできません: "), std::string::npos) << refused.err;
   EXPECT_FALSE(box_.Exists("E:\\Backup\\ImageDir\\CDrive\\One\\new.jpg"));
 }
 #endif

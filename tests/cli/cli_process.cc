@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "common/unprivileged.h"
+
 namespace pikorem::testing {
 
 namespace {
@@ -65,14 +67,25 @@ CliProcess::CliProcess(const CliOptions& options) {
     err_read = err_pipe[0];
     err_write = err_pipe[1];
   }
+  const passwd* nobody = getpwnam("nobody");
+  std::string program = options.program;
+  if (program.empty()) {
+    program = PIKOREM_CLI_PATH;
+    // Run as nobody, or by a test that became nobody: the build tree may lie
+    // where nobody cannot reach it.
+    if (options.unprivileged || (nobody != nullptr && geteuid() == nobody->pw_uid)) {
+      std::string why_not;
+      program = ProgramForNobody(PIKOREM_CLI_PATH, why_not);
+      if (program.empty()) throw std::runtime_error(why_not);
+    }
+  }
   std::vector<std::string> argv_text;
-  argv_text.push_back(options.program.empty() ? PIKOREM_CLI_PATH : options.program);
+  argv_text.push_back(program);
   argv_text.insert(argv_text.end(), options.args.begin(), options.args.end());
   std::vector<char*> argv;
   for (std::string& arg : argv_text) argv.push_back(arg.data());
   argv.push_back(nullptr);
 
-  const passwd* nobody = options.unprivileged ? getpwnam("nobody") : nullptr;
   if (options.unprivileged && nobody == nullptr) throw std::runtime_error("no user nobody");
   const uid_t nobody_uid = nobody != nullptr ? nobody->pw_uid : 0;
   const gid_t nobody_gid = nobody != nullptr ? nobody->pw_gid : 0;

@@ -118,7 +118,12 @@ TEST_P(CliRun, DryRunPrintsEntriesWithDestinationsAndCopiesNothing) {
   const CliResult r = RunWithIni({"--dry-run"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, "C:\\One\\a.jpg\t" + kCopiedA + "\nC:\\Two\\b.JPG\t" + kCopiedB + "\n");
-  EXPECT_EQ(r.err, "検索終了!!\n");
+  // The estimate (the two files' 6 bytes at most, the room of the disk the
+  // tests run on), then the final status.
+  EXPECT_TRUE(r.err.starts_with("書き込む量: 最大 6 B、保存先の空き: ") ||
+              r.err.starts_with("to write: at most 6 B, free at the destination: "))
+      << r.err;
+  EXPECT_TRUE(r.err.ends_with("B\n検索終了!!\n")) << r.err;
   EXPECT_FALSE(box_.Exists("E:\\Backup\\ImageDir"));
 }
 

@@ -54,10 +54,16 @@ class CliTemporaries : public CliFixture {
     MakeBig(off_t{1} << 30);
   }
 
-  // A copy that takes a while: `size` bytes, sparse at the source, written whole.
+  // A copy that takes a while: `size` bytes, written whole. Allocated at the
+  // source without being written (quick to make, read as zeros), not a file
+  // with holes: those keep their holes in the copy, which then takes no time.
   void MakeBig(off_t size) {
     box_.WriteFile("C:\\Big\\big.jpg", "");
-    ASSERT_EQ(::truncate(box_.Host("C:\\Big\\big.jpg").c_str(), size), 0);
+    const int fd = ::open(box_.Host("C:\\Big\\big.jpg").c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    const int allocated = ::posix_fallocate(fd, 0, size);
+    ::close(fd);
+    ASSERT_EQ(allocated, 0) << "cannot allocate the big file";
     big_size_ = static_cast<std::uintmax_t>(size);
   }
 
@@ -114,7 +120,7 @@ TEST_F(CliTemporaries, LeftoversOfAKilledRunGoButBackedUpNamesStay) {
   for (const std::string& name : like_temporaries) box_.WriteFile("C:\\Big\\" + name, name);
   // Left in the source folder by a run killed while it wrote there.
   ASSERT_EQ(::chmod(box_.Host("C:\\Big\\.pikorem-99-00000000000000cd.tmp").c_str(), 01644), 0);
-  OpenToEveryone(box_.root());
+  if (const auto why_not = WhyNobodyCannotRun()) GTEST_SKIP() << *why_not;
   CliOptions options;
   options.args = {"--ini", Ini(), "--jobs", "1"};
   options.unprivileged = true;

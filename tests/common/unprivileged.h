@@ -10,9 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -33,6 +37,63 @@ inline void OpenToEveryone(const std::string& host_root) {
                                  stdfs::perms::others_read | stdfs::perms::others_write,
                        stdfs::perm_options::add);
   }
+}
+
+// Why nobody cannot reach host path `host` (a folder on its way that others
+// may not enter: a clone below a home folder of mode 0700, a mktemp -d
+// folder); nothing when it can. As root, only the bits for others count:
+// nobody owns nothing and is in none of root's groups.
+inline std::optional<std::string> WhyNobodyCannotReach(const std::string& host) {
+  namespace stdfs = std::filesystem;
+  for (stdfs::path folder = stdfs::path(host).parent_path(); !folder.empty();
+       folder = folder.parent_path()) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0 && (st.st_mode & S_IXOTH) == 0) {
+      return "the user nobody may not enter " + folder.string() + ", on the way to " + host;
+    }
+    if (folder == folder.root_path()) break;
+  }
+  return std::nullopt;
+}
+
+// Where nobody can run program `program`: the program itself when nobody can
+// reach it, else a copy in a fresh folder of the temporary folder that every
+// user may enter, made the first time it is asked for (as root; a child that
+// then became nobody gets the same copy) and removed when the process ends.
+// Empty, with `why_not`, where there is no such place.
+inline std::string ProgramForNobody(const std::string& program, std::string& why_not) {
+  struct Copies {
+    std::map<std::string, std::string> folders;  // program -> the folder of its copy
+    ~Copies() {
+      std::error_code ignored;
+      for (const auto& [program, folder] : folders) std::filesystem::remove_all(folder, ignored);
+    }
+  };
+  static Copies copies;
+  if (const auto found = copies.folders.find(program); found != copies.folders.end()) {
+    return found->second + "/" + std::filesystem::path(program).filename().string();
+  }
+  if (!WhyNobodyCannotReach(program)) return program;
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder =
+      std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/pikorem-program-XXXXXX";
+  if (::mkdtemp(folder.data()) == nullptr) {
+    why_not = "cannot make a folder for a copy of " + program + ": " + std::strerror(errno);
+    return {};
+  }
+  const std::string copy = folder + "/" + std::filesystem::path(program).filename().string();
+  std::error_code error;
+  std::filesystem::copy_file(program, copy, error);
+  if (error || ::chmod(folder.c_str(), 0755) != 0 || ::chmod(copy.c_str(), 0755) != 0) {
+    why_not = "cannot copy " + program + " where the user nobody may run it";
+  } else if (const auto unreachable = WhyNobodyCannotReach(copy)) {
+    why_not = *unreachable;
+  } else {
+    copies.folders.emplace(program, folder);
+    return copy;
+  }
+  std::filesystem::remove_all(folder, error);
+  return {};
 }
 
 // Runs `body` in a child process as nobody and returns what it returned (an

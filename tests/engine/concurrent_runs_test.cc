@@ -22,6 +22,7 @@
 #endif
 
 #include "engine/engine_fixture.h"
+#include "engine/refusal.h"
 #include "engine/sys_text.h"
 #include "support/error.h"
 #include "support/status.h"
@@ -79,7 +80,7 @@ TEST_P(ConcurrentRunsTest, ASecondEngineOnTheSameDestinationDoesNotStart) {
     if (pump != 1) return;
     try {
       second.Run();
-    } catch (const Error& error) {
+    } catch (const Refusal& error) {  // a run that does not start, not a failed one
       refused = error.what();
     }
   };
@@ -210,7 +211,7 @@ TEST_P(ConcurrentRunsTest, ARunInAnotherProcessKeepsTheDestination) {
   try {
     engine.Run();
     FAIL() << "the run started";
-  } catch (const Error& error) {
+  } catch (const Refusal& error) {
     EXPECT_EQ(std::string(error.what()), BusyMessage("E:\\Backup"));
   }
   EXPECT_TRUE(monitor.calls.empty());

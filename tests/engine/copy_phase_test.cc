@@ -41,6 +41,74 @@ class CopyPhaseTest : public EngineJobsTest {
 
 PIKOREM_FOR_EACH_ENGINE(CopyPhaseTest);
 
+// A folder that could not be made is not one the phase has written to: when
+// it is there for a later entry (a file in its way went, and a killed run had
+// left a temporary in the folder put there), that entry clears the leftover
+// before it writes. The pump of the second entry changes the destination
+// between the two entries, so one engine shows it (workers may copy both at
+// once).
+TEST(CopyPhaseFolders, AFolderNotMadeIsClearedWhenItAppearsLater) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no leftover is provably stale on Windows";
+#else
+  class Sequential : public EngineTest {
+   public:
+    void TestBody() override {}
+    void Check() {
+      engine.set_jobs(1);
+      UseDestination("E:\\Backup");
+      params.policy = 2;
+      box.WriteFile("C:\\Src\\a.jpg", "a");
+      box.WriteFile("C:\\Src\\b.jpg", "b");
+      const std::string folder = "E:\\Backup\\ImageDir\\CDrive\\Src";
+      box.WriteFile(folder, "in the way");
+      const std::string leftover = folder + "\\.pikorem-9-0000000000000009.tmp";
+      monitor.on_pump = [&](int pump) {
+        if (pump != 2) return;
+        std::filesystem::remove(box.Host(folder));
+        box.WriteFile(leftover, "half written");
+        std::filesystem::permissions(box.Host(leftover), std::filesystem::perms::sticky_bit,
+                                     std::filesystem::perm_options::add);
+      };
+      engine.SetFound({"C:\\Src\\a.jpg", "C:\\Src\\b.jpg"});
+      engine.CopyFiles();
+      EXPECT_EQ(monitor.log,
+                (std::vector<std::string>{folder + "\\a.jpg" + kFailed, folder + "\\b.jpg" + kOk}));
+      EXPECT_FALSE(box.Exists(leftover));
+      EXPECT_EQ(engine.Summary().uncleared_folders, 0u);
+    }
+  } run;
+  run.Check();
+#endif
+}
+
+#ifndef _WIN32
+// A target folder that is a link (to another folder of the destination that
+// holds the same names, newer): the questions "is it there" and "how old"
+// walk as the writes do, so every policy that asks them fails as a copy
+// through the link would, instead of answering for the folder it leads to.
+TEST_P(CopyPhaseTest, ChecksBelowTheDestinationFollowNoLink) {
+  const std::string link_reason = Sys("コピー先への書き込みに失敗: ") + LinkInDestinationReason();
+  for (int policy : {0, 1, 3}) {
+    SCOPED_TRACE(policy);
+    std::filesystem::remove_all(box.Host("E:\\Backup\\ImageDir"));
+    box.WriteFile("E:\\Backup\\Elsewhere\\a.jpg", "kept", kBaseTime + 100);
+    box.MakeDir("E:\\Backup\\ImageDir\\CDrive");
+    std::filesystem::create_directory_symlink(box.Host("E:\\Backup\\Elsewhere"),
+                                              box.Host("E:\\Backup\\ImageDir\\CDrive\\Src"));
+    box.WriteFile(Source("a.jpg"), "new", kBaseTime);
+    params.policy = policy;
+    monitor.failures.clear();
+    Copy({Source("a.jpg")});
+    EXPECT_EQ(monitor.log, std::vector<std::string>{Target("a.jpg") + kFailed});
+    ASSERT_EQ(monitor.failures.size(), 1u);
+    EXPECT_EQ(monitor.failures[0].reason, link_reason);
+    EXPECT_EQ(box.ReadFile("E:\\Backup\\Elsewhere\\a.jpg"), "kept");
+    EXPECT_EQ(engine.Summary().failed, 1u);
+  }
+}
+#endif
+
 TEST_P(CopyPhaseTest, PoliciesDecideByExistenceAndAge) {
   const std::time_t t = kBaseTime;
   const struct {

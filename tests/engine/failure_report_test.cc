@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/small_disk.h"
 #include "common/unprivileged.h"
 #include "support/status_posix.h"
 #endif
@@ -129,29 +130,6 @@ TEST_P(FailureReportTest, AFailedSyncIsReportedForTheDestination) {
 }
 
 #ifndef _WIN32
-// A small file system of its own, full after a few blocks. Mounting needs root
-// (and a system that lets it); without it the test is skipped.
-class SmallDisk {
- public:
-  explicit SmallDisk(std::string folder) : folder_(std::move(folder)) {
-    std::filesystem::create_directories(folder_);
-    mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k") == 0;
-    if (!mounted_) why_not_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
-  }
-  ~SmallDisk() {
-    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
-  }
-  SmallDisk(const SmallDisk&) = delete;
-  SmallDisk& operator=(const SmallDisk&) = delete;
-  bool mounted() const { return mounted_; }
-  const std::string& why_not() const { return why_not_; }
-
- private:
-  std::string folder_;
-  bool mounted_ = false;
-  std::string why_not_;
-};
-
 TEST_P(FailureReportTest, AFullDiskIsReportedAndKeepsTheOldTarget) {
   const SmallDisk disk(box.root() + "/f");
   if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
@@ -163,8 +141,9 @@ TEST_P(FailureReportTest, AFullDiskIsReportedAndKeepsTheOldTarget) {
   box.WriteFile("C:\\Src\\a.jpg", std::string(1 << 20, 'n'));
   Copy({"C:\\Src\\a.jpg"});
   EXPECT_EQ(monitor.log, Lines{target + Sys(" :コピー失敗!!")});
-  EXPECT_EQ(ReasonAfterLine(target),
-            Sys("コピー先への書き込みに失敗: ") + FromErrno(ENOSPC).message());
+  EXPECT_EQ(ReasonAfterLine(target), Sys("保存先 F:\\Backup がいっぱいのため中止します: "
+                                         "コピー先への書き込みに失敗: ") +
+                                         FromErrno(ENOSPC).message());
   EXPECT_EQ(box.ReadFile(target), "old");
   std::vector<std::string> names;
   for (const auto& entry :
@@ -288,7 +267,15 @@ TEST_P(FailureReportTest, EntriesThatCannotBeQueriedAreReportedAndCounted) {
   const auto seen = RunAsNobody(
       [&] {
         engine.Run();
-        std::string text = "unreadable " + std::to_string(engine.UnreadableFolders()) + "\n";
+        // Counted as what they are: entries, not folders, and said so.
+        std::string text = "folders " + std::to_string(engine.Summary().unreadable_folders) +
+                           ", entries " + std::to_string(engine.Summary().unreadable_entries) +
+                           "\n";
+        const std::string summary = SummaryText(engine.Summary());
+        text += summary.find(Sys("読めないファイル 3")) != std::string::npos &&
+                        summary.find(Sys("読めないフォルダ")) == std::string::npos
+                    ? "named as files\n"
+                    : summary + "\n";
         Lines entries;
         for (const auto& failure : monitor.failures) {
           entries.push_back((failure.kind == Failure::kUnreadableEntry ? "entry " : "other ") +
@@ -304,7 +291,8 @@ TEST_P(FailureReportTest, EntriesThatCannotBeQueriedAreReportedAndCounted) {
   if (!seen) GTEST_SKIP() << why_not;
   const std::string denied = FromErrno(EACCES).message();
   EXPECT_EQ(*seen,
-            "unreadable 3\n"
+            "folders 0, entries 3\n"
+            "named as files\n"
             "entry C:\\Src\\listed\\b.jpg: " +
                 denied +
                 "\n"

@@ -36,6 +36,7 @@
 
 #include "common/sandbox.h"
 #if !defined(_WIN32)
+#include "common/fat_image.h"
 #include "common/unprivileged.h"
 #include "support/status_posix.h"
 #endif
@@ -75,6 +76,10 @@ struct World {
   RecordingMonitor monitor;
   BackupEngine engine{params, box.fs(), monitor};
   std::map<std::string, std::function<void()>> actions;
+  // What the case needs for the run's life (a mounted image), and the host
+  // folder whose files the run leaves (empty: E:\Backup's).
+  std::shared_ptr<void> held;
+  std::string backup_host;
 };
 
 // What a run left: everything the comparison looks at.
@@ -137,7 +142,8 @@ RunResult RunIn(World& world) {
       result.frame.push_back(call);
     }
   }
-  result.files = FilesBelow(world.box.Host("E:\\Backup"));
+  result.files =
+      FilesBelow(world.backup_host.empty() ? world.box.Host("E:\\Backup") : world.backup_host);
   result.failed = world.engine.FailedCopies();
   return result;
 }
@@ -319,6 +325,57 @@ void LinksInTheDestination(World& w) {
 #endif
 }
 
+#if !defined(_WIN32)
+// Sources that differ only in case ('IMG_0001.JPG', 'img_0001.jpg') backed up
+// onto a FAT32 or exFAT image (F:\Backup) under `policy`: one target for two
+// sources. Without an image the case runs on E:\Backup (two targets).
+void TwoNamesOnAStick(World& w, FatKind kind, int policy) {
+  for (int i = 1; i <= 5; ++i) {
+    const std::string n = std::to_string(i);
+    w.box.WriteFile("C:\\Src\\IMG_000" + n + ".JPG", "upper " + n, 1600000000);
+    w.box.WriteFile("C:\\Src\\img_000" + n + ".jpg", "lower " + n, 1600000100);
+  }
+  w.params.source_dir = "C:\\Src";
+  w.params.enabled[0] = true;
+  w.params.policy = policy;
+  auto stick = std::make_shared<FatImage>(kind, w.box.root());
+  if (!stick->mounted()) return;  // said by the explicit test (fat_destination_test.cc)
+  w.box.WriteSettings("[Drives]\r\nF=" + stick->folder() + "\r\n");
+  w.params.LoadParams();
+  w.params.source_dir = "C:\\Src";
+  w.params.enabled.fill(false);
+  w.params.enabled[0] = true;
+  w.params.policy = policy;
+  stdfs::create_directories(stick->folder() + "/Backup");
+  EXPECT_TRUE(w.params.SetDestination("F:\\Backup"));
+  w.backup_host = stick->folder() + "/Backup";
+  w.held = stick;
+}
+#endif
+
+// The destination D:\\Backup is C:\\Src\\Backup under another letter, and a
+// source too, which holds a backup of C:\\Src\\A1 from before: the copy of
+// C:\\Src\\A1\\big.jpg (the first entry) replaces the file that an entry
+// after the pictures of C:\\Src\\A2 reads as its source. One thread copies
+// that in the found list's order, whatever the jobs.
+#if !defined(_WIN32)  // the drive map's letters
+void DestinationInsideASourceUnderAnotherLetter(World& w) {
+  w.box.WriteFile("C:\\Src\\A1\\big.jpg", std::string(16 << 20, 'n'), 1600000100);
+  for (int i = 0; i < 40; ++i) {
+    w.box.WriteFile("C:\\Src\\A2\\p" + std::to_string(i) + ".jpg", "small", 1600000100);
+  }
+  w.box.WriteFile("C:\\Src\\Backup\\ImageDir\\CDrive\\Src\\A1\\big.jpg", "old backup", 1600000000);
+  w.box.WriteSettings("[Drives]\r\nD=" + w.box.Host("C:\\Src") + "\r\n");
+  w.params.LoadParams();
+  w.params.enabled.fill(false);
+  w.params.enabled[0] = true;
+  w.params.source_dir = "C:\\Src\\A1, C:\\Src\\A2, C:\\Src\\Backup";
+  w.params.policy = 2;
+  EXPECT_TRUE(w.params.SetDestination("D:\\Backup"));
+  w.backup_host = w.box.Host("C:\\Src\\Backup");
+}
+#endif
+
 INSTANTIATE_TEST_SUITE_P(
     Table, ParallelRunTest,
     ::testing::Values(RunCase{"OverlappingSourcesNumbered",
@@ -393,6 +450,16 @@ INSTANTIATE_TEST_SUITE_P(
                               },
                               true},
 #if !defined(_WIN32)
+                      RunCase{"DestinationInsideASourceUnderAnotherLetter",
+                              DestinationInsideASourceUnderAnotherLetter},
+                      RunCase{"TwoNamesOneFileOnFat32Overwritten",
+                              [](World& w) { TwoNamesOnAStick(w, FatKind::kFat32, 2); }},
+                      RunCase{"TwoNamesOneFileOnExfatWhenNewer",
+                              [](World& w) { TwoNamesOnAStick(w, FatKind::kExfat, 1); }},
+                      RunCase{"TwoNamesOneFileOnExfatNotCopied",
+                              [](World& w) { TwoNamesOnAStick(w, FatKind::kExfat, 0); }},
+                      RunCase{"TwoNamesOneFileOnFat32Numbered",
+                              [](World& w) { TwoNamesOnAStick(w, FatKind::kFat32, 3); }},
                       RunCase{"DeeperThanTheLongestPath",
                               [](World& w) { DeepTree(w, kNearPicture, "deep.jpg"); }},
 #endif

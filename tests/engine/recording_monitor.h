@@ -115,6 +115,15 @@ class RecordingMonitor : public RunMonitor {
     stop_enabled = stop_command;
   }
   void FocusFoundList() override { calls.push_back("FocusFoundList"); }
+  // Recorded as "ConfirmShortSpace:<destination>|<needed>|<available>";
+  // answers `copy_when_short`.
+  bool copy_when_short = false;
+  bool ConfirmShortSpace(const std::string& destination, std::uint64_t needed,
+                         std::uint64_t available) override {
+    calls.push_back("ConfirmShortSpace:" + destination + "|" + std::to_string(needed) + "|" +
+                    std::to_string(available));
+    return copy_when_short;
+  }
   // Kept apart from the calls: one per copy phase, after its final status.
   void ShowSummary(const RunSummary& summary) override {
     summaries.push_back(summary);

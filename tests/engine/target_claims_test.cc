@@ -107,6 +107,44 @@ INSTANTIATE_TEST_SUITE_P(
         ClaimCase{"FolderMadeWhereASourceIs", Read(kB + "x"), Folders(kB + "x\\a.jpg"), true}),
     [](const ::testing::TestParamInfo<ClaimCase>& info) { return std::string(info.param.name); });
 
+// Letters beyond ASCII fold as the file system folds them: 'é' and 'É', the
+// full-width 'ａ' and 'Ａ' are one name on a case-insensitive destination, in
+// UTF-8 and, where the code page is 932, in Shift-JIS; letters that only look
+// alike, and a second byte that happens to be a letter, stay apart.
+TEST(TargetClaimsFold, LettersFoldAsTheSystemFoldsThem) {
+  const CodePage before = ActiveCodePage();
+  const struct {
+    CodePage code_page;
+    const char* a;
+    const char* b;
+    bool one;
+  } kCases[] = {
+      {CodePage::kSingleByte, "\xC3\xA9t\xC3\xA9.jpg", "\xC3\x89T\xC3\x89.JPG", true},  // été ÉTÉ
+      {CodePage::kSingleByte, "\xEF\xBD\x81.jpg", "\xEF\xBC\xA1.jpg", true},            // ａ Ａ
+      {CodePage::kSingleByte, "\xC3\xBF.jpg", "\xC5\xB8.jpg", true},                    // ÿ Ÿ
+      {CodePage::kSingleByte, "\xCF\x89.jpg", "\xCE\xA9.jpg", true},                    // ω Ω
+      {CodePage::kSingleByte, "\xD0\xB4.jpg", "\xD0\x94.jpg", true},                    // д Д
+      {CodePage::kSingleByte, "\xC5\x82.jpg", "\xC5\x81.jpg", true},                    // ł Ł
+      {CodePage::kSingleByte, "\xC3\xA9.jpg", "e.jpg", false},                          // é e
+      {CodePage::kSingleByte, "\xEF\xBD\x81.jpg", "a.jpg", false},                      // ａ a
+      {CodePage::kShiftJis, "\x82\x81.jpg", "\x82\x60.jpg", true},                      // ａ Ａ
+      {CodePage::kShiftJis, "\x83\xBF.jpg", "\x83\x9F.jpg", true},                      // α Α
+      {CodePage::kShiftJis, "\x84\x70.jpg", "\x84\x40.jpg", true},                      // а А
+      {CodePage::kShiftJis, "\x83\x61.jpg", "\x83\x41.jpg", false},  // 'a' as a second byte
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+    SetActiveCodePage(c.code_page);
+    PathHasher paths;
+    TargetClaims claims;
+    const Claim in_flight = Write(kB + c.a, paths);
+    claims.Add(in_flight);
+    EXPECT_EQ(claims.Conflicts(Write(kB + c.b, paths)), c.one);
+    claims.Remove(in_flight);
+  }
+  SetActiveCodePage(before);
+}
+
 // Paths in Shift-JIS with folders whose names hold 'ソ' (83 5C) or '表'
 // (95 5C): their second byte is that of '\\', and it parts no names. A
 // plain byte search would read 'T:\\ソ\\a.jpg' and 'T:\\ソa.jpg' both as

@@ -4,9 +4,11 @@
 // commands inside a run as a user would.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "front/run_view.h"
@@ -18,6 +20,11 @@ class RecordingView : public front::RunView {
  public:
   std::function<void()> on_events;
   std::function<void()> on_close;
+  // The answer to a question of the run; none declines.
+  std::function<bool(const std::string&)> on_question;
+  // What the binding asked to be called while a loop of the system holds the
+  // window's thread (StartTicks); empty outside a run.
+  std::function<void()> tick;
 
   std::vector<std::string> calls;
   std::string status;
@@ -66,6 +73,14 @@ class RecordingView : public front::RunView {
   void HandlePendingEvents() override {
     calls.push_back("HandlePendingEvents");
     if (on_events) on_events();
+  }
+  void StartTicks(std::chrono::milliseconds, std::function<void()> ticked) override {
+    tick = std::move(ticked);
+  }
+  void StopTicks() override { tick = nullptr; }
+  bool ConfirmShortSpace(const std::string& question) override {
+    calls.push_back("ConfirmShortSpace:" + question);
+    return on_question && on_question(question);
   }
   void CloseAfterRun() override {
     calls.push_back("CloseAfterRun");

@@ -93,6 +93,23 @@ TEST_F(RunControlTest, ARunWithFailuresMarksCountsAndLeadsToThem) {
   EXPECT_EQ(binding.NextFailure(std::nullopt), std::nullopt);
 }
 
+TEST_F(RunControlTest, ASelectedFailedLineShowsItsReasonInTheStatus) {
+  ArrangeTwoFailures();
+  ASSERT_TRUE(control.Start());
+  const std::vector<std::size_t> failed = FailedRows();
+  ASSERT_EQ(failed.size(), 2u);
+  const std::size_t ok_row = failed[0] == 0 ? (failed[1] == 1 ? 2 : 1) : 0;
+  front::RunBinding& binding = control.Binding();
+  binding.SelectLogRow(failed[0]);
+  EXPECT_EQ(view.status, std::string(binding.Log().Reason(failed[0])));
+  EXPECT_FALSE(view.status.empty());
+  binding.SelectLogRow(ok_row);
+  EXPECT_EQ(view.status, Sys("コピー終了!!"));
+  binding.SelectLogRow(failed[1]);
+  binding.SelectLogRow(std::nullopt);
+  EXPECT_EQ(view.status, Sys("コピー終了!!"));
+}
+
 TEST_F(RunControlTest, TheListsAreEmptiedAtOnceAndFilledInBatches) {
   ArrangeTwoFailures();
   ASSERT_TRUE(control.Start());
@@ -199,15 +216,19 @@ TEST_F(RunControlTest, ShownClearsTheDisplayAndTheStopFlag) {
   EXPECT_FALSE(control.Binding().StopFlag());
 }
 
-TEST_F(RunControlTest, EventsWaitForThePumpInterval) {
+TEST_F(RunControlTest, WhatARunDidNotHandOverIsDrawnAtItsEnd) {
   ArrangeTwoFailures();
+  // A run that hands nothing over before its end still leaves the window whole.
   control.Binding().set_pump_interval(std::chrono::hours(1));
+  control.Binding().set_display_interval(std::chrono::hours(1));
   ASSERT_TRUE(control.Start());
-  EXPECT_EQ(view.CountOf("HandlePendingEvents"), 0u);
-  // Whatever was not drawn during the run is drawn at its end.
   EXPECT_EQ(view.status, Sys("コピー終了!!"));
+  EXPECT_EQ(view.found_rows, 4u);
   EXPECT_EQ(view.log_rows, 4u);
+  EXPECT_EQ(view.panel.kind, Kind::kSummary);
+  EXPECT_FALSE(view.stop);
 
+  // Stepped, the window handles its events at every pump of the run.
   control.Binding().set_pump_interval(std::chrono::milliseconds(0));
   view.calls.clear();
   ASSERT_TRUE(control.Start());

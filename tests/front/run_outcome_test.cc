@@ -2,6 +2,7 @@
 // folder that is missing, a start that is refused, and the summary at the end.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -96,6 +97,45 @@ TEST_F(RunOutcomeTest, TheFallbackDestinationIsNeverRunIntoUntilChosen) {
   EXPECT_EQ(editor.Model().missing_destination(), "");
   ASSERT_TRUE(control.Start());
   EXPECT_EQ(box.ReadFile("C:\\ImageDir\\CDrive\\Data\\a.jpg"), "a");
+}
+
+TEST_F(RunOutcomeTest, ADestinationIsCheckedAtEveryStart) {
+  const std::string refusal_of_out = Sys("保存先フォルダ ") + "E:\\Out" +
+                                     Sys(" がないため実行しません。パラメータの設定で保存先フォル"
+                                         "ダを選んでください");
+  // Gone since it was chosen (a stick taken out): refused once with its reason,
+  // nothing written; back again, the start is taken without picking it anew.
+  LoadWith(kPictures);
+  RunOnce();
+  // (The working folder, which the destination is, moves away first: Windows
+  // renames no folder that is one.)
+  const auto take_out = [&] {
+    std::filesystem::current_path(box.Host("C:\\"));
+    std::filesystem::rename(box.Host("E:\\Out"), box.Host("E:\\Away"));
+  };
+  take_out();
+  EXPECT_EQ(RefusalOfStart(), refusal_of_out);
+  EXPECT_EQ(view.status, refusal_of_out);
+  ExpectNothingOfTheRunBefore();
+  EXPECT_FALSE(box.Exists("E:\\Out"));
+  std::filesystem::rename(box.Host("E:\\Away"), box.Host("E:\\Out"));
+  std::filesystem::remove_all(box.Host("E:\\Out\\ImageDir"));
+  RunOnce();
+
+  // Missing at load: the fallback stands in, and the start is refused until
+  // the saved folder is there; then the run goes there.
+  ASSERT_TRUE(box.fs().WriteProfileString(box.SettingsFile(), "Dest", "Dir", "E:\\Later").ok());
+  editor.Load();
+  control.Shown();
+  ASSERT_EQ(editor.Model().missing_destination(), "E:\\Later");
+  EXPECT_EQ(RefusalOfStart(), Sys("保存先フォルダ ") + "E:\\Later" +
+                                  Sys(" がないため実行しません。パラメータの設定で保存先フォル"
+                                      "ダを選んでください"));
+  box.MakeDir("E:\\Later");
+  RunOnce();
+  EXPECT_EQ(editor.Model().destination(), "E:\\Later");
+  EXPECT_EQ(box.ReadFile("E:\\Later\\ImageDir\\CDrive\\Data\\a.jpg"), "a");
+  EXPECT_FALSE(box.Exists("C:\\ImageDir"));
 }
 
 TEST_F(RunOutcomeTest, ADestinationHeldByAnotherRunIsRefusedAndSaysWhy) {

@@ -184,6 +184,56 @@ TEST_F(ParamsTest, KeysWithEmptyValuesAreEmptyNotDefaults) {
   EXPECT_EQ(model.source_dir, "");
 }
 
+// A type folder is one folder name below the destination (or none): a name
+// that would lead beside it or elsewhere is refused when the settings are
+// read, with its reason; everything else is loaded all the same, and the
+// dialog shows the name to correct.
+TEST_F(ParamsTest, ATypeFolderThatIsNotOneFolderNameIsRefusedWithItsReason) {
+  struct Case {
+    const char* value;
+    const char* reason;  // empty: taken
+  };
+  const Case kCases[] = {
+      {"..", "'.' and '..' are no folder names"},
+      {".", "'.' and '..' are no folder names"},
+      {"...", "a name of dots and blanks only is no folder name"},
+      {"..\\Elsewhere", "it holds a '\\' or '/': more than one folder name"},
+      {"Image\\Dir", "it holds a '\\' or '/': more than one folder name"},
+      {"a/b", "it holds a '\\' or '/': more than one folder name"},
+      {"\\Top", "it holds a '\\' or '/': more than one folder name"},
+      {"D:Pictures", "it holds a ':' (no drive and no path)"},
+      {"tab\there", "it holds a control character"},
+      {"", ""},
+      {"Pictures", ""},
+      {"my.photos", ""},
+      {"..photos", ""},
+      {"写真", ""},
+  };
+  SetLanguage(Language::kEnglish);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.value);
+    box_.WriteFile(kParams, std::string("[Folder]\nWord=Docs\nImage=") + c.value +
+                                "\n[Dest]\nSame=3\n[Ext]\nImage=.png\n");
+    ParamModel model = NewModel();
+    if (*c.reason == '\0') {
+      EXPECT_NO_THROW(model.LoadParams());
+    } else {
+      try {
+        model.LoadParams();
+        ADD_FAILURE() << "taken";
+      } catch (const Error& error) {
+        EXPECT_EQ(error.what(), std::string("a type folder name cannot be used: [Folder] Image=") +
+                                    c.value + " (" + c.reason + ")");
+      }
+    }
+    EXPECT_EQ(model.folder[0], c.value);
+    EXPECT_EQ(model.folder[4], "Docs");
+    EXPECT_EQ(model.policy, 2);  // "3": overwrite
+    EXPECT_EQ(model.ext_list[1], ".png");
+  }
+  SetLanguage(Language::kJapanese);
+}
+
 TEST_F(ParamsTest, SetDestinationMovesTheWorkingDirectoryOrChangesNothing) {
   box_.MakeDir("E:\\Backup");
   ParamModel model = NewModel("D:\\Start");

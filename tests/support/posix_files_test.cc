@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -312,7 +313,7 @@ TEST_F(PosixFilesTest, AReplacementIsDurableBeforeItReplaces) {
 
 // The source is changed through the copy's own descriptor at the moment its
 // data are copied: cut short, grown, or rewritten with the same size (its
-// last-write time moves on), the first time only or every time.
+// last-write time moved on, or put back), the first time only or every time.
 struct SourceChange {
   const char* name;
   void (*change)(int source);
@@ -340,6 +341,23 @@ void Rewrite(int source) {
   const timespec later[2] = {{0, UTIME_OMIT}, {st.st_mtim.tv_sec + 1, st.st_mtim.tv_nsec}};
   ASSERT_EQ(::utimensat(AT_FDCWD, changed_source.c_str(), later, 0), 0);
 }
+// Rewritten in place as a tag editor does it: the same size, the last-write
+// time put back. Done again until the change time shows it (the system's
+// clock for it may not have moved on since the source was made).
+void RewriteKeepingTime(int source) {
+  struct stat st {};
+  ASSERT_EQ(::fstat(source, &st), 0);
+  const timespec kept[2] = {st.st_atim, st.st_mtim};
+  for (struct stat now = st;
+       now.st_ctim.tv_sec == st.st_ctim.tv_sec && now.st_ctim.tv_nsec == st.st_ctim.tv_nsec;) {
+    {
+      std::fstream file(changed_source, std::ios::in | std::ios::out | std::ios::binary);
+      file << "rewritten";
+    }
+    ASSERT_EQ(::utimensat(AT_FDCWD, changed_source.c_str(), kept, 0), 0);
+    ASSERT_EQ(::fstat(source, &now), 0);
+  }
+}
 
 class SourceCopiedHook {
  public:
@@ -357,6 +375,8 @@ TEST_F(PosixFilesTest, ASourceChangedWhileCopiedIsNeverCopiedTorn) {
       {"cut short every time", ChangeSource<Truncate>, true},
       {"grown every time", ChangeSource<Grow>, true},
       {"rewritten every time", ChangeSource<Rewrite>, true},
+      {"rewritten in place, its time kept, once", ChangeSource<RewriteKeepingTime>, false},
+      {"rewritten in place, its time kept, every time", ChangeSource<RewriteKeepingTime>, true},
   };
   for (const SourceChange& c : kChanges) {
     SCOPED_TRACE(c.name);
@@ -385,6 +405,56 @@ TEST_F(PosixFilesTest, ASourceChangedWhileCopiedIsNeverCopiedTorn) {
       EXPECT_EQ(box_.ModTime("E:\\big.bin"), box_.ModTime("C:\\big.bin"));
     }
     EXPECT_EQ(HostNames(box_.Host("E:\\")), (std::vector<std::string>{"big.bin"}));
+  }
+}
+
+// A process killed with its copy complete in the temporary file, in the last
+// moment before the rename (a copy that replaces, a new file, a settings
+// file's replacement): what it leaves is a marked temporary that the next
+// run's clearing removes, and the old target is as it was.
+TEST_F(PosixFilesTest, ACopyKilledJustBeforeItsRenameLeavesNothingThatStays) {
+  struct Case {
+    const char* name;
+    bool old_target;
+    bool replacement;  // a settings file's replacement instead of a copy
+  };
+  const Case kCases[] = {
+      {"replacing a copy", true, false},
+      {"a new copy", false, false},
+      {"replacing a settings file", true, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    box_.WriteFile("C:\\a.jpg", "new photo");
+    if (c.old_target) box_.WriteFile("E:\\k\\a.jpg", "old photo");
+    box_.MakeDir("E:\\k");
+    const pid_t child = ::fork();
+    if (child == 0) {
+      SetBeforeRenameHook([] { ::_exit(9); });
+      if (c.replacement) {
+        std::unique_ptr<Replacement> file;
+        if (fs().NewReplacement("E:\\k\\a.jpg", file).ok() && file->Append("new photo").ok()) {
+          file->Commit();
+        }
+      } else {
+        fs().CopyFile("C:\\a.jpg", "E:\\k\\a.jpg");
+      }
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 9) << "not killed before the rename";
+    const std::vector<std::string> left = HostNames(box_.Host("E:\\k"));
+    ASSERT_EQ(left.size(), c.old_target ? 2u : 1u);
+
+    ASSERT_TRUE(fs().ClearStaleTemporaries("E:\\k").ok());
+    EXPECT_EQ(HostNames(box_.Host("E:\\k")),
+              c.old_target ? std::vector<std::string>{"a.jpg"} : std::vector<std::string>{});
+    if (c.old_target) {
+      EXPECT_EQ(box_.ReadFile("E:\\k\\a.jpg"), "old photo");
+    }
+    stdfs::remove_all(box_.Host("E:\\k"));
   }
 }
 
@@ -451,6 +521,29 @@ TEST_F(PosixFilesTest, WritesBelowAHeldFolderFollowNoLink) {
   EXPECT_FALSE(stdfs::is_symlink(box_.Host("E:\\Backup\\real\\b.txt")));
   EXPECT_EQ(box_.ReadFile("E:\\Backup\\real\\b.txt"), "new");
   EXPECT_EQ(box_.ReadFile("D:\\outside\\a.txt"), "outside");
+}
+
+// A path below a held folder that leads out of it by its names (a type
+// folder '..' that the settings let through) writes nothing there.
+TEST_F(PosixFilesTest, WritesBelowAHeldFolderNeverLeaveIt) {
+  box_.WriteFile("C:\\a.txt", "new");
+  box_.MakeDir("E:\\Backup");
+  LockAttempt held = fs().LockFolder("E:\\Backup");
+  ASSERT_TRUE(held.lock) << held.status.message();
+  for (const char* target :
+       {"E:\\Backup\\..\\CDrive\\a.txt", "E:\\Backup\\..\\a.txt", "E:\\Backup\\x\\..\\..\\a.txt"}) {
+    SCOPED_TRACE(target);
+    const Status copied = fs().CopyFileBelow(*held.lock, "C:\\a.txt", target);
+    EXPECT_EQ(copied.message(), OutsideDestinationReason());
+    EXPECT_EQ(copied.stage(), CopyStage::kWrite);
+  }
+  EXPECT_EQ(fs().CreateFoldersBelow(*held.lock, "E:\\Backup\\..\\CDrive").message(),
+            OutsideDestinationReason());
+  EXPECT_EQ(HostNames(box_.Host("E:\\")), std::vector<std::string>{"Backup"});
+  EXPECT_EQ(HostNames(box_.Host("E:\\Backup")), std::vector<std::string>{".pikorem-lock"});
+  // Out and back in again is still below it.
+  EXPECT_TRUE(fs().CopyFileBelow(*held.lock, "C:\\a.txt", "E:\\Backup\\..\\Backup\\a.txt").ok());
+  EXPECT_EQ(box_.ReadFile("E:\\Backup\\a.txt"), "new");
 }
 
 TEST_F(PosixFilesTest, AProfileWriteFailingHalfWayLeavesTheOldFile) {

@@ -40,36 +40,21 @@ class RunDisplay : public WindowTest {
     WindowTest::TearDown();
   }
   front::RunBinding& Monitor() { return Main().Monitor(); }
-  // An entry the search found: the engine keeps it (shown from the next flush).
-  void AddFound(const std::string& path) {
-    found_.push_back(path);
-    found_added_ = true;
-  }
+  // An entry the search found, as the engine tells it (shown from the next flush).
+  void AddFound(const std::string& path) { Monitor().FoundAdded(path); }
   // Hands out what a run has reported, as a pump between two entries does.
   void Pump() {
     Monitor().set_pump_interval(std::chrono::milliseconds(0));
     Monitor().set_display_interval(std::chrono::milliseconds(0));
-    TakeFound();
     Monitor().PumpMessages();
   }
-  void Flush() {
-    TakeFound();
-    Monitor().Flush();
-  }
+  void Flush() { Monitor().Flush(); }
   static std::string Line(int i) {
     return "E:\\Out\\ImageDir\\CDrive\\" + std::to_string(i) + ".jpg";
   }
   QToolButton* Panel() { return Main().StatusPanel2; }
 
   TFormMain::SaveFilePickerFn saved_picker_ = TFormMain::SaveFilePicker;
-
- private:
-  void TakeFound() {
-    if (found_added_) Main().Engine().SetFound(found_);
-    found_added_ = false;
-  }
-  std::vector<std::string> found_;
-  bool found_added_ = false;
 };
 
 TEST_F(RunDisplay, BothListsShowTheirRowsAllThroughALongRun) {

@@ -9,9 +9,12 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <string>
 
@@ -141,7 +144,9 @@ TEST_F(RunOutcomeWindow, TheSummaryAndTheReasonsReachTheSavedLogAndTheClipboard)
   TFormMain::SaveFilePicker = [&](QWidget*) { return Q(file); };
   Main().SaveLogClick();
   const std::string saved = box_.ReadFile("C:\\log.txt");
-  EXPECT_NE(saved.find(failed_line.toStdString() + "\tコピー先の置き換えに失敗: ディレクトリです\n"), std::string::npos)
+  EXPECT_NE(
+      saved.find(failed_line.toStdString() + "\tコピー先の置き換えに失敗: ディレクトリです\n"),
+      std::string::npos)
       << saved;
   EXPECT_TRUE(saved.ends_with("検索フォルダがありません: C:\\nothere\n" + SummaryText(s) + "\n"))
       << saved;
@@ -191,6 +196,33 @@ TEST_F(RunOutcomeWindow, TheFolderPickerOpensAtTheFolderTheEditNamesElseAtHome) 
     Para().SourceDir->setText(QString::fromUtf8(c.source_dir));
     QTest::mouseClick(Para().DirBtn, Qt::LeftButton);
     EXPECT_EQ(start.toStdString(), c.expected);
+  }
+}
+
+TEST_F(RunOutcomeWindow, AShortDestinationIsAskedAboutWithYesAndNo) {
+  StartWith("");
+  for (const bool yes : {true, false}) {
+    SCOPED_TRACE(yes);
+    QString text, title;
+    QStringList buttons;
+    QTimer::singleShot(0, &Main(), [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      text = box->text();
+      title = box->windowTitle();
+      for (QAbstractButton* button : box->buttons()) buttons << button->text();
+      for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == QString::fromUtf8(yes ? "はい" : "いいえ")) button->click();
+      }
+    });
+    EXPECT_EQ(Main().Monitor().ConfirmShortSpace("E:\\", 13207024435, 8697308774), yes);
+    EXPECT_EQ(
+        text,
+        QString::fromUtf8(
+            "保存先の空き領域が足りません。必要: 12.3 GB、空き: 8.1 GB。それでも実行しますか？"));
+    EXPECT_EQ(title, QString::fromUtf8("ピコレム"));
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{QString::fromUtf8("いいえ"), QString::fromUtf8("はい")}));
   }
 }
 

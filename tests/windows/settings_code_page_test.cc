@@ -117,5 +117,21 @@ TEST_F(SettingsCodePageTest, AValueOutsideTheCodePageIsSavedWithoutLoss) {
   EXPECT_EQ(box_.fs().ReadProfileString(fresh, "Source", "Dir", ""), "C:\\사진");
 }
 
+// As a Linux copy or an editor writes it: UTF-8 without its mark.
+TEST_F(SettingsCodePageTest, AFileInUtf8ReadsAsUtf8AndIsKeptWhole) {
+  box_.MakeDir("E:\\Backup");
+  box_.WriteFile(kIni,
+                 "; 메모\r\n[Source]\r\nDir=C:\\Users\\me\\사진\r\n[Folder]\r\nImage=写真\r\n"
+                 "[Dest]\r\nDir=E:\\Backup\r\n");
+  ParamModel model = Load();
+  EXPECT_EQ(model.source_dir, "C:\\Users\\me\\사진");
+  EXPECT_EQ(model.folder[0], "写真");
+  model.SaveParams();
+  const std::string text = Utf16Text(box_.ReadFile(kIni));
+  EXPECT_NE(text.find("; 메모\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Dir=C:\\Users\\me\\사진\r\n"), std::string::npos) << text;
+  EXPECT_EQ(Load().folder[0], "写真");
+}
+
 }  // namespace
 }  // namespace pikorem

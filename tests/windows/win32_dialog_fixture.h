@@ -25,7 +25,7 @@ class DialogTest : public Win32WindowTest {
   void SetUp() override {
     Win32WindowTest::SetUp();
     saved_picker_ = TFormPara::FolderPicker;
-    TFormPara::FolderPicker = [](const BROWSEINFOA&) -> std::string {
+    TFormPara::FolderPicker = [](const BROWSEINFOW&) -> std::string {
       ADD_FAILURE() << "the shell's folder picker was opened";
       return {};
     };
@@ -47,8 +47,8 @@ class DialogTest : public Win32WindowTest {
   }
   // Presses a key in `control` through the message loop that runs next.
   static void PostKey(HWND control, UINT key) {
-    PostMessageA(control, WM_KEYDOWN, key, 1);
-    PostMessageA(control, WM_KEYUP, key, 0xC0000001);
+    PostMessageW(control, WM_KEYDOWN, key, 1);
+    PostMessageW(control, WM_KEYUP, key, 0xC0000001);
   }
   // The control `id` anywhere in `window`.
   static HWND Find(HWND window, int id) {
@@ -57,9 +57,9 @@ class DialogTest : public Win32WindowTest {
     return search.found;
   }
   static RECT PlaceIn(HWND control) { return win32::PlaceOf(control); }
-  static void Press(HWND button) { SendMessageA(button, BM_CLICK, 0, 0); }
+  static void Press(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
   static bool Checked(HWND button) {
-    return SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
   }
   static POINT Centre(HWND window) {
     RECT r{};

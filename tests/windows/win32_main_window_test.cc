@@ -6,6 +6,7 @@
 
 #include "build_config.h"
 #include "engine/backup_engine.h"
+#include "win32/UnitPara.h"
 #include "win32/resource.h"
 #include "win32_window_fixture.h"
 
@@ -78,7 +79,7 @@ TEST_F(Win32MainWindow, StartsEmptyAndIdleWithItsDocumentedLayout) {
   EXPECT_EQ(r.bottom - r.top, 173);
   GetWindowRect(Item(Id::kStatusBar1), &r);
   EXPECT_EQ(r.bottom - r.top, 19);
-  EXPECT_TRUE(GetWindowLongA(Item(Id::kStatusBar1), GWL_STYLE) & SBARS_SIZEGRIP);
+  EXPECT_TRUE(GetWindowLongW(Item(Id::kStatusBar1), GWL_STYLE) & SBARS_SIZEGRIP);
 
   // The menu with its entries.
   HMENU menu = GetMenu(Form());
@@ -93,9 +94,9 @@ TEST_F(Win32MainWindow, StartsEmptyAndIdleWithItsDocumentedLayout) {
                  {Id::kN1, "パラメータの設定(&P)"},
                  {Id::kA1, "バージョン(&A)"}};
   for (const auto& entry : entries) {
-    char caption[256] = {};
-    GetMenuStringA(menu, entry.id, caption, sizeof caption, MF_BYCOMMAND);
-    EXPECT_EQ(caption, T(entry.caption));
+    wchar_t caption[256] = {};
+    GetMenuStringW(menu, entry.id, caption, static_cast<int>(std::size(caption)), MF_BYCOMMAND);
+    EXPECT_EQ(win32::Narrow(caption), T(entry.caption));
   }
 }
 
@@ -125,8 +126,8 @@ TEST_F(Win32MainWindow, RunFromTheToolbarFillsBothListsAndTheStatus) {
   EXPECT_EQ(Panel(1).rfind(T("コピー 2、"), 0), 0u) << Panel(1);
   EXPECT_NE(Panel(1).find(T("失敗 0")), std::string::npos) << Panel(1);
   EXPECT_EQ(TextOf(Item(Id::kDisplayLabel)), ".jpg,.jpeg,.gif,.bmp,.tif");
-  EXPECT_EQ(SendMessageA(Item(Id::kProgBar), PBM_GETRANGE, FALSE, 0), 2);
-  EXPECT_EQ(SendMessageA(Item(Id::kProgBar), PBM_GETPOS, 0, 0), 2);
+  EXPECT_EQ(SendMessageW(Item(Id::kProgBar), PBM_GETRANGE, FALSE, 0), 2);
+  EXPECT_EQ(SendMessageW(Item(Id::kProgBar), PBM_GETPOS, 0, 0), 2);
   EXPECT_EQ(box_.ReadFile("E:\\Out\\ImageDir\\CDrive\\Data\\Sub\\c.JPG"), "cc");
   // Rows are the documented 12 pixels high, or as tall as the font's line.
   const int row = Main().ListBox1.ItemHeight();
@@ -170,10 +171,10 @@ TEST_F(Win32MainWindow, AFailedCopyIsMarkedCountedAndReachedFromTheStatusBar) {
   // A click on the panel takes the log to the failed line.
   HWND bar = Item(Id::kStatusBar1);
   RECT part{};
-  SendMessageA(bar, SB_GETRECT, 1, reinterpret_cast<LPARAM>(&part));
+  SendMessageW(bar, SB_GETRECT, 1, reinterpret_cast<LPARAM>(&part));
   const LPARAM at = MAKELPARAM((part.left + part.right) / 2, (part.top + part.bottom) / 2);
-  SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
-  SendMessageA(bar, WM_LBUTTONUP, 0, at);
+  SendMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(bar, WM_LBUTTONUP, 0, at);
   HWND list = Item(Id::kListBox2);
   EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_FOCUSED), failed_row);
   EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_SELECTED), failed_row);
@@ -365,6 +366,65 @@ TEST_F(Win32MainWindow, AShiftJisNameTravelsUnchangedToTheListAndTheCopy) {
   EXPECT_EQ(box_.ReadFile(target), "photo");
 }
 
+TEST_F(Win32MainWindow, TheJapaneseTextsShowInEveryCodePage) {
+  if (T("é") != "é") GTEST_SKIP() << "the core keeps its texts in the system's code page";
+  Start("C:\\None.Ini");
+  // Read as the system draws them, whatever its code page can spell.
+  wchar_t text[256] = {};
+  GetWindowTextW(Form(), text, static_cast<int>(std::size(text)));
+  EXPECT_STREQ(text, L"ピコレム");
+  GetMenuStringW(GetMenu(Form()), Id::kR2, text, static_cast<int>(std::size(text)), MF_BYCOMMAND);
+  EXPECT_STREQ(text, L"バックアップ実行(&R)");
+  program_->FormPara().LoadParams();
+  GetWindowTextW(program_->FormPara().hwnd(), text, static_cast<int>(std::size(text)));
+  EXPECT_STREQ(text, L"パラメータの設定");
+  GetWindowTextW(program_->FormPara().SaveBtn.hwnd(), text, static_cast<int>(std::size(text)));
+  EXPECT_STREQ(text, L"登録(&E)");
+}
+
+TEST_F(Win32MainWindow, NamesOutsideTheCodePageAreShownAsTheyAre) {
+  if (T("é") != "é") GTEST_SKIP() << "the core keeps its texts in the system's code page";
+  // Accents, Korean, an emoji (two UTF-16 units), simplified Chinese, and 'ソ'
+  // and '表', whose Shift-JIS forms end in the byte of '\'.
+  const std::vector<std::string> names = {"café.jpg", "한국.jpg", "😀.jpg", "简体.jpg", "ソ表.jpg"};
+  for (const std::string& name : names) box_.WriteFile("C:\\Data\\" + name, name);
+  box_.MakeDir("E:\\Out");
+  StartWith("[Source]\r\nImage=On\r\nDir=C:\\Data\r\n[Dest]\r\nDir=E:\\Out\r\nSame=3\r\n");
+  Menu(Id::kR2);
+  std::vector<std::string> found, logged;
+  for (const std::string& name : names) {
+    found.push_back("C:\\Data\\" + name);
+    logged.push_back("E:\\Out\\ImageDir\\CDrive\\Data\\" + name + T(" :コピーOK"));
+    EXPECT_EQ(box_.ReadFile("E:\\Out\\ImageDir\\CDrive\\Data\\" + name), name);
+  }
+  EXPECT_EQ(Sorted(Rows(Id::kListBox1)), Sorted(found));
+  EXPECT_EQ(Sorted(Rows(Id::kListBox2)), Sorted(logged));
+  EXPECT_EQ(Panel(0), T("コピー終了!!"));
+  EXPECT_NE(Panel(1).find(T("失敗 0")), std::string::npos) << Panel(1);
+
+  // A row's tooltip, the clipboard and the saved log keep the names too.
+  const std::vector<std::string> rows = Rows(Id::kListBox2);
+  EXPECT_EQ(Main().ListBox2.TipOf(0), rows[0]);
+  Main().ListBox2.SelectAll();
+  Main().ListBox2.CopySelection();
+  ASSERT_TRUE(OpenClipboard(Form()));
+  std::string copied;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    copied = win32::Narrow(static_cast<const wchar_t*>(GlobalLock(data)));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  std::string all;
+  for (const std::string& row : rows) all += row + "\r\n";
+  EXPECT_EQ(copied, all);
+  TFormMain::SaveFilePickerFn saved = TFormMain::SaveFilePicker;
+  TFormMain::SaveFilePicker = [](HWND) { return std::string("E:\\log.txt"); };
+  Main().SaveLogClick();
+  TFormMain::SaveFilePicker = saved;
+  EXPECT_EQ(box_.ReadFile("E:\\log.txt").rfind(all, 0), 0u);
+  EXPECT_TRUE(errors_.empty());
+}
+
 TEST(Win32Resources, TheProgramCarriesItsIconManifestAndVersion) {
   // The window tests' executable carries the program's resource script.
   const HMODULE self = GetModuleHandleA(nullptr);
@@ -372,7 +432,7 @@ TEST(Win32Resources, TheProgramCarriesItsIconManifestAndVersion) {
     EXPECT_NE(LoadImageA(self, MAKEINTRESOURCEA(picture), IMAGE_ICON, 16, 16, 0), nullptr)
         << picture;
   }
-  // The manifest: common controls 6 and per-monitor DPI awareness.
+  // The manifest: common controls 6, per-monitor DPI awareness, long paths.
   HRSRC found = FindResourceA(self, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
   ASSERT_NE(found, nullptr);
   const std::string manifest(static_cast<const char*>(LockResource(LoadResource(self, found))),
@@ -380,6 +440,7 @@ TEST(Win32Resources, TheProgramCarriesItsIconManifestAndVersion) {
   EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""),
             std::string::npos);
   EXPECT_NE(manifest.find("PerMonitorV2"), std::string::npos);
+  EXPECT_NE(manifest.find(">true</longPathAware>"), std::string::npos);
   // The version resource has the project's version.
   char path[MAX_PATH] = {};
   GetModuleFileNameA(self, path, sizeof path);

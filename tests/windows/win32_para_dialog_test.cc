@@ -1,6 +1,7 @@
 // The parameters dialog driven through its controls' identifiers and messages:
 // layout and texts, live values, 登録 and its error, the destination's two
 // controls, the folder picker's append rule, the keys, the placement.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -113,13 +114,13 @@ std::vector<std::string> FolderRows(const win32::DirectoryListBox& list) {
 // makes it.
 void ClickRow(HWND list, int row, bool twice) {
   RECT item{};
-  SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
   const LPARAM at = MAKELPARAM(item.left + 20, (item.top + item.bottom) / 2);
-  SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
-  SendMessageA(list, WM_LBUTTONUP, 0, at);
+  SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(list, WM_LBUTTONUP, 0, at);
   if (!twice) return;
-  SendMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-  SendMessageA(list, WM_LBUTTONUP, 0, at);
+  SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  SendMessageW(list, WM_LBUTTONUP, 0, at);
 }
 
 using ParaDialog = DialogTest;
@@ -151,7 +152,7 @@ TEST_F(ParaDialog, EveryControlIsInPlaceWithItsText) {
   EXPECT_EQ(p.FolderName9.hwnd(), Find(dialog, P::kFolderName + 8));
   EXPECT_EQ(p.Label11.hwnd(), Find(dialog, P::kFolderLabel + 8));
   EXPECT_EQ(p.TipDirectoryBox.hwnd(), Find(dialog, P::kTipDirectoryBox));
-  EXPECT_EQ(SendMessageA(p.TipDirectoryBox.hwnd(), LB_GETITEMHEIGHT, 0, 0), 16);
+  EXPECT_EQ(SendMessageW(p.TipDirectoryBox.hwnd(), LB_GETITEMHEIGHT, 0, 0), 16);
   // The radio items share the group's room, one below the other.
   EXPECT_LE(PlaceIn(p.SameFileItems[3].hwnd()).bottom, 89);
   for (int i = 1; i < 4; ++i) {
@@ -159,7 +160,7 @@ TEST_F(ParaDialog, EveryControlIsInPlaceWithItsText) {
   }
   // Pictures on the four picture buttons.
   for (int id : {P::kDirBtn, P::kConfBtn, P::kSaveBtn, P::kCloseBtn}) {
-    EXPECT_NE(SendMessageA(Find(dialog, id), BM_GETIMAGE, IMAGE_ICON, 0), 0) << id;
+    EXPECT_NE(SendMessageW(Find(dialog, id), BM_GETIMAGE, IMAGE_ICON, 0), 0) << id;
   }
 }
 
@@ -187,7 +188,7 @@ TEST_F(ParaDialog, TheWindowItsFrameAndFont) {
   EXPECT_EQ(frame.right - frame.left, 804);
   EXPECT_EQ(frame.bottom - frame.top, 489);
   // Sizeable, the close box its only title-bar button, owned by the main window.
-  const LONG_PTR style = GetWindowLongPtrA(w, GWL_STYLE);
+  const LONG_PTR style = GetWindowLongPtrW(w, GWL_STYLE);
   EXPECT_TRUE(style & WS_THICKFRAME);
   EXPECT_TRUE(style & WS_SYSMENU);
   EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
@@ -196,7 +197,7 @@ TEST_F(ParaDialog, TheWindowItsFrameAndFont) {
   for (int id :
        std::initializer_list<int>{P::kCheckBox, P::kSourceDir, P::kSaveBtn, P::kGroupBox2,
                                   P::kTipDirectoryBox, P::kSameFileItem + 3, P::kFolderLabel}) {
-    HFONT font = reinterpret_cast<HFONT>(SendMessageA(Find(w, id), WM_GETFONT, 0, 0));
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(Find(w, id), WM_GETFONT, 0, 0));
     EXPECT_EQ(font, win32::DialogFont()) << id;
     LOGFONTA spec{};
     GetObjectA(font, sizeof spec, &spec);
@@ -205,7 +206,7 @@ TEST_F(ParaDialog, TheWindowItsFrameAndFont) {
   }
   // No button is a default button.
   for (int id : {P::kSaveBtn, P::kCloseBtn, P::kDirBtn, P::kConfBtn}) {
-    EXPECT_EQ(GetWindowLongPtrA(Find(w, id), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON) << id;
+    EXPECT_EQ(GetWindowLongPtrW(Find(w, id), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON) << id;
   }
 }
 
@@ -257,15 +258,15 @@ TEST_F(ParaDialog, ControlsShowTheLoadedValuesAndEditThemLive) {
   EXPECT_EQ(m.GetExtList(), ",.wav,.mp3,.wma");
   // An edited picture list does not, until it is saved; the "Others" list does.
   Press(p.CheckBox1.hwnd());
-  SetWindowTextA(p.ImageEdit.hwnd(), ".png");
+  SetText(p.ImageEdit.hwnd(), ".png");
   EXPECT_EQ(m.GetFolderName(".PNG"), "PNG");
   Press(p.CheckBox99.hwnd());
-  SetWindowTextA(p.OtherEdit.hwnd(), ".png");
+  SetText(p.OtherEdit.hwnd(), ".png");
   EXPECT_EQ(m.GetExtList(), ".jpg,.jpeg,.gif,.bmp,.tif,.wav,.mp3,.wma,.png");
   EXPECT_EQ(m.GetFolderName(".PNG"), "OthersDir");
-  SetWindowTextA(p.FolderName9.hwnd(), "Misc");
+  SetText(p.FolderName9.hwnd(), "Misc");
   EXPECT_EQ(m.GetFolderName(".PNG"), "Misc");
-  SetWindowTextA(p.SourceDir.hwnd(), "C:\\A,D:\\B");
+  SetText(p.SourceDir.hwnd(), "C:\\A,D:\\B");
   EXPECT_EQ(m.source_dir, "C:\\A,D:\\B");
   Press(p.SameFileItems[0].hwnd());
   EXPECT_EQ(m.policy, 0);
@@ -284,9 +285,9 @@ TEST_F(ParaDialog, SaveWritesTheLiveValuesAndTheDialogStaysOpen) {
   for (const win32::RadioButton& item : p.SameFileItems) EXPECT_FALSE(item.Checked());
   EXPECT_EQ(p.Model().policy, -1);
   Press(p.CheckBox4.hwnd());
-  SetWindowTextA(p.ExcelEdit.hwnd(), ".xls,.xlsx");
-  SetWindowTextA(p.FolderName9.hwnd(), "Misc");
-  SetWindowTextA(p.SourceDir.hwnd(), "C:\\A,D:\\B");
+  SetText(p.ExcelEdit.hwnd(), ".xls,.xlsx");
+  SetText(p.FolderName9.hwnd(), "Misc");
+  SetText(p.SourceDir.hwnd(), "C:\\A,D:\\B");
   bool shown_after_save = false;
   InLoop([&] {
     Press(p.SaveBtn.hwnd());
@@ -347,7 +348,7 @@ TEST_F(ParaDialog, DirectoryListAndDriveSelectorMoveTheDestination) {
   EXPECT_EQ(list.DirectoryRow(), 2);
 
   // Typing a drive's letter in the closed selector opens its root; the list follows.
-  SendMessageA(p.TipDriveBox.hwnd(), WM_CHAR, 'd', 1);
+  SendMessageW(p.TipDriveBox.hwnd(), WM_CHAR, 'd', 1);
   EXPECT_EQ(p.TipDriveBox.Drive(), "D:");
   EXPECT_EQ(p.Model().destination(), "D:\\");
   EXPECT_EQ(FolderRows(list), std::vector<std::string>{"D:\\"});
@@ -357,7 +358,7 @@ TEST_F(ParaDialog, DirectoryListAndDriveSelectorMoveTheDestination) {
   EXPECT_EQ(list.Directory(), "E:\\Out");
   EXPECT_TRUE(errors_.empty());
 
-  SendMessageA(p.TipDriveBox.hwnd(), WM_CHAR, 'c', 1);
+  SendMessageW(p.TipDriveBox.hwnd(), WM_CHAR, 'c', 1);
   Press(p.SaveBtn.hwnd());
   EXPECT_EQ(ReadSetting("Dest", "Dir"), "C:\\");
 }
@@ -410,14 +411,14 @@ TEST_F(ParaDialog, PickedFoldersAreAppendedWithAComma) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before);
-    BROWSEINFOA asked{};
+    BROWSEINFOW asked{};
     std::string title;
-    TFormPara::FolderPicker = [&](const BROWSEINFOA& request) {
+    TFormPara::FolderPicker = [&](const BROWSEINFOW& request) {
       asked = request;
-      title = request.lpszTitle;
+      title = win32::Narrow(request.lpszTitle);
       return std::string(c.picked);
     };
-    SetWindowTextA(Para().SourceDir.hwnd(), c.before);
+    SetText(Para().SourceDir.hwnd(), c.before);
     Press(Para().DirBtn.hwnd());
     // The shell's picker, as it is asked: owned by the dialog, rooted at the
     // desktop, file-system folders with files shown, no callback.
@@ -430,6 +431,60 @@ TEST_F(ParaDialog, PickedFoldersAreAppendedWithAComma) {
     EXPECT_EQ(Para().SourceDir.GetText(), c.after);
     EXPECT_EQ(Para().Model().source_dir, c.after);
   }
+  EXPECT_TRUE(errors_.empty());
+}
+
+// Runs the console runner over the sandbox's settings file, as a scheduled
+// backup would; its exit status.
+DWORD RunConsoleRunner() {
+  // The runner is built beside this program, on the host's file system (Z:).
+  std::string exe = "Z:" PIKOREM_CLI_EXE;
+  std::replace(exe.begin(), exe.end(), '/', '\\');
+  std::wstring command = L"\"" + win32::Wide(exe) + L"\" --ini C:\\Pikorem.Ini";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                      nullptr, &startup, &process)) {
+    ADD_FAILURE() << "cannot start " << exe << " (error " << GetLastError() << ")";
+    return 255;
+  }
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD status = 255;
+  GetExitCodeProcess(process.hProcess, &status);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return status;
+}
+
+TEST_F(ParaDialog, AFolderOutsideTheCodePageIsPickedSavedReadBackAndBackedUp) {
+  if (T("사진") != "사진") GTEST_SKIP() << "the core keeps its texts in the system's code page";
+  const std::string folder = "C:\\Users\\me\\사진";
+  box_.WriteFile(folder + "\\a.jpg", "photo");
+  box_.MakeDir("E:\\Out");
+  StartWith("[Source]\r\nImage=On\r\n[Dest]\r\nDir=E:\\Out\r\nSame=3\r\n");
+  TFormPara::FolderPicker = [&](const BROWSEINFOW&) { return folder; };
+  Press(Para().DirBtn.hwnd());
+  EXPECT_EQ(TextOf(Para().SourceDir.hwnd()), folder);
+  EXPECT_EQ(Para().Model().source_dir, folder);
+  Press(Para().SaveBtn.hwnd());
+  EXPECT_TRUE(errors_.empty());
+  EXPECT_EQ(ReadSetting("Source", "Dir"), folder);
+
+  // The console runner reads it back and backs the folder up.
+  const std::string target = "E:\\Out\\ImageDir\\CDrive\\Users\\me\\사진\\a.jpg";
+  EXPECT_EQ(RunConsoleRunner(), 0u);
+  EXPECT_EQ(box_.ReadFile(target), "photo");
+
+  // So does the window program, started again.
+  program_.reset();
+  Start(box_.SettingsFile());
+  EXPECT_EQ(TextOf(Para().SourceDir.hwnd()), folder);
+  box_.WriteFile(folder + "\\a.jpg", "again");
+  Menu(TFormMain::kR2);
+  EXPECT_EQ(Rows(TFormMain::kListBox1), std::vector<std::string>{folder + "\\a.jpg"});
+  EXPECT_EQ(Rows(TFormMain::kListBox2), std::vector<std::string>{target + T(" :コピーOK")});
+  EXPECT_EQ(box_.ReadFile(target), "again");
   EXPECT_TRUE(errors_.empty());
 }
 
@@ -475,7 +530,7 @@ TEST_F(ParaDialog, EscapeDoesNotCloseItAndEnterPressesOnlyAFocusedButton) {
         box_toggled = p.CheckBox1.Checked();
         // Enter in the directory list opens the selected folder.
         SetFocus(p.TipDirectoryBox.hwnd());
-        SendMessageA(p.TipDirectoryBox.hwnd(), LB_SETCURSEL, 2, 0);
+        SendMessageW(p.TipDirectoryBox.hwnd(), LB_SETCURSEL, 2, 0);
         PostKey(p.TipDirectoryBox.hwnd(), VK_RETURN);
         InLoop([&] {
           destination = p.Model().destination();
@@ -499,7 +554,7 @@ TEST_F(ParaDialog, TheCloseBoxClosesItKeepingTheLiveValues) {
   Start("C:\\None.Ini");
   InLoop([&] {
     Press(Para().CheckBox5.hwnd());
-    PostMessageA(Para().hwnd(), WM_CLOSE, 0, 0);
+    PostMessageW(Para().hwnd(), WM_CLOSE, 0, 0);
   });
   Para().ShowModal();
   EXPECT_FALSE(IsWindowVisible(Para().hwnd()));

@@ -28,14 +28,14 @@ TEST_F(SourceList, ShowsTheSplitOfTheLiveTextAndClosesOnEnterOnly) {
   TFormSource& s = Source();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    SetWindowTextA(Para().SourceDir.hwnd(), c.text.c_str());
+    SetText(Para().SourceDir.hwnd(), c.text.c_str());
     std::vector<std::string> shown;
     bool ok_focused = false, open_after_escape = false, para_disabled = false;
     LRESULT extent = 0;
     POINT centre{};
     const auto in_source = [&] {
       for (int i = 0; i < s.ListBox1.Count(); ++i) shown.push_back(s.ListBox1.Item(i));
-      extent = SendMessageA(s.ListBox1.hwnd(), LB_GETHORIZONTALEXTENT, 0, 0);
+      extent = SendMessageW(s.ListBox1.hwnd(), LB_GETHORIZONTALEXTENT, 0, 0);
       ok_focused = GetFocus() == s.BitBtn1.hwnd();
       para_disabled = !IsWindowEnabled(Para().hwnd());
       centre = Centre(s.hwnd());
@@ -87,7 +87,7 @@ TEST_F(SourceList, LayoutAndClosing) {
   GetWindowRect(w, &frame);
   EXPECT_EQ(frame.right - frame.left, 542);
   EXPECT_EQ(frame.bottom - frame.top, 462);
-  const LONG_PTR style = GetWindowLongPtrA(w, GWL_STYLE);
+  const LONG_PTR style = GetWindowLongPtrW(w, GWL_STYLE);
   EXPECT_TRUE(style & WS_THICKFRAME);
   EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
   EXPECT_EQ(GetWindow(w, GW_OWNER), Form());
@@ -106,16 +106,16 @@ TEST_F(SourceList, LayoutAndClosing) {
   EXPECT_EQ(b.right - b.left, 75);
   EXPECT_EQ(b.bottom - b.top, 25);
   EXPECT_EQ(TextOf(ok), "OK");
-  EXPECT_NE(SendMessageA(ok, BM_GETIMAGE, IMAGE_ICON, 0), 0);
-  EXPECT_EQ(GetWindowLongPtrA(ok, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
-  EXPECT_EQ(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0),
+  EXPECT_NE(SendMessageW(ok, BM_GETIMAGE, IMAGE_ICON, 0), 0);
+  EXPECT_EQ(GetWindowLongPtrW(ok, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+  EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0),
             std::max(12, win32::LineHeight(win32::DialogFont())));
   // OK comes first in the tab order.
   EXPECT_EQ(GetNextDlgTabItem(w, nullptr, FALSE), ok);
   EXPECT_EQ(GetNextDlgTabItem(w, ok, FALSE), list);
 
   // The close box closes it, OK closes it with OK.
-  InLoop([&] { PostMessageA(w, WM_CLOSE, 0, 0); });
+  InLoop([&] { PostMessageW(w, WM_CLOSE, 0, 0); });
   EXPECT_EQ(s.ShowModal(), TFormSource::kResultNone);
   InLoop([&] { Press(ok); });
   EXPECT_EQ(s.ShowModal(), TFormSource::kResultOk);
@@ -133,7 +133,7 @@ TEST_F(VersionDialog, LayoutTextsAndKeys) {
   GetClientRect(w, &client);
   EXPECT_EQ(client.right, 176);
   EXPECT_EQ(client.bottom, 209);
-  EXPECT_FALSE(GetWindowLongPtrA(w, GWL_STYLE) & WS_THICKFRAME);
+  EXPECT_FALSE(GetWindowLongPtrW(w, GWL_STYLE) & WS_THICKFRAME);
   constexpr int kNone = -1;
   const struct {
     int id;
@@ -177,11 +177,11 @@ TEST_F(VersionDialog, LayoutTextsAndKeys) {
     }
   }
   LOGFONTA font{};
-  GetObjectA(reinterpret_cast<HFONT>(SendMessageA(v.Label2.hwnd(), WM_GETFONT, 0, 0)), sizeof font,
+  GetObjectA(reinterpret_cast<HFONT>(SendMessageW(v.Label2.hwnd(), WM_GETFONT, 0, 0)), sizeof font,
              &font);
   EXPECT_EQ(font.lfHeight, -16);
-  EXPECT_NE(SendMessageA(v.Image1, STM_GETICON, 0, 0), 0);
-  EXPECT_EQ(GetWindowLongPtrA(v.OKBtn.hwnd(), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+  EXPECT_NE(SendMessageW(v.Image1, STM_GETICON, 0, 0), 0);
+  EXPECT_EQ(GetWindowLongPtrW(v.OKBtn.hwnd(), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
 
   // From the menu: centred on the screen, OK has the focus; Escape does
   // nothing, Enter closes it.
@@ -207,7 +207,7 @@ TEST_F(VersionDialog, LayoutTextsAndKeys) {
   EXPECT_TRUE(main_disabled);
   EXPECT_TRUE(open_after_escape);
   // The close box closes it too.
-  InLoop([&] { PostMessageA(w, WM_CLOSE, 0, 0); });
+  InLoop([&] { PostMessageW(w, WM_CLOSE, 0, 0); });
   EXPECT_EQ(v.ShowModal(), TFormVersion::kResultNone);
   InLoop([&] { Press(v.OKBtn.hwnd()); });
   EXPECT_EQ(v.ShowModal(), TFormVersion::kResultOk);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "win32/UnitMain.h"
 #include "win32/controls.h"
 #include "win32/program.h"
+#include "win32/wide_text.h"
 
 namespace pikorem::testing {
 
@@ -32,7 +34,7 @@ class PostedCall : public win32::Window {
   }
   void Post(std::function<void()> call) {
     calls_.push_back(std::move(call));
-    PostMessageA(hwnd(), WM_APP, 0, 0);
+    PostMessageW(hwnd(), WM_APP, 0, 0);
   }
 
  protected:
@@ -83,9 +85,9 @@ class Win32WindowTest : public ::testing::Test {
   // Handles every pending message, as the message loop does.
   static void Pump() {
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&msg);
-      DispatchMessageA(&msg);
+      DispatchMessageW(&msg);
     }
   }
   // Runs `during` once, inside the first message pump of the next run.
@@ -104,23 +106,28 @@ class Win32WindowTest : public ::testing::Test {
     }
     return GetDlgItem(Form(), id);
   }
-  void Click(int id) { SendMessageA(Item(id), BM_CLICK, 0, 0); }
-  void Menu(int id) { SendMessageA(Form(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+  void Click(int id) { SendMessageW(Item(id), BM_CLICK, 0, 0); }
+  void Menu(int id) { SendMessageW(Form(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
   bool Enabled(int id) { return IsWindowEnabled(Item(id)) != FALSE; }
+  // Texts are read and set as the user's controls hold them (UTF-16) and
+  // compared in the core's form.
   static std::string TextOf(HWND window) {
-    char text[1024] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
+    wchar_t text[1024] = {};
+    GetWindowTextW(window, text, static_cast<int>(std::size(text)));
+    return win32::Narrow(text);
+  }
+  static void SetText(HWND window, const std::string& text) {
+    SetWindowTextW(window, win32::Wide(text).c_str());
   }
   std::string Panel(int panel) {
-    char text[1024] = {};
+    wchar_t text[1024] = {};
     HWND bar = Item(TFormMain::kStatusBar1);
-    if (panel >= SendMessageA(bar, SB_GETPARTS, 0, 0)) return "<none>";
-    SendMessageA(bar, SB_GETTEXTA, panel, reinterpret_cast<LPARAM>(text));
-    return text;
+    if (panel >= SendMessageW(bar, SB_GETPARTS, 0, 0)) return "<none>";
+    SendMessageW(bar, SB_GETTEXTW, panel, reinterpret_cast<LPARAM>(text));
+    return win32::Narrow(text);
   }
   int Panels() {
-    return static_cast<int>(SendMessageA(Item(TFormMain::kStatusBar1), SB_GETPARTS, 0, 0));
+    return static_cast<int>(SendMessageW(Item(TFormMain::kStatusBar1), SB_GETPARTS, 0, 0));
   }
   // The rows a list control shows, read back through the control.
   std::vector<std::string> Rows(int id) {
@@ -128,9 +135,13 @@ class Win32WindowTest : public ::testing::Test {
     std::vector<std::string> rows;
     const int count = ListView_GetItemCount(list);
     for (int i = 0; i < count; ++i) {
-      char text[1024] = {};
-      ListView_GetItemText(list, i, 0, text, sizeof text);
-      rows.push_back(text);
+      wchar_t text[4096] = {};
+      LVITEMW item{};
+      item.iSubItem = 0;
+      item.pszText = text;
+      item.cchTextMax = static_cast<int>(std::size(text));
+      SendMessageW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(&item));
+      rows.push_back(win32::Narrow(text));
     }
     return rows;
   }
@@ -140,10 +151,10 @@ class Win32WindowTest : public ::testing::Test {
   }
   // The picture a list control draws beside a row (0: the error mark).
   int ImageOf(int id, int row) {
-    LVITEMA item{};
+    LVITEMW item{};
     item.mask = LVIF_IMAGE;
     item.iItem = row;
-    SendMessageA(Item(id), LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    SendMessageW(Item(id), LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
     return item.iImage;
   }
   static const std::string& T(const char* utf8) { return win32::Text(utf8); }

@@ -1,0 +1,44 @@
+// A window's run in the history of its settings file: its log kept as
+// "ログを保存…" writes it, its record added (trigger: window). Called by
+// RunControl when a run is over, however it ended; a history that cannot be
+// written is told on the status bar and never stops the run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "history/run_record.h"
+
+namespace pikorem {
+class FileServices;
+class ParamModel;
+struct RunSummary;
+}  // namespace pikorem
+
+namespace pikorem::front {
+
+class RunBinding;
+
+class HistoryRecorder {
+ public:
+  // Before the run (or its refusal): the clock starts, and the binding's
+  // count of begun runs tells afterwards whether it began.
+  void RunStarts(const RunBinding& binding);
+
+  // The run is over. `failed` when it ended by an error (a refusal, or an
+  // error during the run). Never throws.
+  void RunEnded(FileServices& fs, const ParamModel& params, const RunSummary& summary,
+                RunBinding& binding, bool failed) noexcept;
+
+  // What started the runs from here on (the window's start command, or the
+  // system's schedule for --auto and /auto).
+  void set_trigger(RunTrigger trigger) { trigger_ = trigger; }
+
+ private:
+  RunTrigger trigger_ = RunTrigger::kWindow;
+  std::int64_t started_ = 0;
+  std::size_t begun_ = 0;
+};
+
+}  // namespace pikorem::front

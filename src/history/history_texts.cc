@@ -1,0 +1,136 @@
+#include "history/history_texts.h"
+
+#include <cstdio>
+
+#include "history/history_time.h"
+#include "support/system_text.h"
+
+namespace pikorem {
+
+namespace {
+
+bool Japanese() { return CurrentLanguage() == Language::kJapanese; }
+
+std::string Tr(const char* japanese, const char* english) {
+  return Japanese() ? japanese : english;
+}
+
+bool Failed(const RunRecord& record) {
+  return record.end == RunEnd::kFailed || record.end == RunEnd::kRefused ||
+         HasFailures(record.summary);
+}
+
+std::string Count(const char* japanese, const char* english, std::size_t n) {
+  return Tr(japanese, english) + " " + std::to_string(n);
+}
+
+std::string BytesText(std::uint64_t bytes) {
+  char text[40];
+  if (bytes < 1024) {
+    std::snprintf(text, sizeof text, "%llu B", static_cast<unsigned long long>(bytes));
+  } else {
+    const char* units[] = {"KB", "MB", "GB", "TB"};
+    double value = static_cast<double>(bytes) / 1024;
+    int unit = 0;
+    while (value >= 1024 && unit < 3) {
+      value /= 1024;
+      ++unit;
+    }
+    std::snprintf(text, sizeof text, "%.1f %s", value, units[unit]);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string EndText(RunEnd end) {
+  switch (end) {
+    case RunEnd::kDone:
+      return Tr("完了", "done");
+    case RunEnd::kStopped:
+      return Tr("中止", "stopped");
+    case RunEnd::kRefused:
+      return Tr("実行せず", "refused");
+    case RunEnd::kFailed:
+      break;
+  }
+  return Tr("失敗", "failed");
+}
+
+std::string CountsText(const RunRecord& record) {
+  const RunSummary& s = record.summary;
+  const std::string separator = Tr("、", ", ");
+  std::string failures = Count("失敗", "failed", s.failed);
+  if (s.unreadable_folders > 0) {
+    failures += separator + Count("読めないフォルダ", "folders not read", s.unreadable_folders);
+  }
+  if (s.missing_sources > 0) {
+    failures += separator + Count("ないフォルダ", "missing folders", s.missing_sources);
+  }
+  const std::string copied = Count("コピー", "copied", s.copied + s.numbered);
+  return Failed(record) ? failures + separator + copied : copied + separator + failures;
+}
+
+std::optional<Notice> NoticeFor(const RunRecord& record, bool notify_success) {
+  const bool failed = Failed(record);
+  if (!failed && !notify_success) return std::nullopt;
+  Notice notice;
+  notice.title = "ピコレム";
+  notice.urgent = failed;
+  std::string lead;
+  switch (record.end) {
+    case RunEnd::kDone:
+      lead = Tr("バックアップ完了", "Backup done");
+      break;
+    case RunEnd::kStopped:
+      lead = Tr("バックアップ中止", "Backup stopped");
+      break;
+    case RunEnd::kRefused:
+      lead = Tr("バックアップできませんでした", "Backup not run");
+      break;
+    case RunEnd::kFailed:
+      lead = Tr("バックアップ失敗", "Backup failed");
+      break;
+  }
+  notice.body = lead + ": " + CountsText(record);
+  return notice;
+}
+
+std::string HistoryLine(const RunRecord& record) {
+  const RunSummary& s = record.summary;
+  std::string line = LocalDateTime(record.started);
+  line += "  ";
+  line += EndText(record.end);
+  line += "  ";
+  line += TriggerName(record.trigger);
+  line += "  ";
+  line += CountsText(record);
+  line += Tr("、最新のまま ", ", current ") + std::to_string(s.current);
+  line += Tr("、コピーしない ", ", not copied ") + std::to_string(s.not_copied);
+  line += "  ";
+  line += BytesText(s.bytes_copied);
+  line += "  ";
+  line += std::to_string(record.ended - record.started) + Tr(" 秒", " s");
+  line += "  ";
+  line += record.destination;
+  return line;
+}
+
+std::string LastBackupText(const std::vector<RunRecord>& records) {
+  const std::string lead = Tr("前回のバックアップ: ", "Last backup: ");
+  if (records.empty()) return lead + Tr("なし", "none");
+  const RunRecord& last = records.back();
+  return lead + LocalDateTime(last.started) + " " + EndText(last.end);
+}
+
+std::string WarningText(const BackupWarning& warning) {
+  const std::string days = std::to_string(warning.days);
+  if (warning.never_succeeded) {
+    return Tr("バックアップが ", "No backup has succeeded for ") + days +
+           Tr(" 日間成功していません。今すぐバックアップしますか?", " days. Back up now?");
+  }
+  return Tr("最後にバックアップが成功してから ", "The last successful backup was ") + days +
+         Tr(" 日たちました。今すぐバックアップしますか?", " days ago. Back up now?");
+}
+
+}  // namespace pikorem

@@ -1,0 +1,43 @@
+#include "history/run_recording.h"
+
+#include "history/history_settings.h"
+#include "history/kept_logs.h"
+#include "history/run_history.h"
+#include "support/file_services.h"
+#include "support/system_text.h"
+
+namespace pikorem {
+
+RunEnd EndOfExit(int exit_status, bool began) {
+  switch (exit_status) {
+    case 0:
+      return RunEnd::kDone;
+    case 3:
+      return RunEnd::kStopped;
+    case 2:
+      return began ? RunEnd::kFailed : RunEnd::kRefused;
+    default:
+      return RunEnd::kFailed;
+  }
+}
+
+int ExitStatusOf(const RunSummary& summary) {
+  if (summary.stopped) return 3;
+  if (summary.destination_full) return 4;  // as the console runner ends then
+  return HasFailures(summary) ? 1 : 0;
+}
+
+Status RecordRun(FileServices& fs, const std::string& settings_file, RunRecord& record,
+                 std::string_view log_text) {
+  const HistorySettings settings = ReadHistorySettings(fs, settings_file);
+  const std::string folder = HistoryFolder(fs, settings_file);
+  const Status kept = KeepLog(fs, folder, record, log_text, settings.keep);
+  const Status appended = RunHistory(fs, folder).Append(record);
+  return appended.ok() ? kept : appended;
+}
+
+std::string HistoryFailureText(const Status& failure) {
+  return Say("実行履歴を書き込めません: ", "cannot write the run history: ") + failure.message();
+}
+
+}  // namespace pikorem

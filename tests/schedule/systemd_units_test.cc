@@ -1,0 +1,153 @@
+#include "schedule/systemd_units.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace pikorem {
+namespace {
+
+Schedule At(std::initializer_list<int> slots, int hour, int minute, bool on_drive) {
+  Schedule schedule;
+  for (const int slot : slots) schedule.days[slot] = true;
+  schedule.hour = hour;
+  schedule.minute = minute;
+  schedule.on_drive = on_drive;
+  return schedule;
+}
+
+struct Case {
+  Schedule schedule;
+  UnitTarget target;
+  const char* name;
+  const char* timer;
+  const char* service;
+};
+
+const Case kCases[] = {
+    {At({0, 4}, 9, 5, false),
+     {"/usr/bin/pikorem-cli", "/home/taro/.config/pikorem/Pikorem.Ini"},
+     "pikorem-96c965f3abbbb075",
+     R"([Unit]
+Description=Pikorem backup (/home/taro/.config/pikorem/Pikorem.Ini)
+
+[Timer]
+OnCalendar=Mon,Fri *-*-* 09:05:00
+Persistent=true
+RandomizedDelaySec=120
+Unit=pikorem-96c965f3abbbb075.service
+
+[Install]
+WantedBy=timers.target
+)",
+     R"([Unit]
+Description=Pikorem backup (/home/taro/.config/pikorem/Pikorem.Ini)
+
+[Service]
+Type=oneshot
+ExecStart="/usr/bin/pikorem-cli" --scheduled --ini "/home/taro/.config/pikorem/Pikorem.Ini"
+)"},
+    // Daily with the drive's half-hourly question; names with blanks, '%',
+    // '$', quotes and a backslash reach the program as they are.
+    {At({0, 1, 2, 3, 4, 5, 6}, 21, 30, true),
+     {"/opt/my tools/pikorem-cli", "/srv/100% \"$HOME\"\\x.Ini"},
+     "pikorem-b4870c2e53cb7ccb",
+     R"([Unit]
+Description=Pikorem backup (/srv/100%% "$HOME"\x.Ini)
+
+[Timer]
+OnCalendar=*-*-* 21:30:00
+OnCalendar=*-*-* *:00/30:00
+Persistent=true
+RandomizedDelaySec=120
+Unit=pikorem-b4870c2e53cb7ccb.service
+
+[Install]
+WantedBy=timers.target
+)",
+     R"([Unit]
+Description=Pikorem backup (/srv/100%% "$HOME"\x.Ini)
+
+[Service]
+Type=oneshot
+ExecStart="/opt/my tools/pikorem-cli" --scheduled --ini "/srv/100%% \"$$HOME\"\\x.Ini"
+)"},
+    {At({6}, 0, 0, false),
+     {"/usr/bin/pikorem-cli", "/home/taro/Backup sets/photos.Ini"},
+     "pikorem-1e21ce6fe55d1df2",
+     R"([Unit]
+Description=Pikorem backup (/home/taro/Backup sets/photos.Ini)
+
+[Timer]
+OnCalendar=Sun *-*-* 00:00:00
+Persistent=true
+RandomizedDelaySec=120
+Unit=pikorem-1e21ce6fe55d1df2.service
+
+[Install]
+WantedBy=timers.target
+)",
+     R"([Unit]
+Description=Pikorem backup (/home/taro/Backup sets/photos.Ini)
+
+[Service]
+Type=oneshot
+ExecStart="/usr/bin/pikorem-cli" --scheduled --ini "/home/taro/Backup sets/photos.Ini"
+)"},
+};
+
+TEST(SystemdUnits, ComparedInFull) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.target.settings_file);
+    const SystemdUnits units = MakeSystemdUnits(c.schedule, c.target);
+    EXPECT_EQ(units.name, c.name);
+    EXPECT_EQ(units.timer, c.timer);
+    EXPECT_EQ(units.service, c.service);
+  }
+}
+
+TEST(SystemdUnits, EachSettingsFileHasItsOwnName) {
+  EXPECT_NE(SystemdUnitName("/home/taro/a.Ini"), SystemdUnitName("/home/taro/b.Ini"));
+  EXPECT_NE(SystemdUnitName("/home/taro/a.Ini"), SystemdUnitName("/home/taro/A.Ini"));
+  EXPECT_EQ(SystemdUnitName("/home/taro/a.Ini"), SystemdUnitName("/home/taro/a.Ini"));
+}
+
+#if !defined(_WIN32) && defined(PIKOREM_CLI_PATH)
+// systemd's own reading of the units: every setting known and well formed,
+// the program there (the built console runner).
+TEST(SystemdUnits, SystemdAcceptsThem) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("pikorem-units-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+       std::to_string(static_cast<long>(getpid())));
+  std::filesystem::create_directories(folder / "runtime");
+  std::filesystem::permissions(folder / "runtime", std::filesystem::perms::owner_all);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.target.settings_file);
+    UnitTarget target = c.target;
+    target.cli_path = PIKOREM_CLI_PATH;
+    const SystemdUnits units = MakeSystemdUnits(c.schedule, target);
+    std::ofstream(folder / (units.name + ".timer")) << units.timer;
+    std::ofstream(folder / (units.name + ".service")) << units.service;
+    const std::string command = "XDG_RUNTIME_DIR='" + (folder / "runtime").string() +
+                                "' systemd-analyze --user verify '" +
+                                (folder / (units.name + ".timer")).string() + "' '" +
+                                (folder / (units.name + ".service")).string() + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string said;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) said += buffer;
+    EXPECT_EQ(pclose(pipe), 0) << said;
+    // It warns without failing: a word it does not take is a fault too.
+    EXPECT_EQ(said, "");
+  }
+  std::filesystem::remove_all(folder);
+}
+#endif
+
+}  // namespace
+}  // namespace pikorem

@@ -1,0 +1,134 @@
+// The Win32 program's 履歴 window, the main window's "前回のバックアップ" at
+// start and its question when the last successful backup is old. The 履歴
+// window is photographed (screenshots/win32_history_window.bmp in the build folder).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "front/history_list.h"
+#include "history/history_time.h"
+#include "history/run_history.h"
+#include "win32/UnitHistory.h"
+#include "windows/win32_dialog_fixture.h"
+
+namespace pikorem::testing {
+namespace {
+
+constexpr std::int64_t kDay = 24 * 60 * 60;
+
+// Writes what `window` shows on the screen into a 24-bit BMP file.
+void Photograph(HWND window, const std::string& path) {
+  RedrawWindow(window, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  GdiFlush();
+  RECT r{};
+  GetWindowRect(window, &r);
+  const int width = r.right - r.left;
+  const int height = r.bottom - r.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof info;
+  info.biWidth = width;
+  info.biHeight = height;
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  const int stride = (width * 3 + 3) & ~3;
+  std::vector<char> pixels(static_cast<std::size_t>(stride) * height);
+  GetDIBits(memory, bitmap, 0, height, pixels.data(), reinterpret_cast<BITMAPINFO*>(&info),
+            DIB_RGB_COLORS);
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof info;
+  file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
+  CreateDirectoryA(PIKOREM_SHOT_DIR, nullptr);
+  HANDLE out = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (out == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(out, &file, sizeof file, &written, nullptr);
+  WriteFile(out, &info, sizeof info, &written, nullptr);
+  WriteFile(out, pixels.data(), static_cast<DWORD>(pixels.size()), &written, nullptr);
+  CloseHandle(out);
+}
+
+class Win32History : public DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    saved_question_ = TFormMain::BackupNowQuestion;
+  }
+  void TearDown() override {
+    TFormMain::BackupNowQuestion = saved_question_;
+    DialogTest::TearDown();
+  }
+  void StartWithPictures() {
+    box_.WriteFile("C:\\Data\\a.jpg", "aa");
+    box_.WriteFile("C:\\Data\\Sub\\c.JPG", "cc");
+    box_.MakeDir("E:\\Out");
+    StartWith("[Source]\r\nImage=On\r\nDir=C:\\Data\r\n[Dest]\r\nDir=E:\\Out\r\nSame=3\r\n");
+  }
+  void AddRun(std::int64_t days_ago, RunEnd end) {
+    RunRecord record;
+    record.started = NowSeconds() - days_ago * kDay - 60;
+    record.ended = record.started + 60;
+    record.trigger = RunTrigger::kConsole;
+    record.destination = "E:\\Out";
+    record.end = end;
+    ASSERT_TRUE(RunHistory(box_.fs(), "C:\\PikoremHistory").Append(record).ok());
+  }
+
+ private:
+  TFormMain::BackupNowQuestionFn saved_question_;
+};
+
+TEST_F(Win32History, ShowsTheRunsNewestFirstAndEachRunsLog) {
+  StartWithPictures();
+  Menu(TFormMain::kR2);  // done
+  DeleteFileA(box_.Host("E:\\Out\\ImageDir\\CDrive\\Data\\Sub\\c.JPG").c_str());
+  CreateDirectoryA(box_.Host("E:\\Out\\ImageDir\\CDrive\\Data\\Sub\\c.JPG").c_str(), nullptr);
+  Menu(TFormMain::kR2);  // a failed copy
+  Pump();
+
+  std::string shown_log;
+  bool showing = false;
+  InLoop([&] {
+    TFormHistory* dialog = Main().FormHistory();
+    ASSERT_NE(dialog, nullptr);
+    showing = dialog->Showing();
+    shown_log = dialog->LogText();
+    Photograph(dialog->hwnd(), PIKOREM_SHOT_DIR "/win32_history_window.bmp");
+    Press(dialog->CloseBtn.hwnd());
+  });
+  Menu(TFormMain::kHistory1);
+  EXPECT_TRUE(showing);
+  TFormHistory& dialog = *Main().FormHistory();
+  const front::HistoryList& runs = dialog.Runs();
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_TRUE(runs.Failed(0));
+  EXPECT_FALSE(runs.Failed(1));
+  EXPECT_EQ(dialog.ListRuns.Count(), 2u);
+  EXPECT_NE(shown_log.find(win32::Text(" :コピー失敗!!")), std::string::npos) << shown_log;
+}
+
+TEST_F(Win32History, TheStatusBarTellsTheLastBackupAndAnOldOneAsks) {
+  AddRun(8, RunEnd::kDone);
+  std::string question;
+  TFormMain::BackupNowQuestion = [&](HWND, const std::string& text) {
+    question = text;
+    return false;
+  };
+  StartWithPictures();
+  EXPECT_EQ(Panel(0).rfind(win32::Text("前回のバックアップ: "), 0), 0u) << Panel(0);
+  EXPECT_NE(question.find(win32::Text(" 8 日")), std::string::npos) << question;
+}
+
+}  // namespace
+}  // namespace pikorem::testing
