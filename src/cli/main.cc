@@ -6,6 +6,7 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+// After <windows.h>, which it needs.
 #include <shellapi.h>
 
 #include "support/wide_text_windows.h"

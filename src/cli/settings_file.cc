@@ -69,8 +69,7 @@ bool Readable(const std::string& host) {
   // The path is UTF-8: opened by its UTF-16 form, in its long form.
   std::wstring wide;
   if (!ToLongPath(host, wide)) return false;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(_wfopen(wide.c_str(), L"rb"),
-                                                       &std::fclose);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(_wfopen(wide.c_str(), L"rb"), &std::fclose);
 #else
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(host.c_str(), "rb"),
                                                        &std::fclose);
