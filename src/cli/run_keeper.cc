@@ -7,6 +7,7 @@
 #include "cli/run_checks.h"
 #include "cli/runner.h"
 #include "cli/settings_file.h"
+#include "cli/terminal.h"
 #include "front/log_text.h"
 #include "history/history_settings.h"
 #include "history/history_texts.h"
@@ -25,9 +26,9 @@ namespace {
 
 void PrintError(std::string_view message) {
   std::fflush(stdout);
-  std::fputs("pikorem-cli: ", stderr);
-  std::fwrite(message.data(), 1, message.size(), stderr);
-  std::fputc('\n', stderr);
+  WriteText(stderr, "pikorem-cli: ");
+  WriteText(stderr, message);
+  WriteText(stderr, "\n");
 }
 
 }  // namespace
@@ -120,8 +121,7 @@ int PrintHistory(const Options& options) {
     return kExitError;
   }
   for (auto at = records.rbegin(); at != records.rend(); ++at) {
-    const std::string line = Utf8ToSystem(HistoryLine(*at)) + "\n";
-    std::fwrite(line.data(), 1, line.size(), stdout);
+    WriteText(stdout, HistoryLine(*at) + "\n");
   }
   return std::fflush(stdout) == 0 ? kExitOk : kExitError;
 }

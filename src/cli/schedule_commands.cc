@@ -8,6 +8,7 @@
 #include "cli/escape.h"
 #include "cli/options.h"
 #include "cli/runner.h"
+#include "cli/terminal.h"
 #include "history/run_history.h"
 #include "history/run_record.h"
 #include "params/params.h"
@@ -24,10 +25,7 @@ namespace pikorem::cli {
 
 namespace {
 
-void Print(FILE* to, const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), to);
-  std::fputc('\n', to);
-}
+void Print(FILE* to, const std::string& line) { WriteText(to, line + "\n"); }
 
 void PrintError(const std::string& message) {
   std::fflush(stdout);

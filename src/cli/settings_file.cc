@@ -11,6 +11,8 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+
+#include "support/wide_text_windows.h"
 #else
 #include <unistd.h>
 #endif
@@ -22,12 +24,16 @@ namespace {
 #if defined(_WIN32)
 
 std::string AbsoluteHostPath(const std::string& path) {
-  const DWORD size = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+  // In UTF-8, as every path of the core, resolved by the wide function.
+  std::wstring wide;
+  if (!ToWide(path, wide)) return path;
+  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
   if (size == 0) return path;
-  std::string full(size, '\0');
-  const DWORD length = GetFullPathNameA(path.c_str(), size, full.data(), nullptr);
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
   full.resize(length < size ? length : 0);
-  return full.empty() ? path : full;
+  std::string utf8;
+  return !full.empty() && ToUtf8(full, utf8) ? utf8 : path;
 }
 
 #else
@@ -59,8 +65,15 @@ std::string AbsoluteHostPath(const std::string& path) {
 // Opens the file and reads a byte: what fails here would also make every
 // setting silently fall back to its default.
 bool Readable(const std::string& host) {
+#if defined(_WIN32)
+  // The path is UTF-8: opened by its UTF-16 form, in its long form.
+  std::wstring wide;
+  if (!ToLongPath(host, wide)) return false;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(_wfopen(wide.c_str(), L"rb"), &std::fclose);
+#else
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(host.c_str(), "rb"),
                                                        &std::fclose);
+#endif
   if (!file) return false;
   std::fgetc(file.get());
   return std::ferror(file.get()) == 0;
