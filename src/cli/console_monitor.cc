@@ -26,11 +26,12 @@ void WriteLine(std::FILE* stream, const std::string& text, std::string& scratch)
   if (NeedsEscape(text)) {
     scratch.clear();
     AppendEscaped(scratch, text);
-    std::fwrite(scratch.data(), 1, scratch.size(), stream);
+    scratch += '\n';
+    WriteText(stream, scratch);
   } else {
-    std::fwrite(text.data(), 1, text.size(), stream);
+    WriteText(stream, text);
+    WriteText(stream, "\n");
   }
-  std::fputc('\n', stream);
 }
 
 }  // namespace
@@ -81,7 +82,7 @@ void ConsoleMonitor::ReportFailure(Failure kind, const std::string& path,
     AppendEscaped(line_, why);
   }
   line_ += '\n';
-  std::fwrite(line_.data(), 1, line_.size(), err_);
+  WriteText(err_, line_);
   std::fflush(err_);
 }
 
@@ -144,7 +145,7 @@ void ConsoleMonitor::Redraw(Clock::time_point now) {
   line_.assign("\r");
   line_ += fitted;
   if (width < drawn_columns_) line_.append(drawn_columns_ - width, ' ');
-  std::fwrite(line_.data(), 1, line_.size(), err_);
+  WriteText(err_, line_);
   std::fflush(err_);
   drawn_columns_ = std::max(width, std::size_t{1});
 }
@@ -154,7 +155,7 @@ void ConsoleMonitor::ClearProgressLine() {
   line_.assign("\r");
   line_.append(drawn_columns_, ' ');
   line_ += '\r';
-  std::fwrite(line_.data(), 1, line_.size(), err_);
+  WriteText(err_, line_);
   std::fflush(err_);
   drawn_columns_ = 0;
 }

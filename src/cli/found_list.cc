@@ -1,6 +1,7 @@
 #include "cli/found_list.h"
 
 #include "cli/escape.h"
+#include "cli/terminal.h"
 
 namespace pikorem::cli {
 
@@ -24,7 +25,7 @@ void PrintedFoundList::Add(std::string_view path) {
   AppendEscaped(line_, destination_path_);
   line_ += '\n';
   if (before_write_) before_write_();
-  std::fwrite(line_.data(), 1, line_.size(), out_);
+  WriteText(out_, line_);
   if (after_write_) after_write_();
 }
 

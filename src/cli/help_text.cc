@@ -82,6 +82,10 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
   英語です。結果の行と状態は常に同じ文字列です。
   名前の中の制御文字(改行、タブなど)は \#ooo(8 進 3 桁、rsync と同じ)と
   書くので、どの結果も1行、--dry-run の行のタブは1つだけです。
+  文字: Windows では、コンソールにはどの名前もそのままの文字で表示します
+  (コンソールのコード ページによらず)。ファイルやパイプへのリダイレクトでは
+  UTF-8 (BOM なし) で書きます。Linux では名前をファイル システムのバイトのまま
+  (通常は UTF-8) 書きます。
   Standard output: each result-log line as it is added (at most about 0.1 s
   later; a failed one at once). Standard error: on a terminal a one-line
   progress display (count, percentage, time left, current file); one line per
@@ -95,6 +99,10 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
   Control characters in names (newline, tab, ...) are written as \#ooo (three
   octal digits, as rsync writes them), so each result is one line and each
   --dry-run line has exactly one tab.
+  Text: on Windows every name shows on a console as it is, whatever the
+  console's code page; redirected into a file or a pipe, everything is written
+  in UTF-8 (without a byte-order mark). On Linux names are written as the file
+  system spells them (their bytes, UTF-8 in practice).
 
 中止 / Stopping:
   Ctrl+C または SIGTERM で、処理中のファイルを終えてから中止します(終了コード 3)。

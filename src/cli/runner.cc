@@ -34,9 +34,9 @@ constexpr std::size_t kOutputBufferSize = 1 << 20;
 
 void PrintError(std::string_view message) {
   std::fflush(stdout);
-  std::fputs("pikorem-cli: ", stderr);
-  std::fwrite(message.data(), 1, message.size(), stderr);
-  std::fputc('\n', stderr);
+  WriteText(stderr, "pikorem-cli: ");
+  WriteText(stderr, message);
+  WriteText(stderr, "\n");
 }
 
 // The settings are loaded as the window loads them, but a run without a
@@ -145,13 +145,11 @@ int RunCli(const std::vector<std::string>& args) {
   Options options;
   if (const Status status = ParseOptions(args, options); !status.ok()) {
     PrintError(status.message());
-    const std::string hint = Utf8ToSystem(UsageHint());
-    std::fwrite(hint.data(), 1, hint.size(), stderr);
+    WriteText(stderr, UsageHint());
     return kExitError;
   }
   if (options.help) {
-    const std::string help = Utf8ToSystem(HelpText());
-    std::fwrite(help.data(), 1, help.size(), stdout);
+    WriteText(stdout, HelpText());
     return std::fflush(stdout) == 0 ? kExitOk : kExitError;
   }
   if (options.version) {

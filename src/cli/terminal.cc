@@ -3,6 +3,11 @@
 #if defined(_WIN32)
 #include <io.h>
 #include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+#include "support/wide_text_windows.h"
 #else
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -31,11 +36,53 @@ std::size_t TerminalColumns(std::FILE* stream) {
   return columns > 0 ? static_cast<std::size_t>(columns) : kDefaultColumns;
 }
 
+namespace {
+
+// The console behind `stream`, or null when it leads to a file, a pipe or a
+// device. Asked once per stream: the runner writes to two streams only.
+HANDLE ConsoleOf(std::FILE* stream) {
+  static const auto ask = [](std::FILE* s) -> HANDLE {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(s)));
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) ? handle : nullptr;
+  };
+  static const HANDLE out = ask(stdout);
+  static const HANDLE err = ask(stderr);
+  if (stream == stdout) return out;
+  if (stream == stderr) return err;
+  return ask(stream);
+}
+
+}  // namespace
+
+void WriteText(std::FILE* stream, std::string_view text) {
+  const HANDLE console = ConsoleOf(stream);
+  if (console == nullptr) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    return;
+  }
+  std::fflush(stream);
+  thread_local std::wstring wide;
+  wide = Wide(text);
+  for (std::size_t done = 0; done < wide.size();) {
+    const DWORD chunk = static_cast<DWORD>((std::min<std::size_t>)(wide.size() - done, 16384));
+    DWORD written = 0;
+    if (!WriteConsoleW(console, wide.data() + done, chunk, &written, nullptr) || written == 0) {
+      return;
+    }
+    done += written;
+  }
+}
+
 bool UserSpeaksJapanese() { return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE; }
 
 #else
 
 bool IsTerminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }
+
+void WriteText(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
 
 std::size_t TerminalColumns(std::FILE* stream) {
   winsize size{};

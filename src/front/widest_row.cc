@@ -5,12 +5,8 @@
 namespace pikorem::front {
 
 std::size_t DisplayColumns(std::string_view text) {
-#ifdef _WIN32
-  // In the Windows code pages a character of two bytes is a wide one.
-  return text.size();
-#else
-  // The POSIX system strings are UTF-8, where a character of three or four
-  // bytes is a wide one.
+  // The core's strings are UTF-8 (on Windows too), where a character of three
+  // or four bytes is a wide one.
   std::size_t columns = 0;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
@@ -23,7 +19,6 @@ std::size_t DisplayColumns(std::string_view text) {
     }  // continuation bytes take no room of their own
   }
   return columns;
-#endif
 }
 
 void WidestRow::Reset() {

@@ -10,7 +10,7 @@ namespace pikorem::front {
 
 class ListRows;
 
-// How many character cells `text` (system code page) takes in a fixed-pitch
+// How many character cells `text` (UTF-8) takes in a fixed-pitch
 // font, where a Japanese character takes two.
 std::size_t DisplayColumns(std::string_view text);
 

@@ -1,6 +1,9 @@
-// The system's multi-byte code page, as far as the path helpers need it: which
-// bytes start a double-byte character. UTF-8 and single-byte code pages have no
-// lead bytes that matter here (UTF-8 bytes never collide with ASCII).
+// The code page of the text the core handles, as far as the path helpers need
+// it: which bytes start a double-byte character. UTF-8 and single-byte code
+// pages have no lead bytes that matter here (UTF-8 bytes never collide with
+// ASCII). The core's text is UTF-8 on Windows and the host's bytes on POSIX;
+// Shift-JIS remains where a POSIX locale is Shift-JIS, and in the tests, which
+// set it to try the byte rules on every machine.
 #pragma once
 
 #include <cstddef>
@@ -16,8 +19,9 @@ CodePage ActiveCodePage();
 // Sets the code page the helpers use (start-up, tests).
 void SetActiveCodePage(CodePage code_page);
 
-// The code page of the running system: Shift-JIS when the system code page is
-// CP932 (Windows) or the locale's codeset is Shift-JIS (POSIX), else single-byte.
+// The code page of the core's text on the running system: POSIX, Shift-JIS when
+// the locale's codeset is Shift-JIS, else single-byte; Windows, single-byte
+// (UTF-8), whatever the system's code page.
 CodePage DetectSystemCodePage();
 
 // The code page of a POSIX locale codeset name: Shift-JIS for "SHIFT_JIS",

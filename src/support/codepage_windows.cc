@@ -1,18 +1,11 @@
-#include <windows.h>
-
 #include "support/codepage.h"
 
 namespace pikorem {
 
 CodePage DetectSystemCodePage() {
-  // CP932 is Shift-JIS with Microsoft's additions; its lead-byte ranges are the
-  // ones the helpers know. A Shift-JIS code page under another number shows
-  // itself by the lead byte of '表' (0x95).
-  const UINT acp = GetACP();
-  if (acp == 932) return CodePage::kShiftJis;
-  if (IsDBCSLeadByteEx(acp, 0x95) && IsDBCSLeadByteEx(acp, 0xE0) && !IsDBCSLeadByteEx(acp, 0xA1)) {
-    return CodePage::kShiftJis;
-  }
+  // The core's text is UTF-8 on Windows whatever the system's code page is
+  // (every call to the system is a wide one): no byte of it is a lead byte
+  // that the helpers must skip.
   return CodePage::kSingleByte;
 }
 

@@ -1,6 +1,6 @@
 // The operating-system services that the parameters and the engine use: directory
 // search, attributes, file times, folders, copying and profile (INI) files.
-// Paths are drive paths in the system's code page ('C:\My Documents'). One
+// Paths are drive paths in the core's text form ('C:\My Documents'; UTF-8 on Windows). One
 // implementation per platform, chosen by the build: file_services_posix.cc maps
 // drive letters to host folders; file_services_windows.cc calls Win32. What is
 // made of several single steps (CreateFolders, WriteTextFile) is written once,

@@ -1,5 +1,8 @@
 // File services on Win32: the system's paths are the platform's own, so every
-// service is a thin layer over the ...A functions of the system's code page.
+// service is a thin layer over the system's wide ("W") functions. Paths come in
+// UTF-8 and go to the system in UTF-16 and in their long form
+// (wide_text_windows.h): every name travels unchanged and no path is too long
+// for the short form.
 #include <windows.h>
 
 #include <algorithm>
@@ -13,11 +16,13 @@
 
 #include "support/file_services.h"
 #include "support/path_names.h"
+#include "support/profile_encoding_windows.h"
 #include "support/profile_file.h"
 #include "support/status_windows.h"
 #include "support/system_text.h"
 #include "support/temp_names.h"
 #include "support/text.h"
+#include "support/wide_text_windows.h"
 
 // The interface's members CopyFile and WriteProfileString, not <windows.h>'s macros.
 #undef CopyFile
@@ -31,8 +36,36 @@ namespace {
 // a temporary file in the target's folder, named as temp_names.h says, made by
 // a call that fails when the name exists. A leftover of a killed process is
 // never removed: a name is no proof (a backed-up file may have any name), and
-// the file that CopyFileA writes can carry no mark of its own while it is
+// the file that CopyFileW writes can carry no mark of its own while it is
 // written.
+
+// A path for one call to the system: `path` in its long form, or not ok when
+// it is not valid UTF-8 (or cannot be resolved).
+class SysPath {
+ public:
+  explicit SysPath(std::string_view path) : ok_(ToLongPath(path, wide_)) {}
+  bool ok() const { return ok_; }
+  const wchar_t* get() const { return wide_.c_str(); }
+
+ private:
+  std::wstring wide_;
+  bool ok_;
+};
+
+Status NotUnicode() { return Status::Failure(ERROR_NO_UNICODE_TRANSLATION, NotUnicodeReason()); }
+
+DWORD AttributesOf(std::string_view path) {
+  const SysPath sys(path);
+  return sys.ok() ? GetFileAttributesW(sys.get()) : INVALID_FILE_ATTRIBUTES;
+}
+
+// The short form of a path that the system gave in its long form (the working
+// directory, the executable's path): the drive path the program speaks in.
+std::wstring WithoutLongPrefix(std::wstring path) {
+  if (path.compare(0, 8, L"\\\\?\\UNC\\") == 0) return L"\\" + path.substr(7);
+  if (path.compare(0, 4, L"\\\\?\\") == 0) return path.substr(4);
+  return path;
+}
 
 // The DOS range, 1980-01-01 up to 2108-01-01, in FILETIME's 100 ns steps.
 constexpr std::uint64_t kDosFirst = 119600064000000000u;
@@ -61,9 +94,12 @@ std::int32_t DosTimeOf(const FILETIME& utc) {
 bool HasWildcard(const std::string& path) { return path.find_first_of("*?") != std::string::npos; }
 
 // The directory entry that `path` names, if any.
-bool FindEntry(const std::string& path, WIN32_FIND_DATAA& data) {
+bool FindEntry(const std::string& path, WIN32_FIND_DATAW& data) {
   if (path.empty() || HasWildcard(path) || HasColonAfterDrive(path)) return false;
-  const HANDLE handle = FindFirstFileA(path.c_str(), &data);
+  const SysPath sys(path);
+  if (!sys.ok()) return false;
+  const HANDLE handle =
+      FindFirstFileExW(sys.get(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
   if (handle == INVALID_HANDLE_VALUE) return false;
   FindClose(handle);
   return true;
@@ -71,11 +107,13 @@ bool FindEntry(const std::string& path, WIN32_FIND_DATAA& data) {
 
 // Removes a file even when it is read-only; folders are left alone.
 void RemoveFile(const std::string& path) {
-  const DWORD attr = GetFileAttributesA(path.c_str());
+  const SysPath sys(path);
+  if (!sys.ok()) return;
+  const DWORD attr = GetFileAttributesW(sys.get());
   if (attr == INVALID_FILE_ATTRIBUTES || (attr & FILE_ATTRIBUTE_DIRECTORY)) return;
   if (attr & FILE_ATTRIBUTE_READONLY)
-    SetFileAttributesA(path.c_str(), attr & ~FILE_ATTRIBUTE_READONLY);
-  DeleteFileA(path.c_str());
+    SetFileAttributesW(sys.get(), attr & ~FILE_ATTRIBUTE_READONLY);
+  DeleteFileW(sys.get());
 }
 
 // A new temporary name beside `target`, unique to this process and call.
@@ -108,12 +146,16 @@ class Handle {
   HANDLE handle_;
 };
 
-// Copies `source` to a new temporary file beside `target`, made by CopyFileA,
+// Copies `source` to a new temporary file beside `target`, made by CopyFileW,
 // which fails rather than replace a file of that name. `temp` receives its name.
 Status CopyToTemporary(const std::string& source, const std::string& target, std::string& temp) {
+  const SysPath from(source);
+  if (!from.ok()) return NotUnicode();
   for (int attempt = 0; attempt < 16; ++attempt) {
     temp = TempNameFor(target);
-    if (::CopyFileA(source.c_str(), temp.c_str(), TRUE)) return {};
+    const SysPath to(temp);
+    if (!to.ok()) return NotUnicode();
+    if (::CopyFileW(from.get(), to.get(), TRUE)) return {};
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
     RemoveFile(temp);  // what the failed copy may have made of it
@@ -144,14 +186,14 @@ class HeldFolderLock final : public HeldLock {
 
 // Whether the folders below `root` down to `path` (a path below it) are
 // without a reparse point (a link or a junction); missing ones are made as
-// folders. Read from the deepest up, a multi-byte name at a time.
+// folders. Read from the deepest up, a name at a time.
 bool NoLinkBelow(const std::string& root, std::string path) {
   const std::string top = WithBackslash(root);
   if (path.size() <= top.size() || path.compare(0, top.size(), top) != 0) return true;
   while (path.size() > top.size()) {
     if (WithBackslash(path).size() == path.size()) path.pop_back();  // a final '\\'
     if (path.size() <= top.size()) break;
-    const DWORD attr = GetFileAttributesA(path.c_str());
+    const DWORD attr = AttributesOf(path);
     if (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return false;
     path = FolderOf(path);
   }
@@ -165,7 +207,9 @@ Status LinkInDestination() {
 // Writes the cached data of one file to the device. A read-only file cannot be
 // opened for writing, which flushing needs, so it is made writable meanwhile.
 Status FlushFile(const std::string& path) {
-  const DWORD attr = GetFileAttributesA(path.c_str());
+  const SysPath sys(path);
+  if (!sys.ok()) return NotUnicode();
+  const DWORD attr = GetFileAttributesW(sys.get());
   if (attr == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = GetLastError();
     // Removed since it was copied: nothing of it is left to keep.
@@ -173,25 +217,25 @@ Status FlushFile(const std::string& path) {
     return FromWin32Error(error);
   }
   const bool read_only = (attr & FILE_ATTRIBUTE_READONLY) != 0;
-  if (read_only && !SetFileAttributesA(path.c_str(), attr & ~FILE_ATTRIBUTE_READONLY)) {
+  if (read_only && !SetFileAttributesW(sys.get(), attr & ~FILE_ATTRIBUTE_READONLY)) {
     return LastError();
   }
   Status flushed;
   {
-    Handle file(CreateFileA(path.c_str(), GENERIC_WRITE,
+    Handle file(CreateFileW(sys.get(), GENERIC_WRITE,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid() || !FlushFileBuffers(file.get())) flushed = LastError();
   }
-  if (read_only) SetFileAttributesA(path.c_str(), attr);
+  if (read_only) SetFileAttributesW(sys.get(), attr);
   return flushed;
 }
 
 // Flushing a whole volume needs administrator rights; false where it is refused.
 bool FlushVolume(const std::string& drive) {
   if (drive.size() != 2 || drive[1] != ':') return false;
-  const std::string device = "\\\\.\\" + drive;
-  Handle volume(CreateFileA(device.c_str(), GENERIC_READ | GENERIC_WRITE,
+  const std::wstring device = L"\\\\.\\" + Wide(drive);
+  Handle volume(CreateFileW(device.c_str(), GENERIC_READ | GENERIC_WRITE,
                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
                             nullptr));
   return volume.valid() && FlushFileBuffers(volume.get());
@@ -227,8 +271,10 @@ class FileReplacement final : public Replacement {
 
   Status Commit() override {
     file_.Close();
-    if (!MoveFileExA(temp_.c_str(), target_.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const SysPath from(temp_);
+    const SysPath to(target_);
+    if (!from.ok() || !to.ok()) return NotUnicode();
+    if (!MoveFileExW(from.get(), to.get(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       return LastError();
     }
     committed_ = true;
@@ -249,8 +295,16 @@ class WindowsDirSearch : public DirSearch {
       status_ = InvalidName();
       return;
     }
-    const std::string pattern = dir + "\\*.*";
-    handle_ = FindFirstFileA(pattern.c_str(), &data_);
+    // Every entry: "*" matches what "*.*" does. The pattern is resolved as a
+    // whole, as the short form was ('C:\' gives 'C:\*').
+    const SysPath pattern(dir + "\\*");
+    if (!pattern.ok()) {
+      status_ = NotUnicode();
+      return;
+    }
+    // The short names are not asked for; large reads save calls into the system.
+    handle_ = FindFirstFileExW(pattern.get(), FindExInfoBasic, &data_, FindExSearchNameMatch,
+                               nullptr, FIND_FIRST_EX_LARGE_FETCH);
     has_data_ = handle_ != INVALID_HANDLE_VALUE;
     // An empty drive root has no entries at all, not even "." and "..".
     if (!has_data_ && GetLastError() != ERROR_FILE_NOT_FOUND) status_ = LastError();
@@ -263,10 +317,19 @@ class WindowsDirSearch : public DirSearch {
 
   bool Next(DirEntry& entry) override {
     if (!has_data_) return false;
-    entry.name = data_.cFileName;
-    entry.attr = data_.dwFileAttributes;
-    entry.time = DosTimeOf(data_.ftLastWriteTime);
-    has_data_ = FindNextFileA(handle_, &data_) != 0;
+    if (ToUtf8(data_.cFileName, entry.name)) {
+      entry.unreadable = Status();
+      entry.attr = data_.dwFileAttributes;
+      entry.time = DosTimeOf(data_.ftLastWriteTime);
+    } else {
+      // A name that no UTF-8 text spells (a lone surrogate) cannot be named
+      // again: reported under its shown form, never left out in silence.
+      entry.unreadable = NotUnicode();
+      entry.attr = 0;
+      entry.time = 0;
+    }
+    entry.has_identity = false;
+    has_data_ = FindNextFileW(handle_, &data_) != 0;
     if (!has_data_ && GetLastError() != ERROR_NO_MORE_FILES) status_ = LastError();
     return true;
   }
@@ -275,7 +338,7 @@ class WindowsDirSearch : public DirSearch {
 
  private:
   HANDLE handle_ = INVALID_HANDLE_VALUE;
-  WIN32_FIND_DATAA data_{};
+  WIN32_FIND_DATAW data_{};
   bool has_data_ = false;
   Status status_;
 };
@@ -290,16 +353,17 @@ class WindowsFileServices : public FileServices {
 
   std::uint32_t Attributes(const std::string& path) override {
     if (HasColonAfterDrive(path)) return kAttrInvalid;
-    return GetFileAttributesA(path.c_str());
+    return AttributesOf(path);
   }
 
   bool FolderIdentity(const std::string& path, std::uint64_t& volume,
                       std::uint64_t& file_id) override {
     // Opening a folder needs backup semantics; a folder link is opened as the
     // folder it leads to.
-    Handle folder(CreateFileA(path.c_str(), 0,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const SysPath sys(path);
+    if (!sys.ok()) return false;
+    Handle folder(CreateFileW(sys.get(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info;
     if (!folder.valid() || !GetFileInformationByHandle(folder.get(), &info)) return false;
     volume = info.dwVolumeSerialNumber;
@@ -308,37 +372,47 @@ class WindowsFileServices : public FileServices {
   }
 
   bool FileExists(const std::string& path) override {
-    WIN32_FIND_DATAA data;
+    WIN32_FIND_DATAW data;
     return FindEntry(path, data) && !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
   }
 
   std::int32_t FileAge(const std::string& path) override {
-    WIN32_FIND_DATAA data;
+    WIN32_FIND_DATAW data;
     if (!FindEntry(path, data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return -1;
     return DosTimeOf(data.ftLastWriteTime);
   }
 
   Status MakeFolder(const std::string& dir) override {
     if (HasColonAfterDrive(dir)) return InvalidName();
-    if (CreateDirectoryA(dir.c_str(), nullptr)) return {};
+    const SysPath sys(dir);
+    if (!sys.ok()) return NotUnicode();
+    if (CreateDirectoryW(sys.get(), nullptr)) return {};
     // Made meanwhile by another thread (or program) counts as made.
     const Status failed = LastError();
     return failed.code() == ERROR_ALREADY_EXISTS && FolderExists(dir) ? Status() : failed;
   }
 
   Status SetCurrentDir(const std::string& path) override {
-    return SetCurrentDirectoryA(path.c_str()) ? Status() : LastError();
+    // The working directory in the short form where it fits: the paths
+    // resolved against it keep the form the program speaks in.
+    std::wstring sys;
+    if (!ToLongPath(path, sys)) return NotUnicode();
+    std::wstring plain = WithoutLongPrefix(sys);
+    if (plain.size() < MAX_PATH - 1) sys = std::move(plain);
+    return SetCurrentDirectoryW(sys.c_str()) ? Status() : LastError();
   }
 
   std::string CurrentDir() override {
-    std::string dir(MAX_PATH, '\0');
-    DWORD size = GetCurrentDirectoryA(static_cast<DWORD>(dir.size()), dir.data());
-    if (size >= dir.size()) {  // too small: size is what it needs, with the final NUL
-      dir.resize(size);
-      size = GetCurrentDirectoryA(static_cast<DWORD>(dir.size()), dir.data());
-      if (size >= dir.size()) return {};
+    std::wstring wide(MAX_PATH, L'\0');
+    DWORD size = GetCurrentDirectoryW(static_cast<DWORD>(wide.size()), wide.data());
+    if (size >= wide.size()) {  // too small: size is what it needs, with the final NUL
+      wide.resize(size);
+      size = GetCurrentDirectoryW(static_cast<DWORD>(wide.size()), wide.data());
+      if (size >= wide.size()) return {};
     }
-    dir.resize(size);
+    wide.resize(size);
+    std::string dir;
+    if (!ToUtf8(WithoutLongPrefix(std::move(wide)), dir)) return {};
     // The letter as the system shows it, whatever case it was set with.
     if (dir.size() >= 2 && dir[1] == ':' && dir[0] >= 'a' && dir[0] <= 'z') dir[0] -= 'a' - 'A';
     return dir;
@@ -347,9 +421,13 @@ class WindowsFileServices : public FileServices {
   Status CopyFile(const std::string& source, const std::string& target) override {
     if (HasColonAfterDrive(source)) return InvalidName().At(CopyStage::kRead);
     if (HasColonAfterDrive(target)) return InvalidName().At(CopyStage::kWrite);
-    // CopyFileA refuses to replace a read-only or hidden target; the rename
+    const SysPath from(source);
+    if (!from.ok()) return NotUnicode().At(CopyStage::kRead);
+    const SysPath to(target);
+    if (!to.ok()) return NotUnicode().At(CopyStage::kWrite);
+    // CopyFileW refuses to replace a read-only or hidden target; the rename
     // below would not, so the rule is kept here.
-    const DWORD existing = GetFileAttributesA(target.c_str());
+    const DWORD existing = GetFileAttributesW(to.get());
     if (existing != INVALID_FILE_ATTRIBUTES &&
         (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY))) {
       return FromWin32Error(ERROR_ACCESS_DENIED).At(CopyStage::kReplace);
@@ -357,7 +435,7 @@ class WindowsFileServices : public FileServices {
     // The source stays open through the copy: its size and last-write time
     // when the copy starts and when it ends tell whether it was written to
     // while it was read, which gives a copy of no version of it.
-    Handle in(CreateFileA(source.c_str(), GENERIC_READ,
+    Handle in(CreateFileW(from.get(), GENERIC_READ,
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!in.valid()) return LastError().At(CopyStage::kRead);
@@ -382,7 +460,8 @@ class WindowsFileServices : public FileServices {
       }
       // Open from the copy to the rename, so that no cleaner takes it for a
       // leftover; the rename is allowed to the holder.
-      Handle held(CreateFileA(temp.c_str(), GENERIC_READ,
+      const SysPath held_path(temp);
+      Handle held(CreateFileW(held_path.get(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
       if (!held.valid()) {
@@ -420,7 +499,7 @@ class WindowsFileServices : public FileServices {
           return std::move(flushed).At(CopyStage::kWrite);
         }
       }
-      if (!MoveFileExA(temp.c_str(), target.c_str(),
+      if (!MoveFileExW(held_path.get(), to.get(),
                        MOVEFILE_REPLACE_EXISTING | (replaces ? MOVEFILE_WRITE_THROUGH : 0))) {
         Status refused = LastError();
         held.Close();
@@ -459,7 +538,7 @@ class WindowsFileServices : public FileServices {
     std::snprintf(name, sizeof name, "Global\\pikorem-folder-%016llx-%016llx",
                   static_cast<unsigned long long>(volume),
                   static_cast<unsigned long long>(file_id));
-    HANDLE mark = CreateEventA(nullptr, TRUE, FALSE, name);
+    HANDLE mark = CreateEventW(nullptr, TRUE, FALSE, Wide(name).c_str());
     const DWORD mark_error = GetLastError();
     if (mark != nullptr && mark_error == ERROR_ALREADY_EXISTS) CloseHandle(mark);
     // Another user's event may not be opened: it is there all the same.
@@ -474,12 +553,12 @@ class WindowsFileServices : public FileServices {
     // where the event above cannot reach. Readable by everyone, so that a
     // backup that finds it can copy it; the lock is a byte range far beyond
     // its (empty) data.
-    const std::string path = WithBackslash(folder) + kLockFileName;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+    const SysPath path(WithBackslash(folder) + kLockFileName);
+    HANDLE file = CreateFileW(path.get(), GENERIC_READ | GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
-      file = CreateFileA(path.c_str(), GENERIC_READ,
+      file = CreateFileW(path.get(), GENERIC_READ,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     }
@@ -546,15 +625,20 @@ class WindowsFileServices : public FileServices {
 
   std::string ReadProfileString(const std::string& file, const std::string& section,
                                 const std::string& key, const std::string& fallback) override {
-    char value[2048];
-    GetPrivateProfileStringA(section.c_str(), key.c_str(), fallback.c_str(), value, sizeof value,
-                             file.c_str());
-    return value;
+    // The system reads the file in the code page or in UTF-16, by its mark.
+    const SysPath sys(file);
+    if (!sys.ok()) return fallback;
+    wchar_t value[kMaxProfileValue + 1];
+    GetPrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(fallback).c_str(),
+                             value, kMaxProfileValue + 1, sys.get());
+    return Utf8(value);
   }
 
   Status NewReplacement(const std::string& path, std::unique_ptr<Replacement>& file) override {
     std::string temp = TempNameFor(path);
-    const HANDLE made = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    const SysPath sys(temp);
+    if (!sys.ok()) return NotUnicode();
+    const HANDLE made = CreateFileW(sys.get(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (made == INVALID_HANDLE_VALUE) return LastError();
     file = std::make_unique<FileReplacement>(made, std::move(temp), path);
@@ -568,9 +652,17 @@ class WindowsFileServices : public FileServices {
     if (!CanStoreProfileValue(section, key, value)) {
       return Status::Failure(ERROR_INVALID_PARAMETER, NotAProfileValueReason());
     }
-    // WritePrivateProfileStringA rewrites the file in place; it works on a copy
+    std::wstring wide_section;
+    std::wstring wide_key;
+    std::wstring wide_value;
+    const SysPath sys(file);
+    if (!sys.ok() || !ToWide(section, wide_section) || !ToWide(key, wide_key) ||
+        !ToWide(value, wide_value)) {
+      return NotUnicode();
+    }
+    // WritePrivateProfileStringW rewrites the file in place; it works on a copy
     // instead, which then replaces the file, so a crash never leaves half a file.
-    const DWORD existing = GetFileAttributesA(file.c_str());
+    const DWORD existing = GetFileAttributesW(sys.get());
     if (existing != INVALID_FILE_ATTRIBUTES &&
         (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
       return FromWin32Error(ERROR_ACCESS_DENIED);
@@ -581,8 +673,18 @@ class WindowsFileServices : public FileServices {
     } else if (Status copied = CopyToTemporary(file, file, temp); !copied.ok()) {
       return copied;
     }
-    if (!WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), temp.c_str()) ||
-        !MoveFileExA(temp.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    const SysPath sys_temp(temp);
+    // Kept in the code page while it spells everything (profile_encoding_windows.h).
+    if (!IsUnicodeProfile(sys_temp.get()) &&
+        !(FitsCodePage(wide_section) && FitsCodePage(wide_key) && FitsCodePage(wide_value))) {
+      if (Status made = MakeUnicodeProfile(sys_temp.get()); !made.ok()) {
+        RemoveFile(temp);
+        return made;
+      }
+    }
+    if (!WritePrivateProfileStringW(wide_section.c_str(), wide_key.c_str(), wide_value.c_str(),
+                                    sys_temp.get()) ||
+        !MoveFileExW(sys_temp.get(), sys.get(), MOVEFILE_REPLACE_EXISTING)) {
       Status failed = LastError();
       RemoveFile(temp);
       return failed;
@@ -600,15 +702,16 @@ class WindowsFileServices : public FileServices {
   }
 
   std::string ExecutablePath() override {
-    std::string path(MAX_PATH, '\0');
+    std::wstring wide(MAX_PATH, L'\0');
     for (;;) {
-      const DWORD size = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+      const DWORD size = GetModuleFileNameW(nullptr, wide.data(), static_cast<DWORD>(wide.size()));
       if (size == 0) return {};
-      if (size < path.size()) {
-        path.resize(size);
-        return path;
+      if (size < wide.size()) {
+        wide.resize(size);
+        std::string path;
+        return ToUtf8(WithoutLongPrefix(std::move(wide)), path) ? path : std::string();
       }
-      path.resize(path.size() * 2);  // truncated
+      wide.resize(wide.size() * 2);  // truncated
     }
   }
 

@@ -17,8 +17,8 @@ bool NameFitsPath(std::string_view name);
 // letter ('E:\Backup\A:\x.jpg', '12:30.jpg').
 bool HasColonAfterDrive(std::string_view path);
 
-// The reason given when such a name or path is refused, in the system's code
-// page and the program's language.
+// The reason given when such a name or path is refused, in the core's text form
+// and the program's language.
 const std::string& NotAPathReason();
 
 }  // namespace pikorem

@@ -36,8 +36,8 @@ std::optional<std::string> ReadProfileValue(std::string_view text, std::string_v
 // not start like a comment or a section line. Names are trimmed before use.
 bool CanStoreProfileValue(std::string_view section, std::string_view key, std::string_view value);
 
-// The reason given when CanStoreProfileValue refuses, in the system's code
-// page and the program's language.
+// The reason given when CanStoreProfileValue refuses, in the core's text form
+// and the program's language.
 const std::string& NotAProfileValueReason();
 
 // `text` with `key`=`value` stored in `section`. Call only when

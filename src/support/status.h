@@ -30,8 +30,8 @@ class Status {
   Status() = default;
 
   // A failure with the system's code (errno on POSIX, GetLastError on Windows;
-  // 0 when the failure has no system code) and a message in the system's code
-  // page ("No space left on device", or a text of our own). The system's own
+  // 0 when the failure has no system code) and a message in the core's text
+  // form ("No space left on device", or a text of our own). The system's own
   // failures come from FromErrno (status_posix.h) and FromWin32Error
   // (status_windows.h).
   static Status Failure(int code, std::string message) {

@@ -1,7 +1,8 @@
 // The system's own texts (statuses, result-log suffixes, error messages) are
-// written in UTF-8 in the sources, while every string the core handles is in
-// the system's code page. SystemText turns such a literal into the system's code
-// page once and hands out the converted text from then on.
+// written in UTF-8 in the sources, and every string the core handles is in the
+// core's text form: UTF-8 on Windows (converted to UTF-16 at every call to the
+// system), the host's bytes on POSIX. SystemText turns such a literal into that
+// form once and hands out the converted text from then on.
 //
 // The texts of messages (not the documented statuses and result-log lines,
 // which are the same in every language) come in two languages: the window
@@ -15,9 +16,9 @@
 
 namespace pikorem {
 
-// `utf8` in the system's code page: unchanged where the code page is UTF-8
-// (POSIX), converted to the ANSI code page on Windows. The reference stays valid
-// for the life of the program. Characters the code page cannot hold become '?'.
+// `utf8` in the core's text form: unchanged (UTF-8 on Windows, and the host's
+// bytes on POSIX are UTF-8 in practice). The reference stays valid for the
+// life of the program.
 const std::string& SystemText(const char* utf8);
 
 // The conversion behind SystemText, uncached.

@@ -2,7 +2,9 @@
 // a Windows program under Wine, so the test runner (tests/windows/
 // run_under_wine.sh) links C:, D: and E: to folders of its own before the run,
 // and each sandbox empties them when it starts and when it ends. Host paths are
-// the drive paths themselves here.
+// the drive paths themselves here, in UTF-8 like every path of the core; the
+// sandbox gives them to the system in their long form, so fixtures may be
+// named in any script and lie deeper than 260 characters.
 #include <windows.h>
 
 #include <cstdint>
@@ -12,12 +14,14 @@
 #include <vector>
 
 #include "common/sandbox.h"
+#include "support/wide_text_windows.h"
 
 namespace pikorem::testing {
 namespace {
 
 constexpr char kSettingsFile[] = "C:\\Pikorem.Ini";
-constexpr const wchar_t* kRoots[] = {L"C:\\", L"D:\\", L"E:\\"};
+// In the long form: a fixture may lie deeper than 260 characters.
+constexpr const wchar_t* kRoots[] = {L"\\\\?\\C:\\", L"\\\\?\\D:\\", L"\\\\?\\E:\\"};
 // FILETIME counts 100 ns steps from 1601; the epoch lies this many seconds later.
 constexpr std::int64_t kEpochSeconds = 11644473600;
 
@@ -43,12 +47,12 @@ void RequireWineRunner() {
 // UTF-16 names, so that names the code page cannot hold go too.
 void Empty(const std::wstring& folder) {
   WIN32_FIND_DATAW data;
-  const HANDLE search = FindFirstFileW((folder + L"*.*").c_str(), &data);
+  const HANDLE search = FindFirstFileW((folder + L"*").c_str(), &data);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
     const std::wstring name = data.cFileName;
     if (name == L"." || name == L"..") continue;
-    if (folder == L"C:\\" && (name == L"windows" || name == L"WINDOWS")) continue;
+    if (folder == kRoots[0] && (name == L"windows" || name == L"WINDOWS")) continue;
     const std::wstring path = folder + name;
     const DWORD attr = data.dwFileAttributes;
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -62,25 +66,27 @@ void Empty(const std::wstring& folder) {
   FindClose(search);
 }
 
-// Positions of the '\' bytes of `path` that are not the second byte of a
-// double-byte character ('表' ends in the byte of '\' in Shift-JIS).
+// `path` (UTF-8) as the system takes it.
+std::wstring Sys(const std::string& path) {
+  std::wstring wide;
+  if (!pikorem::ToLongPath(path, wide)) Fail("cannot convert", path);
+  return wide;
+}
+
+// Positions of the '\' bytes of `path` (UTF-8: no other byte is one).
 std::vector<std::size_t> Separators(const std::string& path) {
   std::vector<std::size_t> found;
   for (std::size_t i = 0; i < path.size(); ++i) {
-    if (IsDBCSLeadByte(static_cast<BYTE>(path[i]))) {
-      ++i;
-    } else if (path[i] == '\\') {
-      found.push_back(i);
-    }
+    if (path[i] == '\\') found.push_back(i);
   }
   return found;
 }
 
 void MakeFolders(const std::string& path) {
   for (std::size_t pos : Separators(path)) {
-    if (pos > 2) CreateDirectoryA(path.substr(0, pos).c_str(), nullptr);
+    if (pos > 2) CreateDirectoryW(Sys(path.substr(0, pos)).c_str(), nullptr);
   }
-  if (!CreateDirectoryA(path.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+  if (!CreateDirectoryW(Sys(path).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
     Fail("cannot make", path);
   }
 }
@@ -99,7 +105,7 @@ FILETIME FileTimeOf(std::time_t seconds) {
 }
 
 void WriteWhole(const std::string& path, std::string_view data, std::time_t mtime) {
-  const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  const HANDLE file = CreateFileW(Sys(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) Fail("cannot write", path);
   DWORD written = 0;
@@ -150,7 +156,7 @@ void Sandbox::WriteFile(std::string_view path, std::string_view data, std::time_
 
 std::string Sandbox::ReadFile(std::string_view path) const {
   const std::string host = Host(path);
-  const HANDLE file = CreateFileA(host.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+  const HANDLE file = CreateFileW(Sys(host).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) Fail("cannot read", host);
   std::string data;
@@ -165,13 +171,15 @@ std::string Sandbox::ReadFile(std::string_view path) const {
 void Sandbox::MakeDir(std::string_view path) const { MakeFolders(Host(path)); }
 
 bool Sandbox::Exists(std::string_view path) const {
-  return GetFileAttributesA(Host(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(Sys(Host(path)).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 std::time_t Sandbox::ModTime(std::string_view path) const {
   const std::string host = Host(path);
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(host.c_str(), GetFileExInfoStandard, &data)) Fail("cannot query", host);
+  if (!GetFileAttributesExW(Sys(host).c_str(), GetFileExInfoStandard, &data)) {
+    Fail("cannot query", host);
+  }
   const std::uint64_t ticks =
       (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
       data.ftLastWriteTime.dwLowDateTime;

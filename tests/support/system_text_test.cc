@@ -29,19 +29,11 @@ TEST(SystemTextTest, ConvertsOnceAndKeepsTheText) {
   EXPECT_EQ(SystemText(""), "");
 }
 
-TEST(SystemTextTest, JapaneseTextInTheSystemsCodePage) {
-  const std::string text = SystemText(" :コピーOK");
-#ifdef _WIN32
-  if (DetectSystemCodePage() == CodePage::kShiftJis) {
-    EXPECT_EQ(text, " :\x83\x52\x83\x73\x81\x5BOK");
-  } else {
-    // A Western code page cannot hold the kana: one '?' each.
-    EXPECT_EQ(text, " :???OK");
-  }
-#else
-  // The system's strings are UTF-8, as the sources are.
-  EXPECT_EQ(text, " :コピーOK");
-#endif
+// The core's text is UTF-8 on Windows whatever the system's code page (the
+// system is called with UTF-16), as it is on Linux.
+TEST(SystemTextTest, JapaneseTextInUtf8) {
+  EXPECT_EQ(SystemText(" :コピーOK"), " :コピーOK");
+  EXPECT_EQ(DetectSystemCodePage(), CodePage::kSingleByte);
 }
 
 // The window speaks Japanese under any locale, reasons included; the console

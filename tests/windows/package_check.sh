@@ -57,8 +57,9 @@ done
 [ ! -e "$copies/notes.txt" ] || fail "a text file was copied"
 # The runner's lines (after the batch's "---"): the new picture copied, the
 # others left as the window copied them.
-out=$(tr -d '\r' <"$check/run.txt" | sed -n '/^---$/,$p' | iconv -f "$codepage" -t UTF-8) ||
-  fail "the runner's lines are not in $codepage"
+# Redirected, they are UTF-8 in every code page.
+out=$(tr -d '\r' <"$check/run.txt" | sed -n '/^---$/,$p' | iconv -f UTF-8 -t UTF-8) ||
+  fail "the runner's lines are not UTF-8"
 echo "$out" | grep -qxF 'E:\Backup\ImageDir\CDrive\My Documents\new.jpg :コピーOK' ||
   fail "the runner did not copy the new picture"
 copied=$(echo "$out" | grep -c ' :コピーOK$' || true)

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "support/system_text.h"
+#include "support/wide_text_windows.h"
 
 namespace {
 
@@ -41,10 +42,11 @@ BOOL CALLBACK FindMainWindow(HWND window, LPARAM data) {
 std::string TextOf(HWND window) {
   // A status bar answers WM_GETTEXT with its first panel's text; the system
   // carries it across processes.
-  char text[1024] = {};
-  SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
-                      SMTO_ABORTIFHUNG, 5000, nullptr);
-  return text;
+  // Read as characters and compared in UTF-8, the core's text form.
+  wchar_t text[1024] = {};
+  SendMessageTimeoutW(window, WM_GETTEXT, sizeof text / sizeof text[0],
+                      reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, nullptr);
+  return pikorem::Utf8(text);
 }
 
 int Fail(const char* what) {
