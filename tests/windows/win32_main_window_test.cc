@@ -367,7 +367,6 @@ TEST_F(Win32MainWindow, AShiftJisNameTravelsUnchangedToTheListAndTheCopy) {
 }
 
 TEST_F(Win32MainWindow, TheJapaneseTextsShowInEveryCodePage) {
-  if (T("é") != "é") GTEST_SKIP() << "the core keeps its texts in the system's code page";
   Start("C:\\None.Ini");
   // Read as the system draws them, whatever its code page can spell.
   wchar_t text[256] = {};
@@ -383,7 +382,6 @@ TEST_F(Win32MainWindow, TheJapaneseTextsShowInEveryCodePage) {
 }
 
 TEST_F(Win32MainWindow, NamesOutsideTheCodePageAreShownAsTheyAre) {
-  if (T("é") != "é") GTEST_SKIP() << "the core keeps its texts in the system's code page";
   // Accents, Korean, an emoji (two UTF-16 units), simplified Chinese, and 'ソ'
   // and '表', whose Shift-JIS forms end in the byte of '\'.
   const std::vector<std::string> names = {"café.jpg", "한국.jpg", "😀.jpg", "简体.jpg", "ソ表.jpg"};
