@@ -4,7 +4,6 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "engine/backup_engine.h"

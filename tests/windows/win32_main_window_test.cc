@@ -300,7 +300,7 @@ TEST_F(Win32MainWindow, AnErrorOfAHandlerIsShownAndTheWindowGoesOn) {
   ExpectIdleToolbar();
 }
 
-TEST_F(Win32MainWindow, TheLogIsSavedAndCopiedInTheSystemsCodePage) {
+TEST_F(Win32MainWindow, TheLogIsSavedAndCopied) {
   StartWithPictures();
   Menu(Id::kR2);
   TFormMain::SaveFilePickerFn saved = TFormMain::SaveFilePicker;
