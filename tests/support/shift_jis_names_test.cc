@@ -1,8 +1,10 @@
 // File services on a Shift-JIS system, with names whose second byte is that of
 // '\' (0x5C): '表' 95 5C, 'ソ' 83 5C, '能' 94 5C. Such a byte must never be
 // taken for a separator, neither as the last byte of a folder name nor inside
-// a path. Runs where the system's code page is Shift-JIS (Windows with CP932);
-// elsewhere the system cannot name these files.
+// a path. Runs where the core's text is Shift-JIS (a POSIX system with a
+// Shift-JIS locale); elsewhere the system cannot name these files. On Windows
+// the core's text is UTF-8, where no such byte arises: the same names are
+// tried there by tests/windows/unicode_paths_test.cc.
 #include <gtest/gtest.h>
 
 #include <algorithm>

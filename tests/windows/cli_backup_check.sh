@@ -147,4 +147,21 @@ if [ -s "$check/again.txt" ]; then
   cat "$check/again.txt" >&2
   exit 1
 fi
-echo "backup checked in $codepage: $copies files found, copied and compared, none again"
+# 4. On a console (a terminal, so that Wine makes one): every name shows as it
+# is, whatever the code page. Wine's console shows a character beyond the
+# basic plane (the emoji) as two stand-ins on its terminal; every other name
+# must be there whole.
+"$runner" --tty --lang "$lang" --setup "cp -a '$check/tree/c/.' c/ && cp -a '$check/tree/e/.' e/" \
+  "$workdir" "$cli" --ini 'C:\Pikorem.Ini' --dry-run >"$check/console.raw" ||
+  { echo "FAILED: the run on a console ended with status $?" >&2; exit 1; }
+python3 - "$check/console.raw" <<'PYEOF' || exit 1
+import re, sys
+shown = open(sys.argv[1], "rb").read().decode("utf-8", "replace")
+shown = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]|\r|\n", "", shown)
+names = ["café.jpg", "cafe.jpg", "Straße.jpg", "한국.jpg", "简体.jpg", "ソ表.jpg", "폴더\\a.gif",
+         "사진\\여름.jpg", "n" * 251 + ".jpg"]
+missing = [name for name in names if name not in shown]
+if missing:
+    sys.exit("FAILED: not shown on the console: %s" % ", ".join(missing))
+PYEOF
+echo "backup checked in $codepage: $copies files found, copied and compared, none again; shown on a console"

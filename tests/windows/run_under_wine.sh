@@ -2,7 +2,7 @@
 # Runs one Windows program under Wine, headless, with the drive letters the tests
 # expect, and judges the run by what it printed:
 #
-#   run_under_wine.sh [--gtest] [--display] [--lang LANG] [--setup CMD] WORKDIR PROGRAM [ARGS...]
+#   run_under_wine.sh [--gtest] [--display] [--tty] [--lang LANG] [--setup CMD] WORKDIR PROGRAM [ARGS...]
 #
 # WORKDIR holds the Wine prefix (made on first use) and the sandbox folders that
 # C:, D: and E: lead to: WORKDIR/sandbox/{c,d,e}. C: also holds a link to the
@@ -16,6 +16,9 @@
 #           it under xvfb-run). The prefix's Wine session (its server and the
 #           desktop process, which holds on to the display it started with) is
 #           started afresh for the run and ended after it.
+# --tty     the program's standard streams are a terminal (a pseudo-terminal of
+#           script(1)), so that Wine gives it a console; what it shows there is
+#           the output (both streams), as the terminal receives it.
 # --lang    the locale Wine derives the code page from (ja_JP.UTF-8: CP932).
 # --setup   a shell command run after the letters are linked and before the
 #           program (fixtures for a program that is not a test binary).
@@ -23,19 +26,21 @@ set -u
 
 gtest=0
 display=0
+tty=0
 lang=C.UTF-8
 setup=
 while [ $# -gt 0 ]; do
   case "$1" in
     --gtest) gtest=1; shift ;;
     --display) display=1; shift ;;
+    --tty) tty=1; shift ;;
     --lang) lang=$2; shift 2 ;;
     --setup) setup=$2; shift 2 ;;
     *) break ;;
   esac
 done
 if [ $# -lt 2 ]; then
-  echo "usage: $0 [--gtest] [--display] [--lang LANG] [--setup CMD] WORKDIR PROGRAM [ARGS...]" >&2
+  echo "usage: $0 [--gtest] [--display] [--tty] [--lang LANG] [--setup CMD] WORKDIR PROGRAM [ARGS...]" >&2
   exit 2
 fi
 workdir=$(realpath -m "$1")
@@ -104,7 +109,12 @@ if [ -n "$setup" ]; then
 fi
 
 output="$workdir/output.txt"
-wine "$program" "$@" >"$output" 2>"$workdir/stderr.txt" </dev/null
+if [ "$tty" = 1 ]; then
+  : >"$workdir/stderr.txt"
+  script -qec "$(printf '%q ' wine "$program" "$@")" /dev/null >"$output" </dev/null
+else
+  wine "$program" "$@" >"$output" 2>"$workdir/stderr.txt" </dev/null
+fi
 status=$?
 if [ "$display" = 1 ]; then
   # The display goes with xvfb-run; so does the session that used it.
