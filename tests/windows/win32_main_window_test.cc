@@ -423,6 +423,23 @@ TEST_F(Win32MainWindow, NamesOutsideTheCodePageAreShownAsTheyAre) {
   EXPECT_TRUE(errors_.empty());
 }
 
+TEST_F(Win32MainWindow, APathAboveThreeHundredCharactersIsListedWhole) {
+  const std::string folder =
+      "C:\\Data\\" + std::string(120, 'x') + "\\사진" + std::string(120, 'y');
+  const std::string name = folder + "\\" + std::string(60, 'z') + ".jpg";
+  ASSERT_GT(name.size(), 300u);
+  box_.WriteFile(name, "deep");
+  box_.MakeDir("E:\\Out");
+  StartWith("[Source]\r\nImage=On\r\nDir=C:\\Data\r\n[Dest]\r\nDir=E:\\Out\r\nSame=3\r\n");
+  Menu(Id::kR2);
+  const std::string target = "E:\\Out\\ImageDir\\CDrive" + name.substr(2);
+  EXPECT_EQ(Rows(Id::kListBox1), (std::vector<std::string>{name}));
+  EXPECT_EQ(Rows(Id::kListBox2), (std::vector<std::string>{target + T(" :コピーOK")}));
+  EXPECT_EQ(Main().ListBox1.TipOf(0), name);
+  EXPECT_EQ(box_.ReadFile(target), "deep");
+  EXPECT_TRUE(errors_.empty());
+}
+
 TEST(Win32Resources, TheProgramCarriesItsIconManifestAndVersion) {
   // The window tests' executable carries the program's resource script.
   const HMODULE self = GetModuleHandleA(nullptr);
