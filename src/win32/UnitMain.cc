@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "engine/backup_engine.h"
