@@ -34,7 +34,14 @@ bool Shoot(HWND window, const std::string& file) {
   RedrawWindow(window, nullptr, nullptr,
                RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME | RDW_ERASE);
   GdiFlush();
-  Sleep(200);  // the display server draws what it was sent
+  // Wine hands what was drawn to the display server while the program looks
+  // for messages; it looks, without handling any, and the server draws.
+  for (int i = 0; i < 20; ++i) {
+    MSG pending;
+    PeekMessageW(&pending, nullptr, 0, 0, PM_NOREMOVE);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    Sleep(10);
+  }
   RECT r{};
   GetWindowRect(window, &r);
   const int width = r.right - r.left;

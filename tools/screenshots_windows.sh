@@ -1,13 +1,18 @@
 #!/bin/sh
 # tools/screenshots_windows.sh: pictures of the Windows window program for the
-# README, taken under Wine on a virtual X display in Japanese (CP932). Runs a
-# backup over a generated tree (three copies blocked by folders standing where
-# they should go) in the program's windows and saves, in docs/:
+# README, taken under Wine on a virtual X display. Runs a backup over a
+# generated tree (three copies blocked by folders standing where they should go)
+# in the program's windows in Japanese (CP932), then one over names that the
+# code pages cannot spell in Japanese and in Western (CP1252) Windows, and
+# saves, in docs/:
 #   windows-main-window.png           the main window in the middle of the run
 #   windows-main-window-failures.png  the main window after the run
 #   windows-para-dialog.png           the parameters dialog after the run
 #   windows-version-dialog.png        the version dialog
 #   windows-schedule-dialog.png       the スケジュール dialog
+#   windows-names-cp932.png           the main window after the run over the
+#   windows-names-cp1252.png          names, in each code page
+#   windows-para-dialog-cp1252.png    the parameters dialog on a Western Windows
 # Environment: WIN_BUILD (the 64-bit Windows build, default build-win64), WORK
 # (scratch folder, default /tmp/pikorem-windows-demo, emptied first).
 set -eu
@@ -17,9 +22,11 @@ WORK=${WORK:-/tmp/pikorem-windows-demo}
 HARNESS=$WIN_BUILD/bin/pikorem-win32-bench.exe
 [ -f "$HARNESS" ] || { echo "missing $HARNESS (build first: make windows-build)" >&2; exit 2; }
 command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (Debian package xvfb)" >&2; exit 2; }
+fc-list ':charset=d55c' | grep -q . ||
+  { echo "no font for Korean names (Debian package fonts-nanum)" >&2; exit 2; }
 
 rm -rf "$WORK"
-mkdir -p "$WORK"
+mkdir -p "$WORK/shots"
 cat >"$WORK/setup.sh" <<EOF
 set -e
 python3 '$REPO/bench/make-tree.py' 'c/My Documents' 3000 --bytes 256 --no-bare >/dev/null
@@ -34,15 +41,53 @@ xvfb-run -a -s "-screen 0 1024x768x24" "$REPO/tests/windows/run_under_wine.sh" -
   --during 700 'C:\shots\during.bmp' --after 'C:\shots\after.bmp' \
   --para 'C:\shots\para.bmp' --version 'C:\shots\version.bmp' \
   --schedule 'C:\shots\schedule.bmp'
+cp "$WORK"/wine/sandbox/c/shots/*.bmp "$WORK/shots/"
+
+# Accents, Korean, an emoji, simplified Chinese and Japanese (with the byte of
+# '\' in Shift-JIS) in a Korean folder; the settings file stays in ASCII.
+cat >"$WORK/names.sh" <<'EOF'
+set -e
+# Windows links fonts for the characters a font lacks into it (Korean and
+# Chinese into the Japanese fonts, Japanese into the Western system font
+# Tahoma); Wine does so with the fonts that this registry key names, by their
+# names in the system's language. The host's fonts stand in for the Windows ones.
+key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+others='NanumGothic.ttf,NanumGothic\0DroidSansFallbackFull.ttf,Droid Sans Fallback'
+for font in Tahoma IPAGothic IPAPGothic 'IPAゴシック' 'IPA Pゴシック'; do
+  links=$others
+  [ "$font" = Tahoma ] && links="ipag.ttf,IPAGothic\0$others"
+  wine reg add "$key" /v "$font" /t REG_MULTI_SZ /d "$links" /f >/dev/null 2>&1 </dev/null
+done
+mkdir -p 'c/Users/me/사진' e/Backup c/shots
+for name in café.jpg cafe.jpg Straße.jpg 한국.jpg 😀.jpg 简体.jpg ソ表.jpg 写真.jpg; do
+  printf '%s' "$name" >"c/Users/me/사진/$name"
+done
+printf '[Source]\r\nImage=On\r\nDir=C:\\Users\\me\r\n[Dest]\r\nDir=E:\\Backup\r\nSame=2\r\n' >c/Pikorem.Ini
+EOF
+# A Wine prefix takes its system fonts from the code page it was made in: the
+# Western one gets a prefix of its own.
+for cp in cp932 cp1252; do
+  if [ "$cp" = cp932 ]; then
+    lang=ja_JP.UTF-8 prefix=$WORK/wine para=
+  else
+    lang=C.UTF-8 prefix=$WORK/wine-$cp para=--para
+  fi
+  xvfb-run -a -s "-screen 0 1024x768x24" "$REPO/tests/windows/run_under_wine.sh" --display \
+    --lang "$lang" --setup ". '$WORK/names.sh'" "$prefix" "$HARNESS" 'C:\Pikorem.Ini' \
+    --after "C:\shots\names-$cp.bmp" ${para:+"$para" "C:\shots\para-$cp.bmp"}
+  cp "$prefix"/sandbox/c/shots/*.bmp "$WORK/shots/"
+done
 
 mkdir -p "$REPO/docs"
-python3 - "$WORK/wine/sandbox/c/shots" "$REPO/docs" <<'EOF'
+python3 - "$WORK/shots" "$REPO/docs" <<'EOF'
 # The harness writes BMP files; the README shows PNG.
 import struct, sys, zlib
 shots, docs = sys.argv[1:]
 for bmp, png in (("during", "windows-main-window"), ("after", "windows-main-window-failures"),
                  ("para", "windows-para-dialog"), ("version", "windows-version-dialog"),
-                 ("schedule", "windows-schedule-dialog")):
+                 ("schedule", "windows-schedule-dialog"),
+                 ("names-cp932", "windows-names-cp932"), ("names-cp1252", "windows-names-cp1252"),
+                 ("para-cp1252", "windows-para-dialog-cp1252")):
     data = open("%s/%s.bmp" % (shots, bmp), "rb").read()
     offset, = struct.unpack_from("<I", data, 10)
     width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
@@ -58,5 +103,6 @@ for bmp, png in (("during", "windows-main-window"), ("after", "windows-main-wind
     open("%s/%s.png" % (docs, png), "wb").write(out)
 EOF
 echo "saved docs/windows-main-window.png, docs/windows-main-window-failures.png," \
-  "docs/windows-para-dialog.png, docs/windows-version-dialog.png and" \
-  "docs/windows-schedule-dialog.png"
+  "docs/windows-para-dialog.png, docs/windows-version-dialog.png," \
+  "docs/windows-schedule-dialog.png, docs/windows-names-cp932.png," \
+  "docs/windows-names-cp1252.png and docs/windows-para-dialog-cp1252.png"

@@ -1,6 +1,6 @@
 // The window's edge between the core's texts and the system's wide functions:
-// the core keeps every text as a byte string (names, paths, statuses), the
-// window draws and reads in UTF-16. Every text that crosses goes through here,
+// the core keeps every text (names, paths, statuses) in UTF-8, the window draws
+// and reads in UTF-16. Every text that crosses goes through here,
 // so a name the system's code page cannot spell is shown and read back as it is.
 #pragma once
 

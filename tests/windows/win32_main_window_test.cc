@@ -300,7 +300,7 @@ TEST_F(Win32MainWindow, AnErrorOfAHandlerIsShownAndTheWindowGoesOn) {
   ExpectIdleToolbar();
 }
 
-TEST_F(Win32MainWindow, TheLogIsSavedAndCopiedInTheSystemsCodePage) {
+TEST_F(Win32MainWindow, TheLogIsSavedAndCopied) {
   StartWithPictures();
   Menu(Id::kR2);
   TFormMain::SaveFilePickerFn saved = TFormMain::SaveFilePicker;
@@ -367,7 +367,6 @@ TEST_F(Win32MainWindow, AShiftJisNameTravelsUnchangedToTheListAndTheCopy) {
 }
 
 TEST_F(Win32MainWindow, TheJapaneseTextsShowInEveryCodePage) {
-  if (T("é") != "é") GTEST_SKIP() << "the core keeps its texts in the system's code page";
   Start("C:\\None.Ini");
   // Read as the system draws them, whatever its code page can spell.
   wchar_t text[256] = {};
@@ -383,7 +382,6 @@ TEST_F(Win32MainWindow, TheJapaneseTextsShowInEveryCodePage) {
 }
 
 TEST_F(Win32MainWindow, NamesOutsideTheCodePageAreShownAsTheyAre) {
-  if (T("é") != "é") GTEST_SKIP() << "the core keeps its texts in the system's code page";
   // Accents, Korean, an emoji (two UTF-16 units), simplified Chinese, and 'ソ'
   // and '表', whose Shift-JIS forms end in the byte of '\'.
   const std::vector<std::string> names = {"café.jpg", "한국.jpg", "😀.jpg", "简体.jpg", "ソ表.jpg"};
@@ -422,6 +420,23 @@ TEST_F(Win32MainWindow, NamesOutsideTheCodePageAreShownAsTheyAre) {
   Main().SaveLogClick();
   TFormMain::SaveFilePicker = saved;
   EXPECT_EQ(box_.ReadFile("E:\\log.txt").rfind(all, 0), 0u);
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(Win32MainWindow, APathAboveThreeHundredCharactersIsListedWhole) {
+  const std::string folder =
+      "C:\\Data\\" + std::string(120, 'x') + "\\사진" + std::string(120, 'y');
+  const std::string name = folder + "\\" + std::string(60, 'z') + ".jpg";
+  ASSERT_GT(name.size(), 300u);
+  box_.WriteFile(name, "deep");
+  box_.MakeDir("E:\\Out");
+  StartWith("[Source]\r\nImage=On\r\nDir=C:\\Data\r\n[Dest]\r\nDir=E:\\Out\r\nSame=3\r\n");
+  Menu(Id::kR2);
+  const std::string target = "E:\\Out\\ImageDir\\CDrive" + name.substr(2);
+  EXPECT_EQ(Rows(Id::kListBox1), (std::vector<std::string>{name}));
+  EXPECT_EQ(Rows(Id::kListBox2), (std::vector<std::string>{target + T(" :コピーOK")}));
+  EXPECT_EQ(Main().ListBox1.TipOf(0), name);
+  EXPECT_EQ(box_.ReadFile(target), "deep");
   EXPECT_TRUE(errors_.empty());
 }
 

@@ -458,12 +458,12 @@ DWORD RunConsoleRunner() {
 }
 
 TEST_F(ParaDialog, AFolderOutsideTheCodePageIsPickedSavedReadBackAndBackedUp) {
-  if (T("사진") != "사진") GTEST_SKIP() << "the core keeps its texts in the system's code page";
   const std::string folder = "C:\\Users\\me\\사진";
   box_.WriteFile(folder + "\\a.jpg", "photo");
   box_.MakeDir("E:\\Out");
   StartWith("[Source]\r\nImage=On\r\n[Dest]\r\nDir=E:\\Out\r\nSame=3\r\n");
   TFormPara::FolderPicker = [&](const BROWSEINFOW&) { return folder; };
+  SetText(Para().SourceDir.hwnd(), "");
   Press(Para().DirBtn.hwnd());
   EXPECT_EQ(TextOf(Para().SourceDir.hwnd()), folder);
   EXPECT_EQ(Para().Model().source_dir, folder);
