@@ -21,7 +21,7 @@ NOTIFYICONDATAW BalloonData(HWND owner, HICON icon, const Notice& notice);
 class BalloonNotifier final : public Notifier {
  public:
   // Shell_NotifyIconW, or what stands in for it in a test.
-  using ShellNotify = BOOL (*)(DWORD message, PNOTIFYICONDATAW data);
+  using ShellNotify = BOOL(WINAPI*)(DWORD message, PNOTIFYICONDATAW data);
 
   // `owner` null: a hidden window of the notifier's own receives the icon's
   // messages.

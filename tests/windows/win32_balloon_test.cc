@@ -17,7 +17,7 @@ struct ShellCall {
 };
 std::vector<ShellCall> calls;
 
-BOOL RecordShellCall(DWORD message, PNOTIFYICONDATAW data) {
+BOOL WINAPI RecordShellCall(DWORD message, PNOTIFYICONDATAW data) {
   calls.push_back({message, *data});
   return TRUE;
 }
