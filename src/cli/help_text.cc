@@ -1,9 +1,22 @@
 #include "cli/help_text.h"
 
+#include <string>
+
 namespace pikorem::cli {
 
-std::string_view HelpText() {
-  return R"(使い方: pikorem-cli [--ini ファイル] [--dry-run] [--jobs 数] [--no-space-check]
+namespace {
+
+// The text is one for both systems but where it speaks of the system: how a
+// file is named and piped in, where the settings and the history are, what
+// stops a run, how the language is chosen.
+#if defined(_WIN32)
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
+constexpr std::string_view kPart1 =
+    R"(使い方: pikorem-cli [--ini ファイル] [--dry-run] [--jobs 数] [--no-space-check]
         [--history] [--notify] [--version]
         pikorem-cli [--ini ファイル] --scheduled | --schedule-show | --schedule-install | --schedule-remove
 Usage:  pikorem-cli [--ini FILE] [--dry-run] [--jobs N] [--no-space-check] [--history]
@@ -11,13 +24,38 @@ Usage:  pikorem-cli [--ini FILE] [--dry-run] [--jobs N] [--no-space-check] [--hi
         pikorem-cli [--ini FILE] --scheduled | --schedule-show | --schedule-install | --schedule-remove
 
 ピコレムのバックアップを、ウィンドウを開かずに1回実行します。設定はウィンドウで
-登録したもの(設定ファイル)をそのまま使います。cron やタスク スケジューラから
+)";
+constexpr std::string_view kPart2 =
+    kWindows ? std::string_view(
+                   R"(登録したもの(設定ファイル)をそのまま使います。タスク スケジューラからの
+定期バックアップ、事前の確認に使えます。
+Runs one Pikorem backup without a window, with the parameters saved in the
+settings file, for scheduled backups (Task Scheduler) and previews.
+
+)")
+             : std::string_view(
+                   R"(登録したもの(設定ファイル)をそのまま使います。cron やタスク スケジューラから
 の定期バックアップ、事前の確認に使えます。
 Runs one Pikorem backup without a window, with the parameters saved in the
 settings file, for scheduled backups (cron, Task Scheduler) and previews.
 
-オプション / Options:
-  --ini ファイル  設定ファイルを指定します。ホストのパス(/ で始まるか、作業
+)");
+constexpr std::string_view kPart3 = R"(オプション / Options:
+)";
+constexpr std::string_view kPart4 =
+    kWindows
+        ? std::string_view(
+              R"(  --ini ファイル  設定ファイルを指定します。ドライブ形式のパス(E:\Backup\x.Ini)、
+                  または作業フォルダからの相対パス。ファイルがない、または読めない
+                  場合はエラー(終了コード 2)。省略時はウィンドウ版と同じ設定
+                  ファイル(下記「設定ファイル」)を使います。
+  --ini FILE      The settings file: a drive path (E:\Backup\x.Ini) or a path
+                  relative to the working folder. A file that does not exist or
+                  cannot be read is an error (exit 2). Default: the window
+                  program's settings file (see "Settings file" below).
+)")
+        : std::string_view(
+              R"(  --ini ファイル  設定ファイルを指定します。ホストのパス(/ で始まるか、作業
                   フォルダからの相対パス)またはドライブ形式のパス(E:\Backup\x.Ini)。
                   FIFO やパイプ(--ini <(コマンド))も使えます: 一度だけ最後まで
                   読み、その写しで実行します(5 秒待っても何も来なければエラー)。
@@ -31,7 +69,9 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
                   file that does not exist or cannot be read is an error (exit 2).
                   Default: the window program's settings file (see "Settings
                   file" below).
-  --dry-run       検索だけを行い、何もコピーしません。見つかったファイルごとに
+)");
+constexpr std::string_view kPart5 =
+    R"(  --dry-run       検索だけを行い、何もコピーしません。見つかったファイルごとに
                   「パス<TAB>コピー先のパス」を1行ずつ標準出力に書きます。
                   標準エラーには、書き込む量の見積もり(見つかったファイルの
                   合計、最大値)と保存先の空き領域を書きます。
@@ -104,7 +144,12 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
   source folder that is missing while others exist is skipped and
   reported on standard error as a failure (exit 1).
 
-設定ファイル / Settings file:
+)";
+constexpr std::string_view kPart6 = kWindows ? std::string_view(R"(設定ファイル / Settings file:
+  実行ファイルと同じフォルダの Pikorem.Ini (ウィンドウ版 Pikorem.exe と共通)。
+  Pikorem.Ini beside the executable, shared with the window program Pikorem.exe.
+)")
+                                             : std::string_view(R"(設定ファイル / Settings file:
   実行ファイルと同じフォルダの Pikorem.Ini (ウィンドウ版 Pikorem と共通)。
   Linux などでインストールされたプログラム(そのフォルダに書き込めない、または
   インストール先のフォルダにある場合)は $XDG_CONFIG_HOME/pikorem/Pikorem.Ini
@@ -114,7 +159,9 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
   writable by the user, or is the folder it was installed into) uses
   $XDG_CONFIG_HOME/pikorem/Pikorem.Ini (by default ~/.config/pikorem/Pikorem.Ini),
   whose folder the first save in the window makes.
-  セクション [Engine] の Jobs=数 は両方のプログラムのスレッドの数です(--jobs と同じ)。
+)");
+constexpr std::string_view kPart7 =
+    R"(  セクション [Engine] の Jobs=数 は両方のプログラムのスレッドの数です(--jobs と同じ)。
   Jobs=N in section [Engine] sets the threads of both programs (as --jobs).
 
 出力 / Output:
@@ -128,8 +175,15 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
     検索フォルダがありません: <フォルダ>
   コピーの後に集計(コピー、最新のまま、別名、コピーしない、失敗の件数と
   かかった時間)を1行、最後に必ず最終状態("コピー終了!!" など)を1行書きます。
-  メッセージは日本語のロケール(LANG=ja_JP.UTF-8 など)では日本語、それ以外では
-  英語です。結果の行と状態は常に同じ文字列です。
+)";
+constexpr std::string_view kPart8 =
+    kWindows ? std::string_view(
+                   R"(  メッセージは Windows の表示言語が日本語なら日本語、それ以外では英語です。
+  )")
+             : std::string_view(
+                   R"(  メッセージは日本語のロケール(LANG=ja_JP.UTF-8 など)では日本語、それ以外では
+  英語です。)");
+constexpr std::string_view kPart9 = R"(結果の行と状態は常に同じ文字列です。
   名前の中の制御文字(改行、タブなど)は \#ooo(8 進 3 桁、rsync と同じ)と
   書くので、どの結果も1行、--dry-run の行のタブは1つだけです。
   文字: Windows では、コンソールにはどの名前もそのままの文字で表示します
@@ -143,8 +197,16 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
   English "copy failed: ", "cannot read the folder: ", "cannot clear leftover
   temporary files: ", "source folder not found: "); after the copy phase a summary line (copied, already current,
   numbered, not copied, failed, elapsed time), and always the final status
-  (such as "コピー終了!!") last, on a line of its own. Messages are Japanese
-  under a Japanese locale (LANG=ja_JP.UTF-8), English otherwise; result lines
+)";
+constexpr std::string_view kPart10 =
+    kWindows ? std::string_view(
+                   R"(  (such as "コピー終了!!") last, on a line of its own. Messages are Japanese
+  when the display language of Windows is Japanese, English otherwise;
+ )")
+             : std::string_view(
+                   R"(  (such as "コピー終了!!") last, on a line of its own. Messages are Japanese
+  under a Japanese locale (LANG=ja_JP.UTF-8), English otherwise;)");
+constexpr std::string_view kPart11 = R"( result lines
   and statuses are the same in every locale.
   Control characters in names (newline, tab, ...) are written as \#ooo (three
   octal digits, as rsync writes them), so each result is one line and each
@@ -155,7 +217,22 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
   system spells them (their bytes, UTF-8 in practice).
 
 実行履歴 / Run history:
-  実行(--dry-run を除く)ごとに、設定ファイルの隣のフォルダ(Pikorem.Ini なら
+)";
+constexpr std::string_view kPart12 =
+    kWindows ? std::string_view(
+                   R"(  実行(--dry-run を除く)ごとに、設定ファイルの隣のフォルダ(Pikorem.Ini なら
+  PikoremHistory)の history.txt に1行を追加し、そのログを日時と結果の名前の
+  ファイルに残します(新しい 30 回分、[History] Keep=数)。履歴を書けないときは
+  標準エラーにそう書き、終了コード 0 は 1 になります(バックアップ自体は行います)。
+  Every run but --dry-run adds a line to history.txt in the folder beside the
+  settings file (PikoremHistory for Pikorem.Ini) and keeps its log in a file
+  named with its date, time and end (the newest 30 runs, [History] Keep=N). A
+  history that cannot be written is told on standard error and turns exit 0
+  into 1; the backup is done all the same.
+
+)")
+             : std::string_view(
+                   R"(  実行(--dry-run を除く)ごとに、設定ファイルの隣のフォルダ(Pikorem.Ini なら
   PikoremHistory、インストールされたプログラムでは $XDG_STATE_HOME/pikorem、既定は
   ~/.local/state/pikorem)の history.txt に1行を追加し、そのログを日時と結果の名前の
   ファイルに残します(新しい 30 回分、[History] Keep=数)。履歴を書けないときは
@@ -167,15 +244,27 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
   Keep=N). A history that cannot be written is told on standard error and
   turns exit 0 into 1; the backup is done all the same.
 
-中止 / Stopping:
-  Ctrl+C または SIGTERM で、処理中のファイルを終えてから中止します(終了コード 3)。
+)");
+constexpr std::string_view kPart13 = R"(中止 / Stopping:
+)";
+constexpr std::string_view kPart14 =
+    kWindows
+        ? std::string_view(R"(  Ctrl+C で、処理中のファイルを終えてから中止します(終了コード 3)。
+  それまでの結果の行はすべて出力されます。もう一度押すと直ちに終了します。
+  Ctrl+C stops the run after the file in hand (exit 3); every result line up
+  to then is written. A second one ends the program at once.
+
+)")
+        : std::string_view(
+              R"(  Ctrl+C または SIGTERM で、処理中のファイルを終えてから中止します(終了コード 3)。
   それまでの結果の行はすべて出力されます。もう一度送ると、処理中の一時ファイルを
   消して直ちに終了します。
   Ctrl+C or SIGTERM stops the run after the file in hand (exit 3); every result
   line up to then is written. A second one ends the program at once, removing
   the temporary files of the copies in hand.
 
-終了コード / Exit status:
+)");
+constexpr std::string_view kPart15 = R"(終了コード / Exit status:
   0  正常終了、失敗なし                finished, nothing failed
   1  コピーに失敗したファイル、読めないフォルダやファイル、ない検索フォルダ、または
      一時ファイルを片付けられない保存先のフォルダがある
@@ -192,7 +281,12 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
                                        too little free space at the
                                        destination (nothing copied), or
                                        another error that ended the run
-  3  中止された                        stopped (Ctrl+C, SIGTERM)
+)";
+constexpr std::string_view kPart16 =
+    kWindows
+        ? std::string_view(R"(  3  中止された                        stopped (Ctrl+C))")
+        : std::string_view(R"(  3  中止された                        stopped (Ctrl+C, SIGTERM))");
+constexpr std::string_view kPart17 = R"(
   4  保存先がいっぱいになり、そこで中止した(それまでのコピーは残り、
      古いファイルはそのまま、一時ファイルは残りません)
                                        the destination filled up and the run
@@ -200,6 +294,19 @@ settings file, for scheduled backups (cron, Task Scheduler) and previews.
                                        stay, old targets are as they were, no
                                        temporary file is left)
 )";
+
+}  // namespace
+
+std::string_view HelpText() {
+  static const std::string text = [] {
+    std::string whole;
+    for (const std::string_view part :
+         {kPart1, kPart2, kPart3, kPart4, kPart5, kPart6, kPart7, kPart8, kPart9, kPart10, kPart11,
+          kPart12, kPart13, kPart14, kPart15, kPart16, kPart17})
+      whole += part;
+    return whole;
+  }();
+  return text;
 }
 
 std::string_view UsageHint() {
