@@ -10,16 +10,13 @@
 
 namespace pikorem::front {
 
-void HistoryRecorder::RunStarts(const RunBinding& binding) {
-  started_ = NowSeconds();
-  begun_ = binding.runs_begun();
-}
+void HistoryRecorder::RunStarts() { started_ = NowSeconds(); }
 
 void HistoryRecorder::RunEnded(FileServices& fs, const ParamModel& params,
-                               const RunSummary& summary, RunBinding& binding,
-                               bool failed) noexcept {
+                               const RunSummary& summary, RunBinding& binding, bool failed,
+                               bool refused) noexcept {
   try {
-    const bool began = binding.runs_begun() != begun_;
+    const bool began = !refused;
     RunRecord record;
     record.started = started_;
     record.ended = NowSeconds();

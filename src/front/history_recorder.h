@@ -4,7 +4,6 @@
 // written is told on the status bar and never stops the run.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,14 +21,14 @@ class RunBinding;
 
 class HistoryRecorder {
  public:
-  // Before the run (or its refusal): the clock starts, and the binding's
-  // count of begun runs tells afterwards whether it began.
-  void RunStarts(const RunBinding& binding);
+  // Before the run (or its refusal): the clock starts.
+  void RunStarts();
 
   // The run is over. `failed` when it ended by an error (a refusal, or an
-  // error during the run). Never throws.
+  // error during the run); `refused` when it never began (its summary is
+  // not its own). Never throws.
   void RunEnded(FileServices& fs, const ParamModel& params, const RunSummary& summary,
-                RunBinding& binding, bool failed) noexcept;
+                RunBinding& binding, bool failed, bool refused) noexcept;
 
   // What started the runs from here on (the window's start command, or the
   // system's schedule for --auto and /auto).
@@ -38,7 +37,6 @@ class HistoryRecorder {
  private:
   RunTrigger trigger_ = RunTrigger::kWindow;
   std::int64_t started_ = 0;
-  std::size_t begun_ = 0;
 };
 
 }  // namespace pikorem::front

@@ -95,6 +95,7 @@ class RunControl {
   bool running_ = false;
   bool close_requested_ = false;
   bool editing_ = false;
+  bool refused_ = false;  // the last start was refused (Refuse)
   HistoryRecorder history_;
 };
 
