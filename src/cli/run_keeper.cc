@@ -8,7 +8,6 @@
 #include "cli/runner.h"
 #include "cli/settings_file.h"
 #include "front/log_text.h"
-#include "history/history_settings.h"
 #include "history/history_texts.h"
 #include "history/history_time.h"
 #include "history/notifier.h"
@@ -58,14 +57,7 @@ int RunKeeper::Finish(int exit_status) {
     PrintError(HistoryFailureText(recorded));
     if (exit_status == kExitOk) exit_status = kExitCopyFailed;
   }
-  if (notifier_) {
-    // A scheduled run tells of its success unless the settings say otherwise.
-    const HistorySettings settings =
-        ReadHistorySettings(*fs_, *settings_file_, trigger_ == RunTrigger::kSchedule);
-    if (const std::optional<Notice> notice = NoticeFor(record, settings.notify_success)) {
-      (void)notifier_->Notify(*notice);  // no bus, no service: the history has the run
-    }
-  }
+  if (notifier_) NotifyRunEnd(*notifier_, *fs_, *settings_file_, record);
   return exit_status;
 }
 

@@ -1,14 +1,10 @@
 #include "front/history_recorder.h"
 
 #include <exception>
-#include <optional>
 
 #include "front/log_text.h"
 #include "front/run_binding.h"
-#include "history/history_settings.h"
-#include "history/history_texts.h"
 #include "history/history_time.h"
-#include "history/notifier.h"
 #include "history/run_recording.h"
 #include "params/params.h"
 
@@ -36,13 +32,7 @@ void HistoryRecorder::RunEnded(FileServices& fs, const ParamModel& params,
       binding.ShowStatus(binding.status() + "  " + HistoryFailureText(recorded));
       binding.Flush();
     }
-    if (notifier_) {
-      const HistorySettings settings =
-          ReadHistorySettings(fs, params.settings_file(), trigger_ == RunTrigger::kSchedule);
-      if (const std::optional<Notice> notice = NoticeFor(record, settings.notify_success)) {
-        (void)notifier_->Notify(*notice);  // no bus, no service: the history has the run
-      }
-    }
+    if (notifier_) NotifyRunEnd(*notifier_, fs, params.settings_file(), record);
   } catch (const std::exception&) {
     // Out of memory while writing the history: the run is over all the same.
   }
