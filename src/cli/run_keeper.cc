@@ -96,13 +96,9 @@ void KeptLogMonitor::SetCommandState(bool start, bool parameters, bool stop) {
 int PrintHistory(const Options& options) {
   std::unique_ptr<FileServices> fs = NewFileServices();
   SettingsLocation location;
-  if (options.ini) {
-    if (const Status status = LocateNamedSettings(*options.ini, *fs, location); !status.ok()) {
-      PrintError(status.message());
-      return kExitError;
-    }
-  } else {
-    location.path = SettingsFilePath(*fs);
+  if (const Status status = LocateSettings(options.ini, *fs, location); !status.ok()) {
+    PrintError(status.message());
+    return kExitError;
   }
   const std::string settings = ApplySettingsFile(*fs, location.path);
   Status read;
