@@ -4,25 +4,28 @@
 //
 //   pikorem-win32-bench.exe SETTINGS [--during N SHOT.bmp] [--after SHOT.bmp]
 //                           [--para SHOT.bmp] [--version SHOT.bmp] [--schedule SHOT.bmp]
+//                           [--space SHOT.bmp]
 //
 // SETTINGS is the settings file (a drive path). --during takes the picture once
 // the result log holds N lines, --after once the run is over; --para and
 // --version open the parameters and version dialogs after the run and take
-// their pictures. Prints the run's wall time and the longest time between two
-// rounds of message handling.
+// their pictures; --space takes one of the main window with the question
+// about a destination short of room in front of it, and answers いいえ. Prints the run's wall time
+// and the longest time between two rounds of message handling.
 #include <windows.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <string>
 
 #include "params/params.h"
 #include "support/file_services.h"
-#include "win32/UnitSchedule.h"
 #include "win32/UnitMain.h"
 #include "win32/UnitPara.h"
+#include "win32/UnitSchedule.h"
 #include "win32/UnitVersion.h"
 #include "win32/controls.h"
 #include "win32/program.h"
@@ -128,18 +131,43 @@ bool ShootDialog(pikorem::win32::DialogForm& dialog, const std::string& file) {
   return shot_written;
 }
 
+// The question box being waited for by ShootQuestion, and where it goes.
+std::string question_file;
+HWND question_owner = nullptr;
+int question_ticks = 0;  // since the box appeared
+bool question_written = false;
+
+BOOL CALLBACK FindQuestion(HWND window, LPARAM found) {
+  wchar_t name[16] = {};
+  GetClassNameW(window, name, 16);
+  if (std::wstring(name) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+// Every 50 ms on the window's thread, inside the box's own message loop once
+// it is there: the picture once it has been drawn, then いいえ.
+void CALLBACK ShootQuestion(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND box = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindQuestion, reinterpret_cast<LPARAM>(&box));
+  if (box == nullptr || ++question_ticks < 10) return;
+  KillTimer(nullptr, timer);
+  question_written = Shoot(question_owner, question_file);
+  PostMessageW(box, WM_COMMAND, IDNO, 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
     fprintf(stderr,
             "usage: %s SETTINGS [--during N SHOT.bmp] [--after SHOT.bmp] [--para SHOT.bmp] "
-            "[--version SHOT.bmp] [--schedule SHOT.bmp]\n",
+            "[--version SHOT.bmp] [--schedule SHOT.bmp] [--space SHOT.bmp]\n",
             argv[0]);
     return 2;
   }
   std::size_t during_lines = 0;
-  std::string during_shot, after_shot, para_shot, version_shot, schedule_shot;
+  std::string during_shot, after_shot, para_shot, version_shot, schedule_shot, space_shot;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--during" && i + 2 < argc) {
@@ -154,6 +182,8 @@ int main(int argc, char** argv) {
       version_shot = argv[++i];
     } else if (arg == "--schedule" && i + 1 < argc) {
       schedule_shot = argv[++i];
+    } else if (arg == "--space" && i + 1 < argc) {
+      space_shot = argv[++i];
     } else {
       fprintf(stderr, "unknown argument %s\n", arg.c_str());
       return 2;
@@ -169,11 +199,26 @@ int main(int argc, char** argv) {
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
 
   Watcher watcher(form, during_lines, during_shot);
+  if (!space_shot.empty()) {
+    question_file = space_shot;
+    question_owner = form.hwnd();
+    SetTimer(nullptr, 0, 50, ShootQuestion);
+  }
   const auto start = std::chrono::steady_clock::now();
-  form.R2Click();
+  // A start the run control refuses (a destination missing or held, room
+  // declined) is an error for the window's error display; here it is printed.
+  try {
+    form.R2Click();
+  } catch (const std::exception& refused) {
+    fprintf(stderr, "start refused: %s\n", refused.what());
+  }
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  if (!space_shot.empty() && !question_written) {
+    fprintf(stderr, "no question to photograph for %s\n", space_shot.c_str());
+    return 1;
+  }
   if (!after_shot.empty() && !Shoot(form.hwnd(), after_shot)) {
     fprintf(stderr, "cannot write %s\n", after_shot.c_str());
     return 1;

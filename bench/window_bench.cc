@@ -4,19 +4,24 @@
 // samples whether the lists show rows while the run adds to them.
 //
 //   pikorem-window-bench SETTINGS_FILE [--search-only] [--during LINES PNG]
-//                        [--after PNG] [--parameters PNG] [--schedule PNG] [--frames]
+//                        [--after PNG] [--parameters PNG] [--schedule PNG] [--space PNG]
+//                        [--frames]
 //
 // SETTINGS_FILE is a host path; its Drives section, if any, maps the drives.
 // --search-only runs the search phase alone (no copying, so no disk writes).
 // --during saves a picture of the main window once the result log has LINES
 // lines; --after one when the run is over (with the first failed line in
 // view); --parameters one of the parameters dialog; --schedule one of the
-// スケジュール dialog. --frames runs nothing: it shows each window on
-// the display (under its window manager) and prints its outer and inner size.
+// スケジュール dialog; --space one of the main window with the question about
+// a destination short of room in front of it (answered いいえ). --frames runs nothing: it shows
+// each window on the display (under its window manager) and prints its outer and inner size.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QTranslator>
 #include <algorithm>
@@ -80,6 +85,7 @@ int main(int argc, char** argv) {
   const char* after_png = nullptr;
   const char* para_png = nullptr;
   const char* schedule_png = nullptr;
+  const char* space_png = nullptr;
   bool usage_ok = argc >= 2;
   for (int i = 2; usage_ok && i < argc; ++i) {
     if (std::strcmp(argv[i], "--search-only") == 0) {
@@ -95,6 +101,8 @@ int main(int argc, char** argv) {
       para_png = argv[++i];
     } else if (std::strcmp(argv[i], "--schedule") == 0 && i + 1 < argc) {
       schedule_png = argv[++i];
+    } else if (std::strcmp(argv[i], "--space") == 0 && i + 1 < argc) {
+      space_png = argv[++i];
     } else {
       usage_ok = false;
     }
@@ -102,11 +110,12 @@ int main(int argc, char** argv) {
   if (!usage_ok) {
     std::fprintf(stderr,
                  "usage: %s SETTINGS_FILE [--search-only] [--during LINES PNG] [--after PNG]"
-                 " [--parameters PNG] [--schedule PNG] [--frames]\n",
+                 " [--parameters PNG] [--schedule PNG] [--space PNG] [--frames]\n",
                  argv[0]);
     return 2;
   }
-  const bool on_display = frames || during_png || after_png || para_png || schedule_png;
+  const bool on_display =
+      frames || during_png || after_png || para_png || schedule_png || space_png;
   if (!std::getenv("QT_QPA_PLATFORM") && !on_display) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(pikorem::ui::kTitle));
@@ -143,6 +152,7 @@ int main(int argc, char** argv) {
   // Samples of the lists while they hold rows: how often a row was drawn at
   // the top of each.
   long found_samples = 0, found_drawn = 0, log_samples = 0, log_drawn = 0;
+  QElapsedTimer question_seen;
   QTimer ticker;
   ticker.setInterval(10);
   QObject::connect(&ticker, &QTimer::timeout, [&] {
@@ -166,6 +176,25 @@ int main(int argc, char** argv) {
       QApplication::processEvents();
       Save(&main, during_png);
       during_png = nullptr;
+    }
+    // The question is a box of its own in front of the window: the screen
+    // under the window shows both.
+    // Taken once a window manager has had the time to frame and draw it.
+    auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (space_png && question && question->isVisible() && !question_seen.isValid()) {
+      question_seen.start();
+    }
+    if (space_png && question && question_seen.isValid() && question_seen.elapsed() >= 700) {
+      const QRect place = main.frameGeometry();
+      const QPixmap shot =
+          main.screen()->grabWindow(0, place.x(), place.y(), place.width(), place.height());
+      if (!shot.save(QString::fromLocal8Bit(space_png))) {
+        std::fprintf(stderr, "cannot save %s\n", space_png);
+      }
+      space_png = nullptr;
+      for (QAbstractButton* button : question->buttons()) {
+        if (button->text() == QString::fromUtf8("いいえ")) button->click();
+      }
     }
   });
 

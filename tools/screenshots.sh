@@ -9,6 +9,10 @@
 #                             saved destination is missing (a stick not plugged in)
 #   parameters.png            the parameters dialog
 #   schedule.png              the スケジュール dialog
+#   space-question.png        the question before a run that would not fit its
+#                             destination (an 8 MB tmpfs: as root only), under
+#                             openbox where it is installed, so that the box has
+#                             its caption
 # The drive map leads to tidy folders (WORK, default /tmp/pikorem-demo, emptied
 # first), since the drive selector shows them. Where openbox is installed, it
 # also shows each window under that window manager and prints its outer size
@@ -71,6 +75,28 @@ xvfb-run -a -s "-screen 0 1280x800x24" "$HARNESS" "$WORK/Refused.Ini" \
   --after "$REPO/docs/main-window-refused.png" >/dev/null 2>&1
 echo "saved docs/main-window.png, docs/main-window-failures.png, docs/main-window-refused.png" \
   "and docs/parameters.png"
+
+# A destination short of room: E: on an 8 MB tmpfs, 14 MB to copy. The
+# question is answered いいえ.
+if [ "$(id -u)" = 0 ]; then
+  SMALL="$WORK/Small"
+  mkdir -p "$SMALL/PC" "$SMALL/USB"
+  mount -t tmpfs -o size=8m pikorem-demo "$SMALL/USB"
+  trap 'umount "$SMALL/USB" 2>/dev/null || true' EXIT
+  mkdir -p "$SMALL/USB/Backup"
+  python3 "$REPO/bench/make-tree.py" "$SMALL/PC/My Documents" 3000 --bytes 8192 --no-bare \
+    >/dev/null
+  sed -e "s|^C=.*|C=$SMALL/PC|" -e "s|^E=.*|E=$SMALL/USB|" "$WORK/Pikorem.Ini" >"$SMALL/Pikorem.Ini"
+  xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
+    if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1; fi
+    "$0" "$1" --space "$2" >/dev/null 2>&1
+    [ -z "${wm:-}" ] || kill $wm' "$HARNESS" "$SMALL/Pikorem.Ini" "$REPO/docs/space-question.png"
+  umount "$SMALL/USB"
+  trap - EXIT
+  echo "saved docs/space-question.png"
+else
+  echo "docs/space-question.png needs root (a small tmpfs as the destination): not taken"
+fi
 
 if command -v openbox >/dev/null; then
   echo "window sizes under openbox (1280x800):"

@@ -13,6 +13,9 @@
 #   windows-names-cp932.png           the main window after the run over the
 #   windows-names-cp1252.png          names, in each code page
 #   windows-para-dialog-cp1252.png    the parameters dialog on a Western Windows
+#   windows-space-question.png        the question before a run that would not
+#                                     fit its destination: E: mapped to a folder
+#                                     on an 8 MB tmpfs (as root only)
 # Environment: WIN_BUILD (the 64-bit Windows build, default build-win64), WORK
 # (scratch folder, default /tmp/pikorem-windows-demo, emptied first).
 set -eu
@@ -78,16 +81,43 @@ for cp in cp932 cp1252; do
   cp "$prefix"/sandbox/c/shots/*.bmp "$WORK/shots/"
 done
 
+# A destination short of room: the sandbox's E: folder is an 8 MB tmpfs, 14 MB
+# to copy; the question is answered いいえ.
+space=
+if [ "$(id -u)" = 0 ]; then
+  cat >"$WORK/space.sh" <<EOF
+set -e
+python3 '$REPO/bench/make-tree.py' 'c/My Documents' 3000 --bytes 8192 --no-bare >/dev/null
+mkdir -p c/shots
+mount -t tmpfs -o size=8m pikorem-demo e
+mkdir -p e/Backup
+printf '[Source]\r\nImage=On\r\nMusic=On\r\nWord=On\r\nAcrobat=On\r\nDir=C:\\\\My Documents\r\n[Dest]\r\nDir=E:\\\\Backup\r\nSame=2\r\n' >c/Pikorem.Ini
+EOF
+  xvfb-run -a -s "-screen 0 1024x768x24" "$REPO/tests/windows/run_under_wine.sh" --display \
+    --lang ja_JP.UTF-8 --setup ". '$WORK/space.sh'" "$WORK/wine" "$HARNESS" 'C:\Pikorem.Ini' \
+    --space 'C:\shots\space.bmp' || true
+  umount "$WORK/wine/sandbox/e" 2>/dev/null || true
+  if [ -f "$WORK/wine/sandbox/c/shots/space.bmp" ]; then
+    cp "$WORK/wine/sandbox/c/shots/space.bmp" "$WORK/shots/"
+    space=space
+  fi
+else
+  echo "docs/windows-space-question.png needs root (a small tmpfs as E:): not taken"
+fi
+
 mkdir -p "$REPO/docs"
-python3 - "$WORK/shots" "$REPO/docs" <<'EOF'
+python3 - "$WORK/shots" "$REPO/docs" $space <<'EOF'
 # The harness writes BMP files; the README shows PNG.
 import struct, sys, zlib
-shots, docs = sys.argv[1:]
-for bmp, png in (("during", "windows-main-window"), ("after", "windows-main-window-failures"),
-                 ("para", "windows-para-dialog"), ("version", "windows-version-dialog"),
-                 ("schedule", "windows-schedule-dialog"),
-                 ("names-cp932", "windows-names-cp932"), ("names-cp1252", "windows-names-cp1252"),
-                 ("para-cp1252", "windows-para-dialog-cp1252")):
+shots, docs = sys.argv[1:3]
+pictures = [("during", "windows-main-window"), ("after", "windows-main-window-failures"),
+            ("para", "windows-para-dialog"), ("version", "windows-version-dialog"),
+            ("schedule", "windows-schedule-dialog"),
+            ("names-cp932", "windows-names-cp932"), ("names-cp1252", "windows-names-cp1252"),
+            ("para-cp1252", "windows-para-dialog-cp1252")]
+if sys.argv[3:] == ["space"]:
+    pictures.append(("space", "windows-space-question"))
+for bmp, png in pictures:
     data = open("%s/%s.bmp" % (shots, bmp), "rb").read()
     offset, = struct.unpack_from("<I", data, 10)
     width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
@@ -105,4 +135,5 @@ EOF
 echo "saved docs/windows-main-window.png, docs/windows-main-window-failures.png," \
   "docs/windows-para-dialog.png, docs/windows-version-dialog.png," \
   "docs/windows-schedule-dialog.png, docs/windows-names-cp932.png," \
-  "docs/windows-names-cp1252.png and docs/windows-para-dialog-cp1252.png"
+  "docs/windows-names-cp1252.png and docs/windows-para-dialog-cp1252.png" \
+  "${space:+and docs/windows-space-question.png}"

@@ -9,7 +9,6 @@
 #include "cli/settings_file.h"
 #include "cli/terminal.h"
 #include "front/log_text.h"
-#include "history/history_settings.h"
 #include "history/history_texts.h"
 #include "history/history_time.h"
 #include "history/notifier.h"
@@ -59,14 +58,7 @@ int RunKeeper::Finish(int exit_status) {
     PrintError(HistoryFailureText(recorded));
     if (exit_status == kExitOk) exit_status = kExitCopyFailed;
   }
-  if (notifier_) {
-    // A scheduled run tells of its success unless the settings say otherwise.
-    const HistorySettings settings =
-        ReadHistorySettings(*fs_, *settings_file_, trigger_ == RunTrigger::kSchedule);
-    if (const std::optional<Notice> notice = NoticeFor(record, settings.notify_success)) {
-      (void)notifier_->Notify(*notice);  // no bus, no service: the history has the run
-    }
-  }
+  if (notifier_) NotifyRunEnd(*notifier_, *fs_, *settings_file_, record);
   return exit_status;
 }
 
@@ -105,13 +97,9 @@ void KeptLogMonitor::SetCommandState(bool start, bool parameters, bool stop) {
 int PrintHistory(const Options& options) {
   std::unique_ptr<FileServices> fs = NewFileServices();
   SettingsLocation location;
-  if (options.ini) {
-    if (const Status status = LocateNamedSettings(*options.ini, *fs, location); !status.ok()) {
-      PrintError(status.message());
-      return kExitError;
-    }
-  } else {
-    location.path = SettingsFilePath(*fs);
+  if (const Status status = LocateSettings(options.ini, *fs, location); !status.ok()) {
+    PrintError(status.message());
+    return kExitError;
   }
   const std::string settings = ApplySettingsFile(*fs, location.path);
   Status read;

@@ -76,13 +76,9 @@ int RunBackup(const Options& options, RunKeeper& keeper) {
 
   // The named file, or the window's; loaded under the drive map it sets.
   SettingsLocation location;
-  if (options.ini) {
-    if (const Status status = LocateNamedSettings(*options.ini, *fs, location); !status.ok()) {
-      PrintError(status.message());
-      return kExitError;
-    }
-  } else {
-    location.path = SettingsFilePath(*fs);
+  if (const Status status = LocateSettings(options.ini, *fs, location); !status.ok()) {
+    PrintError(status.message());
+    return kExitError;
   }
   const std::string settings = ApplySettingsFile(*fs, location.path);
   // A schedule command, or a scheduled run that is not due, is no run.

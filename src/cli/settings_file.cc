@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "params/params.h"
 #include "support/file_services.h"
 #include "support/system_text.h"
 
@@ -116,6 +117,13 @@ Status LocateNamedSettings(const std::string& argument, FileServices& fs,
         0, Say("設定ファイルを読めません: ", "cannot read the settings file: ") + argument);
   }
   location = std::move(found);
+  return Status();
+}
+
+Status LocateSettings(const std::optional<std::string>& ini, FileServices& fs,
+                      SettingsLocation& location) {
+  if (ini) return LocateNamedSettings(*ini, fs, location);
+  location.path = SettingsFilePath(fs);
   return Status();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/piped_settings.h"
@@ -27,5 +28,10 @@ struct SettingsLocation {
 // `location` unset, when the file does not exist or cannot be read.
 Status LocateNamedSettings(const std::string& argument, FileServices& fs,
                            SettingsLocation& location);
+
+// The file of --ini (`ini`, as LocateNamedSettings finds it), or without it
+// the window program's.
+Status LocateSettings(const std::optional<std::string>& ini, FileServices& fs,
+                      SettingsLocation& location);
 
 }  // namespace pikorem::cli

@@ -79,6 +79,7 @@ void CopyPhase::Run(WorkerPool* workers) {
       status.assign(std::to_string(k + 1)).append(of_count).append(source);
       status.append(SystemText(engine_texts::kCopying));
       monitor_.ShowStatus(status);
+      summary_.reached = k + 1;
       // Changes made in here (parameters dialog) apply to this entry already:
       // its order reads the parameters afresh.
       monitor_.PumpMessages();

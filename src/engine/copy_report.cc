@@ -82,6 +82,7 @@ void CopyPhase::Finish() {
   locks_.Release();
   monitor_.ResetCursor();
   summary_.stopped = monitor_.StopFlag();
+  if (summary_.reached <= summary_.handled) summary_.reached = 0;
   summary_.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - started_);
   // A run that ended on a full destination did not finish either.

@@ -1,5 +1,6 @@
 #include "engine/run_summary.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "support/system_text.h"
@@ -51,11 +52,23 @@ std::string SummaryText(const RunSummary& summary) {
   const std::string separator = Say("、", ", ");
   std::string text;
   if (summary.stopped || summary.destination_full) {
+    // Where it stopped is the status's last "k/N", which with workers may lie
+    // past entries handed out and never begun: then both figures, so that
+    // the count does not read as the place.
+    const std::size_t at = std::max(summary.reached, summary.handled);
     const std::string handled = std::to_string(summary.handled);
+    const std::string reached = std::to_string(at);
     const std::string found = std::to_string(summary.found);
     if (summary.destination_full) text = Say("保存先がいっぱいのため ", "destination full: ");
-    text += Japanese() ? found + SystemText(" 件中 ") + handled + SystemText(" 件で中止")
-                       : "stopped after " + handled + " of " + found;
+    if (at == summary.handled) {
+      text += Japanese() ? found + SystemText(" 件中 ") + handled + SystemText(" 件で中止")
+                         : "stopped after " + handled + " of " + found;
+    } else {
+      text += Japanese()
+                  ? found + SystemText(" 件中 ") + reached + SystemText(" 件目で中止（うち ") +
+                        handled + SystemText(" 件を処理）")
+                  : "stopped at " + reached + " of " + found + " (" + handled + " of them handled)";
+    }
     text += separator;
   }
   text += Figure("コピー", "copied", summary.copied);

@@ -11,8 +11,13 @@
 namespace pikorem {
 
 struct RunSummary {
-  std::size_t found = 0;       // entries the copy phase was given
-  std::size_t handled = 0;     // entries it went through (fewer after a stop)
+  std::size_t found = 0;    // entries the copy phase was given
+  std::size_t handled = 0;  // entries it went through (fewer after a stop)
+  // Where a stop or a full destination ended it (the last entry the status
+  // showed, "k/N") when that lies past the entries it went through: with
+  // workers, entries handed out before it may never have begun. Otherwise 0
+  // (handled is the place too).
+  std::size_t reached = 0;
   std::size_t copied = 0;      // copied under the entry's own name
   std::size_t numbered = 0;    // copied under a numbered name
   std::size_t current = 0;     // left as they were: the target is as new as the source
@@ -44,8 +49,10 @@ bool HasFailures(const RunSummary& summary);
 // コピーしない 0、失敗 2、4.2 秒"; the folders that could not be read and the
 // missing source folders, the folders not cleared follow the failures when
 // there are any; a stopped run starts with how far it got ("100 件中 40 件で
-// 中止、"), and one that ended on a full destination says so first
-// ("保存先がいっぱいのため 100 件中 40 件で中止、").
+// 中止、"), as the status showed it, and how many of those it went through
+// where that is fewer ("100 件中 40 件目で中止（うち 25 件を処理）、"); one
+// that ended on a full destination says so first ("保存先がいっぱいのため
+// 100 件中 40 件で中止、").
 std::string SummaryText(const RunSummary& summary);
 
 // An elapsed time as the summary writes it: "4.2 秒", "3 分 05 秒",

@@ -105,6 +105,15 @@ std::vector<VolumeNeed> EstimateByVolume(const BackupEngine& engine, FileService
     if (HasColonAfterDrive(dest)) continue;
     Volume* volume = volume_of(source);
     if (volume == nullptr) continue;
+    // A target written over: its new size, or the difference to the old one.
+    auto overwrite = [&] {
+      const std::int64_t old = fs.FileSize(dest);
+      if (old < 0) {
+        volume->New(size);
+      } else {
+        volume->Replace(size, old);
+      }
+    };
     switch (policy) {
       case kDoNotCopy:
         if (!fs.FileExists(dest)) volume->New(size);
@@ -113,23 +122,12 @@ std::vector<VolumeNeed> EstimateByVolume(const BackupEngine& engine, FileService
         const std::int32_t dest_age = fs.FileAge(dest);
         const std::int32_t source_age = found.Age(k) != -1 ? found.Age(k) : fs.FileAge(source);
         if (dest_age != -1 && source_age != -1 && !NewerThan(source_age, dest_age)) break;
-        const std::int64_t old = fs.FileSize(dest);
-        if (old < 0) {
-          volume->New(size);
-        } else {
-          volume->Replace(size, old);
-        }
+        overwrite();
         break;
       }
-      case kOverwrite: {
-        const std::int64_t old = fs.FileSize(dest);
-        if (old < 0) {
-          volume->New(size);
-        } else {
-          volume->Replace(size, old);
-        }
+      case kOverwrite:
+        overwrite();
         break;
-      }
       case kNumberedName:
         volume->New(size);
         break;

@@ -3,7 +3,6 @@
 // system's code page, like every other text the window is given.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 namespace pikorem::front_texts {
@@ -23,17 +22,6 @@ inline constexpr char kClosingHint[] =
 inline constexpr char kMissingDestinationBefore[] = "保存先フォルダ ";
 inline constexpr char kMissingDestinationAfter[] =
     " がないため実行しません。パラメータの設定で保存先フォルダを選んでください";
-
-// The question before a copy phase that would not fit its destination.
-inline constexpr char kShortSpaceBefore[] = "保存先の空き領域が足りません。必要: ";
-inline constexpr char kShortSpaceBetween[] = "、空き: ";
-inline constexpr char kShortSpaceAfter[] = "。それでも実行しますか？";
-// "12.3 GB", "512.0 MB", "800 B": one decimal from a kilobyte (1024 bytes) on.
-std::string SizeText(std::uint64_t bytes);
-// The whole question, in the system's code page. `destination` is the
-// folder it is asked for; the question does not name it (one destination a run).
-std::string ShortSpaceQuestion(const std::string& destination, std::uint64_t needed,
-                               std::uint64_t available);
 
 // Errors of the windows' commands (after the file or folder they name).
 inline constexpr char kCannotWrite[] = " に書き込めません";

@@ -10,16 +10,13 @@
 
 namespace pikorem::front {
 
-void HistoryRecorder::RunStarts(const RunBinding& binding) {
-  started_ = NowSeconds();
-  begun_ = binding.runs_begun();
-}
+void HistoryRecorder::RunStarts() { started_ = NowSeconds(); }
 
 void HistoryRecorder::RunEnded(FileServices& fs, const ParamModel& params,
-                               const RunSummary& summary, RunBinding& binding,
-                               bool failed) noexcept {
+                               const RunSummary& summary, RunBinding& binding, bool failed,
+                               bool refused) noexcept {
   try {
-    const bool began = binding.runs_begun() != begun_;
+    const bool began = !refused;
     RunRecord record;
     record.started = started_;
     record.ended = NowSeconds();
@@ -35,6 +32,7 @@ void HistoryRecorder::RunEnded(FileServices& fs, const ParamModel& params,
       binding.ShowStatus(binding.status() + "  " + HistoryFailureText(recorded));
       binding.Flush();
     }
+    if (notifier_) NotifyRunEnd(*notifier_, fs, params.settings_file(), record);
   } catch (const std::exception&) {
     // Out of memory while writing the history: the run is over all the same.
   }

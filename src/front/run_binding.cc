@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "front/front_texts.h"
+#include "engine/engine_texts.h"
 #include "front/log_text.h"
 #include "front/run_view.h"
 #include "front/window_rules.h"
@@ -158,9 +158,9 @@ void RunBinding::PumpMessages() {
   run_waiting_ = false;
 }
 
-bool RunBinding::ConfirmShortSpace(const std::string& destination, std::uint64_t needed,
+bool RunBinding::ConfirmShortSpace(const std::string& /*destination*/, std::uint64_t needed,
                                    std::uint64_t available) {
-  std::string question = front_texts::ShortSpaceQuestion(destination, needed, available);
+  std::string question = engine_texts::ShortSpaceQuestion(needed, available);
   if (!RunThreadActive()) {
     Flush();
     return view_.ConfirmShortSpace(question);
@@ -313,7 +313,6 @@ void RunBinding::Apply(Batch& batch) {
         break;
       }
       case Op::Kind::kCommandState:
-        if (op.stop && !commands_.stop) ++runs_begun_;
         commands_ = {op.start, op.parameters, op.stop};
         view_.SetCommandState(op.start, op.parameters, op.stop);
         break;

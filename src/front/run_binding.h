@@ -108,8 +108,6 @@ class RunBinding : public RunMonitor {
     bool start = true, parameters = true, stop = false;
   };
   const Commands& commands() const { return commands_; }
-  // How many times a run has begun (the stop command enabled by the engine).
-  std::size_t runs_begun() const { return runs_begun_; }
 
   // --- A run on a thread of its own (RunControl)
   // The window's thread, before the run's thread starts: clears the stop flag.
@@ -241,7 +239,6 @@ class RunBinding : public RunMonitor {
   bool closing_ = false;
   SecondPanel panel_;
   Commands commands_;
-  std::size_t runs_begun_ = 0;
   bool delivering_ = false;
   bool showing_reason_ = false;  // the status shows a selected line's reason
   Clock::time_point last_pump_;

@@ -46,24 +46,23 @@ bool RunControl::Start() {
       control.binding_.Flush();
       // Every start is recorded in the history, a refused one too.
       control.history_.RunEnded(control.fs_, control.params_, control.engine_.Summary(),
-                                control.binding_, std::uncaught_exceptions() > exceptions);
+                                control.binding_, std::uncaught_exceptions() > exceptions,
+                                control.refused_);
       if (control.close_requested_) control.view_.CloseAfterRun();
     }
   } after{*this};
-  history_.RunStarts(binding_);
+  refused_ = false;
+  history_.RunStarts();
   CheckDestination();
   engine_.set_jobs(ReadJobs(fs_, params_.settings_file()));
-  const std::size_t begun = binding_.runs_begun();
   const std::exception_ptr failure = RunBesideTheWindow();
   if (!failure) return true;
+  // Every run the engine does not start throws Refusal; any other error ended
+  // a run that had begun, and goes on to the error display.
   try {
     std::rethrow_exception(failure);
   } catch (const Refusal& refusal) {
     Refuse(refusal.what());
-  } catch (const Error& error) {
-    // Refused before it began (another run writes the destination).
-    if (binding_.runs_begun() == begun) Refuse(error.what());
-    throw;
   }
 }
 
@@ -121,6 +120,7 @@ void RunControl::CheckDestination() {
 }
 
 void RunControl::Refuse(const std::string& reason) {
+  refused_ = true;
   engine_.SetFound({});
   binding_.ShowRefusal(reason);
   throw Error(reason);

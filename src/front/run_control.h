@@ -19,6 +19,7 @@
 
 namespace pikorem {
 class FileServices;
+class Notifier;
 class ParamModel;
 }  // namespace pikorem
 
@@ -56,6 +57,9 @@ class RunControl {
   // What the history records as the runs' start from here on (the system's
   // schedule, for --auto and /auto).
   void set_trigger(RunTrigger trigger) { history_.set_trigger(trigger); }
+  // Who tells of the runs' end where no window is in front of the user
+  // (HistoryRecorder::set_notifier).
+  void set_notifier(Notifier* notifier) { history_.set_notifier(notifier); }
 
   // The window is asked to close. True when it may close now; during a run
   // false: the run goes on, the second panel says the program ends when it
@@ -95,6 +99,7 @@ class RunControl {
   bool running_ = false;
   bool close_requested_ = false;
   bool editing_ = false;
+  bool refused_ = false;  // the last start was refused (Refuse)
   HistoryRecorder history_;
 };
 

@@ -154,6 +154,8 @@ std::string RecordLine(const RunRecord& record) {
   field("ms", std::to_string(s.elapsed.count()));
   field("stopped", s.stopped ? "1" : "0");
   field("full", s.destination_full ? "1" : "0");
+  // Only a stop past entries never begun has it; older records have none.
+  if (s.reached != 0) field("reached", std::to_string(s.reached));
   field("dest", Escaped(record.destination));
   field("log", Escaped(record.log_file));
   line += '\n';
@@ -203,6 +205,8 @@ bool ParseRecordLine(std::string_view line, RunRecord& record) {
       parsed.summary.stopped = value == "1";
     } else if (key == "full") {
       parsed.summary.destination_full = value == "1";
+    } else if (key == "reached") {
+      ok = ParseNumber(value, parsed.summary.reached);
     } else if (key == "dest") {
       ok = Unescaped(value, parsed.destination);
       has_dest = true;

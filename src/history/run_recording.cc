@@ -1,7 +1,11 @@
 #include "history/run_recording.h"
 
+#include <optional>
+
 #include "history/history_settings.h"
+#include "history/history_texts.h"
 #include "history/kept_logs.h"
+#include "history/notifier.h"
 #include "history/run_history.h"
 #include "support/file_services.h"
 #include "support/system_text.h"
@@ -38,6 +42,15 @@ Status RecordRun(FileServices& fs, const std::string& settings_file, RunRecord& 
 
 std::string HistoryFailureText(const Status& failure) {
   return Say("実行履歴を書き込めません: ", "cannot write the run history: ") + failure.message();
+}
+
+void NotifyRunEnd(Notifier& notifier, FileServices& fs, const std::string& settings_file,
+                  const RunRecord& record) {
+  const HistorySettings settings =
+      ReadHistorySettings(fs, settings_file, record.trigger == RunTrigger::kSchedule);
+  if (const std::optional<Notice> notice = NoticeFor(record, settings.notify_success)) {
+    (void)notifier.Notify(*notice);  // no bus, no service: the history has the run
+  }
 }
 
 }  // namespace pikorem

@@ -12,6 +12,7 @@
 namespace pikorem {
 
 class FileServices;
+class Notifier;
 
 // The end of a run by the exit status the console runner gives it (the
 // windows use the same statuses): 0 done, 1 failed, 3 stopped; 2 refused when
@@ -28,6 +29,13 @@ int ExitStatusOf(const RunSummary& summary);
 // appended even when its log could not be kept; the first failure is given.
 Status RecordRun(FileServices& fs, const std::string& settings_file, RunRecord& record,
                  std::string_view log_text);
+
+// Tells of the end of `record`'s run through `notifier`, for a run that no
+// window shows to the user: a failure always, a run that went well when
+// [History] NotifySuccess= of `settings_file` says so (by default for the
+// schedule's runs). No bus, no service: nothing, and no error.
+void NotifyRunEnd(Notifier& notifier, FileServices& fs, const std::string& settings_file,
+                  const RunRecord& record);
 
 // "実行履歴を書き込めません: <reason>", in the system's code page.
 std::string HistoryFailureText(const Status& failure);

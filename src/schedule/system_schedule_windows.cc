@@ -115,6 +115,15 @@ HRESULT RootFolder(Com<ITaskFolder>& folder) {
   return service->GetFolder(root.get(), folder.out());
 }
 
+// The root folder within `com`'s apartment; a failure says which step failed.
+Status ReachRootFolder(const ComScope& com, Com<ITaskFolder>& folder) {
+  if (!com.ok()) return Failed("COM を使えません", "COM is not available", com.hr());
+  if (const HRESULT hr = RootFolder(folder); FAILED(hr)) {
+    return Failed("タスク スケジューラに接続できません", "cannot reach the Task Scheduler", hr);
+  }
+  return Status();
+}
+
 bool NotFound(HRESULT hr) {
   return hr == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) ||
          hr == HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
@@ -144,19 +153,15 @@ class WindowsSchedule : public SystemSchedule {
     if (!user.empty()) target.user_id = domain.empty() ? user : domain + "\\" + user;
 
     ComScope com;
-    if (!com.ok()) return Failed("COM を使えません", "COM is not available", com.hr());
     Com<ITaskFolder> root;
-    HRESULT hr = RootFolder(root);
-    if (FAILED(hr)) {
-      return Failed("タスク スケジューラに接続できません", "cannot reach the Task Scheduler", hr);
-    }
+    if (Status reached = ReachRootFolder(com, root); !reached.ok()) return reached;
     const Bstr name(Wide(TaskName(settings_file)));
     const Bstr xml(Wide(TaskXml(schedule, target)));
     VARIANT empty;
     VariantInit(&empty);
     Com<IRegisteredTask> task;
-    hr = root->RegisterTask(name.get(), xml.get(), TASK_CREATE_OR_UPDATE, empty, empty,
-                            TASK_LOGON_INTERACTIVE_TOKEN, empty, task.out());
+    const HRESULT hr = root->RegisterTask(name.get(), xml.get(), TASK_CREATE_OR_UPDATE, empty,
+                                          empty, TASK_LOGON_INTERACTIVE_TOKEN, empty, task.out());
     if (FAILED(hr)) {
       return Failed("タスク スケジューラがタスクを登録しませんでした",
                     "the Task Scheduler refused the task", hr);
@@ -168,14 +173,10 @@ class WindowsSchedule : public SystemSchedule {
 
   Status Remove(const std::string& settings_file, std::string& done) override {
     ComScope com;
-    if (!com.ok()) return Failed("COM を使えません", "COM is not available", com.hr());
     Com<ITaskFolder> root;
-    HRESULT hr = RootFolder(root);
-    if (FAILED(hr)) {
-      return Failed("タスク スケジューラに接続できません", "cannot reach the Task Scheduler", hr);
-    }
+    if (Status reached = ReachRootFolder(com, root); !reached.ok()) return reached;
     const Bstr name(Wide(TaskName(settings_file)));
-    hr = root->DeleteTask(name.get(), 0);
+    const HRESULT hr = root->DeleteTask(name.get(), 0);
     if (NotFound(hr)) {
       done = Say("登録されたスケジュールはありません", "no schedule was installed");
       return Status();

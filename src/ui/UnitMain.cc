@@ -40,6 +40,7 @@
 #include "ui/UnitHistory.h"
 #include "ui/UnitPara.h"
 #include "ui/UnitVersion.h"
+#include "ui/desktop_notifier.h"
 #include "ui/elided_label.h"
 #include "ui/icons.h"
 #include "ui/main_view.h"
@@ -361,6 +362,8 @@ void TFormMain::SaveLogClick() {
 void TFormMain::AutoRun() {
   if (!control_) return;
   control_->set_trigger(RunTrigger::kSchedule);
+  notifier_ = std::make_unique<ui::DesktopNotifier>();
+  control_->set_notifier(notifier_.get());
   bool started = false;
   Guard([&] { started = control_->Start(); });
   if (front::CloseAfterAutoRun(*control_, started)) {

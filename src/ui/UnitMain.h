@@ -26,6 +26,7 @@ namespace pikorem {
 
 class BackupEngine;
 class FileServices;
+class Notifier;
 class TFormPara;
 class TFormVersion;
 class TFormHistory;
@@ -78,6 +79,8 @@ class TFormMain : public QMainWindow {
   void FailuresClick();
   // --auto: a run of the saved settings, recorded as the schedule's; the
   // window closes after it when nothing failed, else it stays on the failure.
+  // Its end is told by a desktop notification (failures always, a success by
+  // [History] NotifySuccess=).
   void AutoRun();
   // Started by the schedule (--auto), before it is shown: no question at
   // start about an old last backup, the run is coming.
@@ -152,6 +155,7 @@ class TFormMain : public QMainWindow {
   std::unique_ptr<front::RunControl> control_;
   bool shown_before_ = false;
   std::unique_ptr<TFormHistory> history_;
+  std::unique_ptr<Notifier> notifier_;  // an --auto run's
 };
 
 }  // namespace pikorem

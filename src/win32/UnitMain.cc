@@ -102,6 +102,9 @@ bool DefaultBackupNowQuestion(HWND owner, const std::string& question) {
 }  // namespace
 
 TFormMain::BackupNowQuestionFn TFormMain::BackupNowQuestion = DefaultBackupNowQuestion;
+win32::BalloonNotifier::ShellNotify TFormMain::NoticeShell = &Shell_NotifyIconW;
+// About as long as the system shows a balloon.
+DWORD TFormMain::NoticeLinger = 8000;
 
 TFormMain::TFormMain(FileServices& fs) : fs_(fs) {
   CreateWindowOfClass("TFormMain", Text(front::forms::kTitle),
@@ -380,9 +383,13 @@ void TFormMain::SaveLogClick() {
 void TFormMain::AutoRun() {
   if (!control_) return;
   control_->set_trigger(RunTrigger::kSchedule);
+  notifier_ = std::make_unique<win32::BalloonNotifier>(nullptr, NoticeShell);
+  control_->set_notifier(notifier_.get());
   bool started = false;
   Guard([&] { started = control_->Start(); });
   if (front::CloseAfterAutoRun(*control_, started)) {
+    // The balloon goes with the program: it stays a while first.
+    if (notifier_->shown()) win32::BalloonNotifier::Linger(NoticeLinger);
     Exit1Click();
     return;
   }

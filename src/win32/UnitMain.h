@@ -13,6 +13,7 @@
 // First: it keeps the macros of <windows.h> away from the file services.
 #include "win32/controls.h"
 #include "win32/dialog_window.h"
+#include "win32/notify_balloon.h"
 
 #include "front/forms.h"
 #include "front/run_control.h"
@@ -62,6 +63,11 @@ class TFormMain : public win32::Form, private front::RunView {
   // old (the question, as the core keeps it): true for yes. Tests replace it.
   using BackupNowQuestionFn = std::function<bool(HWND owner, const std::string& question)>;
   static BackupNowQuestionFn BackupNowQuestion;
+  // What shows the balloon of an /auto run's end (Shell_NotifyIconW), and how
+  // long the balloon stays on screen before a window that closes after the
+  // run takes it away. Tests replace them.
+  static win32::BalloonNotifier::ShellNotify NoticeShell;
+  static DWORD NoticeLinger;
 
   explicit TFormMain(FileServices& fs);
   ~TFormMain() override;
@@ -102,6 +108,8 @@ class TFormMain : public win32::Form, private front::RunView {
   void FailuresClick();
   // /auto: a run of the saved settings, recorded as the schedule's; the
   // window closes after it when nothing failed, else it stays on the failure.
+  // Its end is told by a balloon (failures always, a success by [History]
+  // NotifySuccess=), which stays while the window does.
   void AutoRun();
   // Started by the schedule (/auto), before it is shown: no question at start
   // about an old last backup, the run is coming.
@@ -194,6 +202,7 @@ class TFormMain : public win32::Form, private front::RunView {
   std::function<void()> tick_;
   int list1_height_ = 173;  // ListBox1's height, which the splitter changes
   std::unique_ptr<TFormHistory> history_;
+  std::unique_ptr<win32::BalloonNotifier> notifier_;  // an /auto run's
 };
 
 }  // namespace pikorem

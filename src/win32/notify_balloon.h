@@ -33,6 +33,8 @@ class BalloonNotifier final : public Notifier {
 
   // Puts the icon in the notification area (once) and shows the balloon.
   bool Notify(const Notice& notice) override;
+  // Whether the icon is in the notification area (a notice was shown).
+  bool shown() const { return shown_; }
 
   // Handles the messages of this thread for `milliseconds`: a program that
   // ends after its notice (a run by /auto) keeps the balloon on screen so

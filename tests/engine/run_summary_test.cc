@@ -2,6 +2,7 @@
 // figures are the run's own result lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -98,6 +99,7 @@ TEST_P(RunSummaryTest, MissingSourcesAndAStopAreCounted) {
   EXPECT_EQ(s.found, 4u);
   EXPECT_LT(s.handled, s.found);
   EXPECT_EQ(s.copied, s.handled);
+  EXPECT_EQ(std::max(s.reached, s.handled), 2u);
   EXPECT_EQ(monitor.status, Sys("中止しました!!"));
   // Each missing source is reported as itself, with no log line and no reason.
   std::vector<std::string> missing;
@@ -108,6 +110,40 @@ TEST_P(RunSummaryTest, MissingSourcesAndAStopAreCounted) {
     }
   }
   EXPECT_EQ(missing, (std::vector<std::string>{"C:\\nothere", "/no/such/host/folder"}));
+}
+
+// A stop in a long run: the summary starts from the entry the status showed
+// last, however many the workers had begun by then.
+TEST_P(RunSummaryTest, AStoppedRunsSummaryStartsWhereTheStatusStopped) {
+  constexpr int kFiles = 300;
+  for (int i = 0; i < kFiles; ++i) {
+    box.WriteFile("C:\\Data\\many\\f" + std::to_string(i) + ".jpg", "x", kBaseTime);
+  }
+  params.policy = 2;
+  std::string last_entry;
+  monitor.on_status = [&](const std::string& text) {
+    if (text.find('/') != std::string::npos && text.ends_with(Sys(" コピー中"))) {
+      last_entry = text.substr(0, text.find('/'));
+    }
+    if (text.starts_with("200/")) monitor.stop = true;
+  };
+  EXPECT_TRUE(engine.Run());
+  ASSERT_EQ(monitor.summaries.size(), 1u);
+  const RunSummary& s = monitor.summaries.front();
+  EXPECT_TRUE(s.stopped);
+  EXPECT_EQ(last_entry, "200");
+  EXPECT_EQ(std::max(s.reached, s.handled), 200u);
+  EXPECT_TRUE(s.reached == 0 || s.handled < s.reached);
+  const std::string text = SummaryText(s);
+  const std::string where = std::to_string(s.found) + Sys(" 件中 200 ");
+  EXPECT_EQ(text.rfind(where, 0), 0u) << text;
+  if (s.reached != 0) {
+    EXPECT_EQ(text.find(Sys("件目で中止（うち ") + std::to_string(s.handled) + Sys(" 件を処理）")),
+              where.size())
+        << text;
+  } else {
+    EXPECT_EQ(text.find(Sys("件で中止、")), where.size()) << text;
+  }
 }
 
 // Many entries, alternating between copied and already current: the workers
@@ -165,6 +201,35 @@ TEST(SummaryText, FiguresInTheProgramsLanguage) {
                 "1 時間 02 分 03 秒"));
   EXPECT_TRUE(HasFailures(s));
   EXPECT_FALSE(HasFailures(RunSummary{}));
+}
+
+// With workers a stop can come at an entry past some that were handed out
+// and never begun: the summary says where (as the status showed it) and how
+// many were handled, so that the count does not read as the place.
+TEST(SummaryText, AStopPastEntriesNotBegunSaysWhereAndHowMany) {
+  RunSummary s;
+  s.found = 2790;
+  s.reached = 1071;
+  s.handled = 697;
+  s.copied = 697;
+  s.stopped = true;
+  s.elapsed = std::chrono::milliseconds(4250);
+  EXPECT_EQ(SummaryText(s), Sys("2790 件中 1071 件目で中止（うち 697 件を処理）、コピー 697、"
+                                "最新のまま 0、別名 0、コピーしない 0、失敗 0、4.2 秒"));
+  SetLanguage(Language::kEnglish);
+  EXPECT_EQ(SummaryText(s),
+            "stopped at 1071 of 2790 (697 of them handled), copied 697, already current 0, "
+            "numbered 0, not copied 0, failed 0, 4.2 s");
+  SetLanguage(Language::kJapanese);
+  s.stopped = false;
+  s.destination_full = true;
+  EXPECT_EQ(SummaryText(s).rfind(Sys("保存先がいっぱいのため 2790 件中 1071 件目で中止（うち 697 "
+                                     "件を処理）、"),
+                                 0),
+            0u);
+  // Every entry it came to handled: one figure, the place and the count.
+  s.handled = 1071;
+  EXPECT_EQ(SummaryText(s).rfind(Sys("保存先がいっぱいのため 2790 件中 1071 件で中止、"), 0), 0u);
 }
 
 TEST(SummaryText, ElapsedTimes) {

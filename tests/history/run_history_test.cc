@@ -48,6 +48,7 @@ TEST(RecordLine, EveryFieldComesBack) {
   odd.summary.missing_sources = 7;
   odd.summary.stopped = true;
   odd.summary.destination_full = true;
+  odd.summary.reached = odd.summary.handled + 40;  // stopped past entries never begun
   odd.end = RunEnd::kStopped;
   odd.exit_status = 3;
   RunRecord refused = SomeRecord(0, RunEnd::kRefused, 0, 0);

@@ -3,6 +3,8 @@
 // stays on the first failed line otherwise.
 #include <QApplication>
 
+#include <cstdlib>
+
 #include "history/run_history.h"
 #include "ui/string_list.h"
 #include "window_fixture.h"
@@ -12,11 +14,11 @@ namespace {
 
 class AutoRunWindow : public WindowTest {
  protected:
-  void StartBackup() {
+  void StartBackup(const std::string& more = "") {
     box_.WriteFile("C:\\Data\\a.jpg", "aa");
     box_.WriteFile("C:\\Data\\b.jpg", "bb");
     box_.MakeDir("E:\\Out");
-    StartWith("[Source]\nImage=On\nDir=C:\\Data\n[Dest]\nDir=E:\\Out\nSame=3\n");
+    StartWith("[Source]\nImage=On\nDir=C:\\Data\n[Dest]\nDir=E:\\Out\nSame=3\n" + more);
   }
   std::vector<RunRecord> Runs() {
     return RunHistory(box_.fs(), HistoryFolder(box_.fs(), box_.SettingsFile())).Read();
@@ -62,6 +64,49 @@ TEST_F(AutoRunWindow, StaysWithTheReasonWhenTheStartIsRefused) {
   const std::vector<RunRecord> runs = Runs();
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].end, RunEnd::kRefused);
+}
+
+// The notices of the runs' end. tests/ui/notify_bus_test.py runs each case
+// with a stand-in notification service on a private session bus
+// (PIKOREM_NOTIFY_BUS set) and checks what the service was sent.
+class AutoRunNotice : public AutoRunWindow {
+ protected:
+  void SetUp() override {
+    if (std::getenv("PIKOREM_NOTIFY_BUS") == nullptr) GTEST_SKIP() << "needs the stand-in service";
+    AutoRunWindow::SetUp();
+  }
+};
+
+TEST_F(AutoRunNotice, ASuccessIsToldByDefault) {
+  StartBackup();
+  Main().AutoRun();
+  EXPECT_FALSE(Main().isVisible());
+}
+
+TEST_F(AutoRunNotice, ASuccessIsNotToldWhenTheSettingsSayNo) {
+  StartBackup("[History]\nNotifySuccess=Off\n");
+  Main().AutoRun();
+  EXPECT_FALSE(Main().isVisible());
+}
+
+TEST_F(AutoRunNotice, AFailureIsToldWhateverTheSettings) {
+  box_.MakeDir("E:\\Out\\ImageDir\\CDrive\\Data\\a.jpg");
+  StartBackup("[History]\nNotifySuccess=Off\n");
+  Main().AutoRun();
+  EXPECT_TRUE(Main().isVisible());
+}
+
+TEST_F(AutoRunNotice, ARefusedStartIsTold) {
+  StartWith("[Source]\nImage=On\nDir=C:\\Data\n[Dest]\nDir=E:\\Gone\n");
+  Main().AutoRun();
+  EXPECT_EQ(errors_.size(), 1);
+}
+
+TEST_F(AutoRunNotice, ARunFromTheWindowTellsNothing) {
+  box_.MakeDir("E:\\Out\\ImageDir\\CDrive\\Data\\a.jpg");
+  StartBackup();
+  Main().R2Click();
+  EXPECT_EQ(Runs().size(), 1u);
 }
 
 }  // namespace
