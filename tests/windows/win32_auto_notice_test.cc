@@ -18,7 +18,7 @@ struct Balloon {
 };
 std::vector<Balloon> balloons;
 
-BOOL RecordBalloon(DWORD message, PNOTIFYICONDATAW data) {
+BOOL WINAPI RecordBalloon(DWORD message, PNOTIFYICONDATAW data) {
   if (message != NIM_DELETE) {
     char text[1024] = {};
     WideCharToMultiByte(CP_UTF8, 0, data->szInfo, -1, text, sizeof text - 1, nullptr, nullptr);
