@@ -14,6 +14,7 @@
 #include "common/sandbox.h"
 #include "engine/sys_text.h"
 #include "history/run_history.h"
+#include "schedule/schedule_cases.h"
 #include "schedule/system_schedule.h"
 #include "schedule/time_zone.h"
 
@@ -48,17 +49,6 @@ class RecordingSystem : public SystemSchedule {
   bool held = false;
 };
 
-std::int64_t Local(int year, int month, int day, int hour, int minute) {
-  std::tm parts{};
-  parts.tm_year = year - 1900;
-  parts.tm_mon = month - 1;
-  parts.tm_mday = day;
-  parts.tm_hour = hour;
-  parts.tm_min = minute;
-  parts.tm_isdst = -1;
-  return static_cast<std::int64_t>(std::mktime(&parts));
-}
-
 class ScheduleEditorTest : public ::testing::Test {
  protected:
   std::string Read(const char* key) {
@@ -70,7 +60,7 @@ class ScheduleEditorTest : public ::testing::Test {
 
   TimeZone zone{"UTC0"};
   // Tuesday.
-  const std::int64_t now = Local(2027, 1, 5, 12, 0);
+  const std::int64_t now = LocalTime(2027, 1, 5, 12, 0);
   Sandbox box;
   RecordingSystem system;
   front::ScheduleEditor editor{box.fs(), box.SettingsFile(), system};
@@ -89,7 +79,7 @@ TEST_F(ScheduleEditorTest, ShowsTheScheduleItsNextTimeAndTheLastRun) {
   EXPECT_EQ(editor.StateText(), Sys("システムには登録されていません"));
 
   RunRecord run;
-  run.started = Local(2027, 1, 4, 9, 6);
+  run.started = LocalTime(2027, 1, 4, 9, 6);
   run.ended = run.started + 60;
   run.end = RunEnd::kFailed;
   run.exit_status = 1;

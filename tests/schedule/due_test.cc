@@ -7,31 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "schedule/schedule_cases.h"
 #include "schedule/time_zone.h"
 
 namespace pikorem {
 namespace {
 
-// Local time under the zone in force.
-std::int64_t Local(int year, int month, int day, int hour, int minute) {
-  std::tm parts{};
-  parts.tm_year = year - 1900;
-  parts.tm_mon = month - 1;
-  parts.tm_mday = day;
-  parts.tm_hour = hour;
-  parts.tm_min = minute;
-  parts.tm_isdst = -1;
-  return static_cast<std::int64_t>(std::mktime(&parts));
-}
-
-Schedule At(std::initializer_list<int> slots, int hour, int minute) {
-  Schedule schedule;
-  for (const int slot : slots) schedule.days[slot] = true;
-  schedule.hour = hour;
-  schedule.minute = minute;
-  return schedule;
-}
-const Schedule kDaily10 = At({0, 1, 2, 3, 4, 5, 6}, 10, 0);
+const Schedule kDaily10 = ScheduleOn({0, 1, 2, 3, 4, 5, 6}, 10, 0);
 
 RunRecord Record(std::int64_t started, RunEnd end, RunTrigger trigger = RunTrigger::kSchedule) {
   RunRecord record;
@@ -49,9 +31,9 @@ class DueRule : public ::testing::Test {
 
 // 2027-01-04 is a Monday.
 TEST_F(DueRule, AMissedDayIsDueOnceAtTheNextAsk) {
-  const std::vector<RunRecord> history = {Record(Local(2027, 1, 4, 10, 5), RunEnd::kDone)};
+  const std::vector<RunRecord> history = {Record(LocalTime(2027, 1, 4, 10, 5), RunEnd::kDone)};
   // Off on Tuesday at ten; asked on Wednesday before ten.
-  const std::int64_t now = Local(2027, 1, 6, 9, 0);
+  const std::int64_t now = LocalTime(2027, 1, 6, 9, 0);
   const DueState state = AskDue(kDaily10, history, now, false);
   EXPECT_EQ(state.answer, DueAnswer::kDue);
   EXPECT_EQ(LocalTimeText(*state.last_time), "2027-01-05 10:00");
@@ -61,42 +43,43 @@ TEST_F(DueRule, AMissedDayIsDueOnceAtTheNextAsk) {
 }
 
 TEST_F(DueRule, TwoMissedDaysMakeOneRun) {
-  std::vector<RunRecord> history = {Record(Local(2027, 1, 3, 10, 5), RunEnd::kDone)};
-  const std::int64_t now = Local(2027, 1, 6, 9, 0);
+  std::vector<RunRecord> history = {Record(LocalTime(2027, 1, 3, 10, 5), RunEnd::kDone)};
+  const std::int64_t now = LocalTime(2027, 1, 6, 9, 0);
   EXPECT_EQ(AskDue(kDaily10, history, now, false).answer, DueAnswer::kDue);
   history.push_back(Record(now, RunEnd::kDone));
   // Asked again (at logon, by the drive's trigger) before the next time.
   EXPECT_EQ(AskDue(kDaily10, history, now + 60, false).answer, DueAnswer::kDoneSince);
-  EXPECT_EQ(AskDue(kDaily10, history, Local(2027, 1, 6, 9, 59), false).answer,
+  EXPECT_EQ(AskDue(kDaily10, history, LocalTime(2027, 1, 6, 9, 59), false).answer,
             DueAnswer::kDoneSince);
-  EXPECT_EQ(AskDue(kDaily10, history, Local(2027, 1, 6, 10, 0), false).answer, DueAnswer::kDue);
+  EXPECT_EQ(AskDue(kDaily10, history, LocalTime(2027, 1, 6, 10, 0), false).answer, DueAnswer::kDue);
 }
 
 TEST_F(DueRule, ARunInProgressLeavesTheDecisionToIt) {
-  const std::vector<RunRecord> history = {Record(Local(2027, 1, 4, 10, 5), RunEnd::kDone)};
-  const std::int64_t now = Local(2027, 1, 5, 10, 1);
+  const std::vector<RunRecord> history = {Record(LocalTime(2027, 1, 4, 10, 5), RunEnd::kDone)};
+  const std::int64_t now = LocalTime(2027, 1, 5, 10, 1);
   EXPECT_EQ(AskDue(kDaily10, history, now, true).answer, DueAnswer::kInProgress);
   // Done since: in progress or not, nothing to do.
-  EXPECT_EQ(AskDue(kDaily10, history, Local(2027, 1, 4, 11, 0), true).answer,
+  EXPECT_EQ(AskDue(kDaily10, history, LocalTime(2027, 1, 4, 11, 0), true).answer,
             DueAnswer::kDoneSince);
 }
 
 TEST_F(DueRule, OnlyASuccessfulRunAfterTheTimeCounts) {
-  const std::int64_t now = Local(2027, 1, 5, 12, 0);
+  const std::int64_t now = LocalTime(2027, 1, 5, 12, 0);
   struct Case {
     RunRecord run;
     DueAnswer answer;
   };
   const Case cases[] = {
-      {Record(Local(2027, 1, 5, 10, 1), RunEnd::kFailed), DueAnswer::kDue},
-      {Record(Local(2027, 1, 5, 10, 1), RunEnd::kStopped), DueAnswer::kDue},
-      {Record(Local(2027, 1, 5, 10, 1), RunEnd::kRefused), DueAnswer::kDue},
+      {Record(LocalTime(2027, 1, 5, 10, 1), RunEnd::kFailed), DueAnswer::kDue},
+      {Record(LocalTime(2027, 1, 5, 10, 1), RunEnd::kStopped), DueAnswer::kDue},
+      {Record(LocalTime(2027, 1, 5, 10, 1), RunEnd::kRefused), DueAnswer::kDue},
       // Started before the time, ended after it: it did not see what changed since.
-      {Record(Local(2027, 1, 5, 9, 58), RunEnd::kDone), DueAnswer::kDue},
-      {Record(Local(2027, 1, 5, 10, 0), RunEnd::kDone), DueAnswer::kDoneSince},
+      {Record(LocalTime(2027, 1, 5, 9, 58), RunEnd::kDone), DueAnswer::kDue},
+      {Record(LocalTime(2027, 1, 5, 10, 0), RunEnd::kDone), DueAnswer::kDoneSince},
       // Whatever started it.
-      {Record(Local(2027, 1, 5, 11, 0), RunEnd::kDone, RunTrigger::kWindow), DueAnswer::kDoneSince},
-      {Record(Local(2027, 1, 5, 11, 0), RunEnd::kDone, RunTrigger::kConsole),
+      {Record(LocalTime(2027, 1, 5, 11, 0), RunEnd::kDone, RunTrigger::kWindow),
+       DueAnswer::kDoneSince},
+      {Record(LocalTime(2027, 1, 5, 11, 0), RunEnd::kDone, RunTrigger::kConsole),
        DueAnswer::kDoneSince},
   };
   for (const Case& c : cases) {
@@ -105,31 +88,31 @@ TEST_F(DueRule, OnlyASuccessfulRunAfterTheTimeCounts) {
     EXPECT_EQ(AskDue(kDaily10, history, now, false).answer, c.answer);
   }
   // A failed run after a successful one: due again.
-  const std::vector<RunRecord> history = {Record(Local(2027, 1, 5, 10, 1), RunEnd::kDone),
-                                          Record(Local(2027, 1, 5, 11, 0), RunEnd::kFailed)};
+  const std::vector<RunRecord> history = {Record(LocalTime(2027, 1, 5, 10, 1), RunEnd::kDone),
+                                          Record(LocalTime(2027, 1, 5, 11, 0), RunEnd::kFailed)};
   EXPECT_EQ(AskDue(kDaily10, history, now, false).answer, DueAnswer::kDoneSince);
 }
 
 TEST_F(DueRule, NeverRunIsDueAndNoScheduleNever) {
-  EXPECT_EQ(AskDue(kDaily10, {}, Local(2027, 1, 5, 12, 0), false).answer, DueAnswer::kDue);
-  const DueState none = AskDue(Schedule(), {}, Local(2027, 1, 5, 12, 0), false);
+  EXPECT_EQ(AskDue(kDaily10, {}, LocalTime(2027, 1, 5, 12, 0), false).answer, DueAnswer::kDue);
+  const DueState none = AskDue(Schedule(), {}, LocalTime(2027, 1, 5, 12, 0), false);
   EXPECT_EQ(none.answer, DueAnswer::kNoSchedule);
   EXPECT_FALSE(none.last_time);
   EXPECT_FALSE(none.next_time);
 }
 
 TEST_F(DueRule, WeekdaysFindTheirLastAndNextTime) {
-  const Schedule mon_fri = At({0, 4}, 10, 0);
+  const Schedule mon_fri = ScheduleOn({0, 4}, 10, 0);
   struct Case {
     std::int64_t now;
     const char* last;
     const char* next;
   };
   const Case cases[] = {
-      {Local(2027, 1, 4, 9, 59), "2027-01-01 10:00", "2027-01-04 10:00"},  // Monday
-      {Local(2027, 1, 4, 10, 0), "2027-01-04 10:00", "2027-01-08 10:00"},  // the time itself
-      {Local(2027, 1, 7, 23, 0), "2027-01-04 10:00", "2027-01-08 10:00"},
-      {Local(2027, 1, 10, 12, 0), "2027-01-08 10:00", "2027-01-11 10:00"},  // Sunday
+      {LocalTime(2027, 1, 4, 9, 59), "2027-01-01 10:00", "2027-01-04 10:00"},  // Monday
+      {LocalTime(2027, 1, 4, 10, 0), "2027-01-04 10:00", "2027-01-08 10:00"},  // the time itself
+      {LocalTime(2027, 1, 7, 23, 0), "2027-01-04 10:00", "2027-01-08 10:00"},
+      {LocalTime(2027, 1, 10, 12, 0), "2027-01-08 10:00", "2027-01-11 10:00"},  // Sunday
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(LocalTimeText(c.now));
@@ -194,7 +177,7 @@ TEST(DueRuleAcrossDaylightSavingTime, ARunBeforeTheChangeStillCountsForItsDay) {
 
 TEST(DueRuleAcrossDaylightSavingTime, ATimeTheChangeSkipsComesAnHourLater) {
   testing::TimeZone zone("Europe/Berlin");
-  const Schedule sunday_0230 = At({6}, 2, 30);
+  const Schedule sunday_0230 = ScheduleOn({6}, 2, 30);
   // No 02:30 on 2027-03-28: the clock goes from 01:59:59 CET to 03:00 CEST.
   const std::optional<std::int64_t> last = LastScheduledTime(sunday_0230, Utc(2027, 3, 28, 5, 0));
   ASSERT_TRUE(last);

@@ -1,6 +1,7 @@
 #include "schedule/schedule.h"
 
 #include <gtest/gtest.h>
+#include "schedule/schedule_cases.h"
 
 #include <optional>
 #include <string>
@@ -13,15 +14,6 @@ namespace {
 using Text = std::optional<std::string>;
 constexpr std::nullopt_t kMissing = std::nullopt;
 
-Schedule Days(std::initializer_list<int> slots, int hour, int minute, bool on_drive = false) {
-  Schedule schedule;
-  for (const int slot : slots) schedule.days[slot] = true;
-  schedule.hour = hour;
-  schedule.minute = minute;
-  schedule.on_drive = on_drive;
-  return schedule;
-}
-
 struct Readable {
   Text days, time, on_drive;
   Schedule expected;
@@ -31,10 +23,11 @@ TEST(ScheduleSettings, ReadsEveryWellFormedValue) {
   const Readable cases[] = {
       {kMissing, kMissing, kMissing, Schedule()},
       {"", "25:00", "maybe", Schedule()},  // no timed runs: the rest is not asked
-      {"Daily", "10:00", "Off", Days({0, 1, 2, 3, 4, 5, 6}, 10, 0)},
-      {"Mon,Tue,Wed,Thu,Fri,Sat,Sun", "23:59", "On", Days({0, 1, 2, 3, 4, 5, 6}, 23, 59, true)},
-      {"Mon, Fri", "7:05", "On", Days({0, 4}, 7, 5, true)},
-      {"Sun,Sat", "00:00", kMissing, Days({5, 6}, 0, 0)},
+      {"Daily", "10:00", "Off", ScheduleOn({0, 1, 2, 3, 4, 5, 6}, 10, 0)},
+      {"Mon,Tue,Wed,Thu,Fri,Sat,Sun", "23:59", "On",
+       ScheduleOn({0, 1, 2, 3, 4, 5, 6}, 23, 59, true)},
+      {"Mon, Fri", "7:05", "On", ScheduleOn({0, 4}, 7, 5, true)},
+      {"Sun,Sat", "00:00", kMissing, ScheduleOn({5, 6}, 0, 0)},
   };
   for (const Readable& c : cases) {
     SCOPED_TRACE(c.days.value_or("(missing)") + " " + c.time.value_or("(missing)"));
@@ -77,11 +70,11 @@ TEST(ScheduleSettings, RefusesAMalformedValueAndNamesIt) {
 }
 
 TEST(ScheduleSettings, FormatsAsTheFileHoldsIt) {
-  const ScheduleText daily = FormatSchedule(Days({0, 1, 2, 3, 4, 5, 6}, 6, 30, true));
+  const ScheduleText daily = FormatSchedule(ScheduleOn({0, 1, 2, 3, 4, 5, 6}, 6, 30, true));
   EXPECT_EQ(daily.days, "Daily");
   EXPECT_EQ(daily.time, "06:30");
   EXPECT_EQ(daily.on_drive, "On");
-  const ScheduleText some = FormatSchedule(Days({6, 0, 2}, 18, 0));
+  const ScheduleText some = FormatSchedule(ScheduleOn({6, 0, 2}, 18, 0));
   EXPECT_EQ(some.days, "Mon,Wed,Sun");
   EXPECT_EQ(some.time, "18:00");
   EXPECT_EQ(some.on_drive, "Off");
@@ -94,7 +87,7 @@ TEST(ScheduleSettings, SurvivesTheSettingsFileAndKeepsTheRest) {
   EXPECT_FALSE(refused.schedule);
   EXPECT_NE(refused.refused.find("Time=25:00"), std::string::npos);
 
-  const Schedule schedule = Days({1, 3}, 21, 15, true);
+  const Schedule schedule = ScheduleOn({1, 3}, 21, 15, true);
   ASSERT_TRUE(WriteSchedule(box.fs(), "D:\\Pikorem.Ini", schedule).ok());
   const ScheduleReading reading = ReadSchedule(box.fs(), "D:\\Pikorem.Ini");
   ASSERT_TRUE(reading.schedule) << reading.refused;
@@ -110,7 +103,7 @@ TEST(ScheduleSettings, AFailedWriteNamesTheFile) {
   testing::Sandbox box;
   box.MakeDir("D:\\Taken");
   // A folder stands where the settings file would be.
-  const Status status = WriteSchedule(box.fs(), "D:\\Taken", Days({0}, 1, 0));
+  const Status status = WriteSchedule(box.fs(), "D:\\Taken", ScheduleOn({0}, 1, 0));
   EXPECT_FALSE(status.ok());
   EXPECT_NE(status.message().find("D:\\Taken"), std::string::npos) << status.message();
 }

@@ -6,18 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include "schedule/schedule_cases.h"
 
 namespace pikorem {
 namespace {
-
-Schedule At(std::initializer_list<int> slots, int hour, int minute, bool on_drive) {
-  Schedule schedule;
-  for (const int slot : slots) schedule.days[slot] = true;
-  schedule.hour = hour;
-  schedule.minute = minute;
-  schedule.on_drive = on_drive;
-  return schedule;
-}
 
 struct Case {
   Schedule schedule;
@@ -28,7 +20,7 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {At({0, 4}, 9, 5, false),
+    {ScheduleOn({0, 4}, 9, 5, false),
      {"/usr/bin/pikorem-cli", "/home/taro/.config/pikorem/Pikorem.Ini"},
      "pikorem-96c965f3abbbb075",
      R"([Unit]
@@ -52,7 +44,7 @@ ExecStart="/usr/bin/pikorem-cli" --scheduled --ini "/home/taro/.config/pikorem/P
 )"},
     // Daily with the drive's half-hourly question; names with blanks, '%',
     // '$', quotes and a backslash reach the program as they are.
-    {At({0, 1, 2, 3, 4, 5, 6}, 21, 30, true),
+    {ScheduleOn({0, 1, 2, 3, 4, 5, 6}, 21, 30, true),
      {"/opt/my tools/pikorem-cli", "/srv/100% \"$HOME\"\\x.Ini"},
      "pikorem-b4870c2e53cb7ccb",
      R"([Unit]
@@ -75,7 +67,7 @@ Description=Pikorem backup (/srv/100%% "$HOME"\x.Ini)
 Type=oneshot
 ExecStart="/opt/my tools/pikorem-cli" --scheduled --ini "/srv/100%% \"$$HOME\"\\x.Ini"
 )"},
-    {At({6}, 0, 0, false),
+    {ScheduleOn({6}, 0, 0, false),
      {"/usr/bin/pikorem-cli", "/home/taro/Backup sets/photos.Ini"},
      "pikorem-1e21ce6fe55d1df2",
      R"([Unit]

@@ -3,18 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "schedule/schedule_cases.h"
 
 namespace pikorem {
 namespace {
-
-Schedule At(std::initializer_list<int> slots, int hour, int minute, bool on_drive) {
-  Schedule schedule;
-  for (const int slot : slots) schedule.days[slot] = true;
-  schedule.hour = hour;
-  schedule.minute = minute;
-  schedule.on_drive = on_drive;
-  return schedule;
-}
 
 // Everything but the triggers and the program's folder is the same for every task.
 std::string Task(const std::string& description, const std::string& triggers,
@@ -70,7 +62,8 @@ struct Case {
 TEST(TaskXml, ComparedInFull) {
   const TaskTarget tools = {"C:\\Tools\\Pikorem", "C:\\Tools\\Pikorem\\Pikorem.Ini", "PC\\taro"};
   const Case cases[] = {
-      {At({0, 4}, 9, 5, false), tools, "C:\\Tools\\Pikorem\\Pikorem.Ini", R"(    <CalendarTrigger>
+      {ScheduleOn({0, 4}, 9, 5, false), tools, "C:\\Tools\\Pikorem\\Pikorem.Ini",
+       R"(    <CalendarTrigger>
       <StartBoundary>2000-01-01T09:05:00</StartBoundary>
       <Enabled>true</Enabled>
       <ScheduleByWeek>
@@ -83,7 +76,7 @@ TEST(TaskXml, ComparedInFull) {
     </CalendarTrigger>
 )",
        "C:\\Tools\\Pikorem"},
-      {At({2, 5, 6}, 0, 0, false), tools, "C:\\Tools\\Pikorem\\Pikorem.Ini",
+      {ScheduleOn({2, 5, 6}, 0, 0, false), tools, "C:\\Tools\\Pikorem\\Pikorem.Ini",
        R"(    <CalendarTrigger>
       <StartBoundary>2000-01-01T00:00:00</StartBoundary>
       <Enabled>true</Enabled>
@@ -100,7 +93,7 @@ TEST(TaskXml, ComparedInFull) {
        "C:\\Tools\\Pikorem"},
       // Daily, and asked again at logon and every half hour for the drive;
       // a folder with a final separator and a name XML must escape.
-      {At({0, 1, 2, 3, 4, 5, 6}, 21, 30, true),
+      {ScheduleOn({0, 1, 2, 3, 4, 5, 6}, 21, 30, true),
        {"D:\\R&D <Tools>\\", "D:\\R&D <Tools>\\Pikorem.Ini", "PC\\花子"},
        "D:\\R&amp;D &lt;Tools&gt;\\Pikorem.Ini",
        R"(    <CalendarTrigger>
