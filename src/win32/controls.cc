@@ -765,19 +765,26 @@ void VirtualList::Update(std::size_t count) {
     widest_.Reset();
   }
   if (count > shown_) widest_.Add(*rows_, shown_, count);
+  // The control sets (and draws) its scroll bars anew for the count and again
+  // for the column's width: held, it does so once, before scrolling.
+  SendMessageW(hwnd(), WM_SETREDRAW, FALSE, 0);
   // Keeps the scroll position and the selection while rows are added.
   ListView_SetItemCountEx(hwnd(), static_cast<int>(count),
                           LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
   shown_ = count;
-  Measure();
+  const bool measured = Measure();
+  SendMessageW(hwnd(), WM_SETREDRAW, TRUE, 0);
+  // Held, the list had not yet gained or lost the room of a vertical scroll
+  // bar that the new count brings.
+  if (measured) FitColumn();
   if (follows_end_ && at_end && count > 0) {
     ListView_EnsureVisible(hwnd(), static_cast<int>(count - 1), FALSE);
   }
   InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
-void VirtualList::Measure() {
-  if (widest_.row() == measured_ && column_width_ > 0) return;
+bool VirtualList::Measure() {
+  if (widest_.row() == measured_ && column_width_ > 0) return false;
   measured_ = widest_.row();
   int text_width = 0;
   if (measured_ >= 0) {
@@ -791,12 +798,18 @@ void VirtualList::Measure() {
     ReleaseDC(hwnd(), dc);
     text_width = extent.cx;
   }
+  text_width_ = text_width;
+  FitColumn();
+  return true;
+}
+
+void VirtualList::FitColumn() {
   int mark = 0, mark_height = 0;
   ImageList_GetIconSize(ListView_GetImageList(hwnd(), LVSIL_SMALL), &mark, &mark_height);
   RECT client{};
   GetClientRect(hwnd(), &client);
   // The mark, the text and the margins the control draws around it.
-  const int width = std::max<int>(text_width + mark + 16, client.right - client.left);
+  const int width = std::max<int>(text_width_ + mark + 16, client.right - client.left);
   if (width == column_width_) return;
   column_width_ = width;
   ListView_SetColumnWidth(hwnd(), 0, width);

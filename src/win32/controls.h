@@ -440,13 +440,17 @@ class VirtualList : public Control {
   void ContextMenu(POINT screen);
 
  private:
-  void Measure();
+  // Measures the widest row when it changed; true when it did.
+  bool Measure();
+  // The column as wide as the widest row or the list, whichever is wider.
+  void FitColumn();
   const front::ListRows* rows_ = nullptr;
   std::size_t shown_ = 0;
   // The row that takes the most room among those shown (bytes: one column
   // each in the fixed-pitch font); -1: none.
   front::WidestRow widest_;
   long long measured_ = -1;
+  int text_width_ = 0;  // of the row measured
   int column_width_ = 0;
   bool follows_end_ = false;
   std::string tip_;
