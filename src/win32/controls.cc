@@ -808,8 +808,14 @@ void VirtualList::FitColumn() {
   ImageList_GetIconSize(ListView_GetImageList(hwnd(), LVSIL_SMALL), &mark, &mark_height);
   RECT client{};
   GetClientRect(hwnd(), &client);
+  int client_width = client.right - client.left;
+  // While the control is held, its vertical scroll bar may not yet have come
+  // or gone with the count: the list is as wide as it will be with it.
+  const bool bar = (GetWindowLongW(hwnd(), GWL_STYLE) & WS_VSCROLL) != 0;
+  const bool needs_bar = shown_ > static_cast<std::size_t>(ListView_GetCountPerPage(hwnd()));
+  if (bar != needs_bar) client_width += (bar ? 1 : -1) * GetSystemMetrics(SM_CXVSCROLL);
   // The mark, the text and the margins the control draws around it.
-  const int width = std::max<int>(text_width_ + mark + 16, client.right - client.left);
+  const int width = std::max<int>(text_width_ + mark + 16, client_width);
   if (width == column_width_) return;
   column_width_ = width;
   ListView_SetColumnWidth(hwnd(), 0, width);
