@@ -29,59 +29,9 @@
 #include "win32/UnitVersion.h"
 #include "win32/controls.h"
 #include "win32/program.h"
+#include "win32/screen_shot.h"
 
 namespace {
-
-// Writes the screen's pixels under `window` (its frame too) to a 24-bit BMP.
-bool Shoot(HWND window, const std::string& file) {
-  RedrawWindow(window, nullptr, nullptr,
-               RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME | RDW_ERASE);
-  GdiFlush();
-  // Wine hands what was drawn to the display server while the program looks
-  // for messages; it looks, without handling any, and the server draws.
-  for (int i = 0; i < 20; ++i) {
-    MSG pending;
-    PeekMessageW(&pending, nullptr, 0, 0, PM_NOREMOVE);
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    Sleep(10);
-  }
-  RECT r{};
-  GetWindowRect(window, &r);
-  const int width = r.right - r.left;
-  const int height = r.bottom - r.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;  // bottom-up, as BMP files keep it
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-  GdiFlush();
-  const DWORD stride = ((width * 3) + 3) & ~3;
-  const DWORD size = stride * height;
-  BITMAPFILEHEADER header{};
-  header.bfType = 0x4D42;
-  header.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
-  header.bfSize = header.bfOffBits + size;
-  bool written = false;
-  if (FILE* out = fopen(file.c_str(), "wb")) {
-    written = fwrite(&header, sizeof header, 1, out) == 1 &&
-              fwrite(&info.bmiHeader, sizeof(BITMAPINFOHEADER), 1, out) == 1 &&
-              fwrite(bits, 1, size, out) == size;
-    written = fclose(out) == 0 && written;
-  }
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return written;
-}
 
 // A message-only window whose timer looks at the run while it goes on.
 class Watcher : public pikorem::win32::Window {
@@ -97,7 +47,8 @@ class Watcher : public pikorem::win32::Window {
     if (message == WM_TIMER && !shot_.empty() && form_.Binding().Log().size() >= lines_) {
       KillTimer(hwnd(), 1);
       form_.Binding().Flush();
-      if (!Shoot(form_.hwnd(), shot_)) fprintf(stderr, "cannot write %s\n", shot_.c_str());
+      if (!pikorem::win32::ShootWindow(form_.hwnd(), shot_))
+        fprintf(stderr, "cannot write %s\n", shot_.c_str());
       shot_.clear();
       return 0;
     }
@@ -117,7 +68,7 @@ bool shot_written = false;
 
 void CALLBACK ShootShownDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
-  shot_written = Shoot(shot_dialog->hwnd(), shot_file);
+  shot_written = pikorem::win32::ShootWindow(shot_dialog->hwnd(), shot_file);
   shot_dialog->Close(pikorem::win32::DialogForm::kResultNone);
 }
 
@@ -152,7 +103,7 @@ void CALLBACK ShootQuestion(HWND, UINT, UINT_PTR timer, DWORD) {
   EnumThreadWindows(GetCurrentThreadId(), FindQuestion, reinterpret_cast<LPARAM>(&box));
   if (box == nullptr || ++question_ticks < 10) return;
   KillTimer(nullptr, timer);
-  question_written = Shoot(question_owner, question_file);
+  question_written = pikorem::win32::ShootWindow(question_owner, question_file);
   PostMessageW(box, WM_COMMAND, IDNO, 0);
 }
 
@@ -219,7 +170,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "no question to photograph for %s\n", space_shot.c_str());
     return 1;
   }
-  if (!after_shot.empty() && !Shoot(form.hwnd(), after_shot)) {
+  if (!after_shot.empty() && !pikorem::win32::ShootWindow(form.hwnd(), after_shot)) {
     fprintf(stderr, "cannot write %s\n", after_shot.c_str());
     return 1;
   }

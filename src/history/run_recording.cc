@@ -26,8 +26,9 @@ RunEnd EndOfExit(int exit_status, bool began) {
 }
 
 int ExitStatusOf(const RunSummary& summary) {
+  // In the console runner's order: a full destination before a stop.
+  if (summary.destination_full) return 4;
   if (summary.stopped) return 3;
-  if (summary.destination_full) return 4;  // as the console runner ends then
   return HasFailures(summary) ? 1 : 0;
 }
 

@@ -129,11 +129,7 @@ std::int64_t Utc(int year, int month, int day, int hour, int minute) {
   parts.tm_mday = day;
   parts.tm_hour = hour;
   parts.tm_min = minute;
-#if defined(_WIN32)
-  return static_cast<std::int64_t>(_mkgmtime(&parts));
-#else
   return static_cast<std::int64_t>(timegm(&parts));
-#endif
 }
 
 // The C library's zones: the schedule's time stays the local time across a

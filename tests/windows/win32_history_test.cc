@@ -10,54 +10,13 @@
 #include "history/history_time.h"
 #include "history/run_history.h"
 #include "win32/UnitHistory.h"
+#include "win32/screen_shot.h"
 #include "windows/win32_dialog_fixture.h"
 
 namespace pikorem::testing {
 namespace {
 
 constexpr std::int64_t kDay = 24 * 60 * 60;
-
-// Writes what `window` shows on the screen into a 24-bit BMP file.
-void Photograph(HWND window, const std::string& path) {
-  RedrawWindow(window, nullptr, nullptr,
-               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  GdiFlush();
-  RECT r{};
-  GetWindowRect(window, &r);
-  const int width = r.right - r.left;
-  const int height = r.bottom - r.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-  BITMAPINFOHEADER info{};
-  info.biSize = sizeof info;
-  info.biWidth = width;
-  info.biHeight = height;
-  info.biPlanes = 1;
-  info.biBitCount = 24;
-  const int stride = (width * 3 + 3) & ~3;
-  std::vector<char> pixels(static_cast<std::size_t>(stride) * height);
-  GetDIBits(memory, bitmap, 0, height, pixels.data(), reinterpret_cast<BITMAPINFO*>(&info),
-            DIB_RGB_COLORS);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  BITMAPFILEHEADER file{};
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof info;
-  file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
-  CreateDirectoryA(PIKOREM_SHOT_DIR, nullptr);
-  HANDLE out = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (out == INVALID_HANDLE_VALUE) return;
-  DWORD written = 0;
-  WriteFile(out, &file, sizeof file, &written, nullptr);
-  WriteFile(out, &info, sizeof info, &written, nullptr);
-  WriteFile(out, pixels.data(), static_cast<DWORD>(pixels.size()), &written, nullptr);
-  CloseHandle(out);
-}
 
 class Win32History : public DialogTest {
  protected:
@@ -104,7 +63,8 @@ TEST_F(Win32History, ShowsTheRunsNewestFirstAndEachRunsLog) {
     ASSERT_NE(dialog, nullptr);
     showing = dialog->Showing();
     shown_log = dialog->LogText();
-    Photograph(dialog->hwnd(), PIKOREM_SHOT_DIR "/win32_history_window.bmp");
+    CreateDirectoryA(PIKOREM_SHOT_DIR, nullptr);
+    win32::ShootWindow(dialog->hwnd(), PIKOREM_SHOT_DIR "/win32_history_window.bmp");
     Press(dialog->CloseBtn.hwnd());
   });
   Menu(TFormMain::kHistory1);
