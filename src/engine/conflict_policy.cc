@@ -13,6 +13,7 @@
 #include "engine/name_fold.h"
 #include "engine/numbered_name.h"
 #include "engine/path_list.h"
+#include "engine/reached_folders.h"
 #include "support/file_services.h"
 #include "support/path_names.h"
 #include "support/text.h"
@@ -45,35 +46,19 @@ std::uint64_t ExactKey(std::string_view target) {
   return hash;
 }
 
-Status CopyPhase::Reach(const HeldLock& held, const std::string& destination,
-                        const std::string& folder, bool& exists) {
-  std::string path = folder;
-  if (path.size() > 3 && path.back() == '\\') path.pop_back();
-  if (folders_.Reached(path)) {
-    exists = true;
-    return {};
-  }
-  // Its parent first, when it lies below the destination: then only the
-  // folder's own name is looked at, one query per folder of the phase.
-  std::string parent = FolderOf(path);
-  if (parent.size() > 3 && parent.back() == '\\') parent.pop_back();
-  std::string top = destination;
-  if (top.size() > 3 && top.back() == '\\') top.pop_back();
-  bool last_only = false;
-  if (parent.size() > top.size() && parent.size() < path.size()) {
-    bool parent_exists = false;
-    if (Status reached = Reach(held, destination, parent, parent_exists); !reached.ok()) {
-      return reached;
+bool CopyPhase::TargetThere(const HeldLock& held, const std::string& target, bool& there,
+                            CopyOutcome& outcome) {
+  ReachedFolders::Found found;
+  for (bool afresh = false;; afresh = true) {
+    if (Status reached = reached_.Find(held, target, afresh, found); !reached.ok()) {
+      FailFull(outcome, target, reached.At(CopyStage::kWrite));
+      return false;
     }
-    if (!parent_exists) {
-      exists = false;
-      return {};
-    }
-    last_only = true;
+    there = found.folder != nullptr && fs_.FileExistsIn(*found.folder, target, found.name_at);
+    // A "no" lets the copy take the name: asked of the folder as it is now,
+    // not as this thread reached it (it may have been removed or moved).
+    if (there || found.fresh) return true;
   }
-  Status reached = fs_.ReachFolderBelow(held, path, last_only, exists);
-  if (reached.ok() && exists) folders_.RememberReached(path);
-  return reached;
 }
 
 bool CopyPhase::LandsOnAWrittenTarget(const CopyOrder& order) {
@@ -161,22 +146,14 @@ void CopyPhase::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
     if (folder.failure.ok()) folders_.Remember(folder.path, made);
   };
   // The questions about the target below the destination (is it there, how
-  // old) are asked of a folder reached as the writes reach it: a link on the
-  // way fails them as it fails a write, rather than answering for the folder
-  // it leads to. Once per folder and phase.
-  if ((order.policy == kDoNotCopy || order.policy == kOverwriteWhenNewer ||
-       order.policy == kNumberedName) &&
-      !folders_.ReachedFolderOf(dest)) {
-    with_path();
-    bool exists = false;
-    if (Status reached = Reach(*held, order.destination, folder.path, exists); !reached.ok()) {
-      FailFull(outcome, dest, reached.At(CopyStage::kWrite));
-      return;
-    }
-  }
+  // old) are asked of its folder reached as the writes reach it: a link on
+  // the way fails them as it fails a write, rather than answering for the
+  // folder it leads to.
+  bool there = false;
   switch (order.policy) {
     case kDoNotCopy:
-      if (fs_.FileExists(dest)) {
+      if (!TargetThere(*held, dest, there, outcome)) return;
+      if (there) {
         outcome.lines.push_back({dest, engine_texts::kNotCopied, false, {}});
       } else {
         make_folder();
@@ -190,7 +167,13 @@ void CopyPhase::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
       // found (as rsync compares with what its scan saw); without one there
       // is nothing to compare either, and copying is the safe side: a newer
       // source is never left out.
-      const std::int32_t dest_age = fs_.FileAge(dest);
+      ReachedFolders::Found found;
+      if (Status reached = reached_.Find(*held, dest, false, found); !reached.ok()) {
+        FailFull(outcome, dest, reached.At(CopyStage::kWrite));
+        return;
+      }
+      const std::int32_t dest_age =
+          found.folder != nullptr ? fs_.FileAgeIn(*found.folder, dest, found.name_at) : -1;
       if (dest_age == -1) {
         make_folder();
         CopyTo(order, *held, dest, with_path(), outcome);
@@ -210,11 +193,13 @@ void CopyPhase::CopyEntry(const CopyOrder& order, CopyOutcome& outcome) {
       CopyTo(order, *held, dest, with_path(), outcome);
       break;
     case kNumberedName:
-      if (fs_.FileExists(dest)) {
+      if (!TargetThere(*held, dest, there, outcome)) return;
+      if (there) {
         std::string target;
         for (unsigned long long n = 1;; ++n) {
           MakeNumberedName(dest, n, target);
-          if (!fs_.FileExists(target)) break;
+          if (!TargetThere(*held, target, there, outcome)) return;
+          if (!there) break;
         }
         CopyTo(order, *held, target, with_path(), outcome);
       } else {

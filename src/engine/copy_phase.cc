@@ -36,7 +36,8 @@ CopyPhase::CopyPhase(const BackupEngine& engine, ParamModel& params, FileService
       locks_(locks),
       summary_(summary),
       started_(started),
-      folders_(fs) {}
+      folders_(fs),
+      reached_(fs) {}
 
 void CopyPhase::Run(WorkerPool* workers) {
   const std::size_t count = found_.size();

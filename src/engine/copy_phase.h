@@ -25,6 +25,7 @@
 
 #include "engine/destination_locks.h"
 #include "engine/phase_folders.h"
+#include "engine/reached_folders.h"
 #include "support/mutex.h"
 #include "support/thread_annotations.h"
 
@@ -73,11 +74,11 @@ class CopyPhase {
   // true with the lock in `held`; otherwise false, and a copy's failure with
   // the reason in `outcome`.
   bool HoldDestination(const CopyOrder& order, const HeldLock*& held, CopyOutcome& outcome);
-  // Whether `folder` (below `destination`) is there, reached as the writes
-  // reach it; fails as they do for a link on the way. Each folder is looked
-  // at once per phase, after its parent.
-  Status Reach(const HeldLock& held, const std::string& destination, const std::string& folder,
-               bool& exists);
+  // Whether `target` (below `held`) is there, into `there`, asked of its
+  // folder reached as the writes reach it; false, with the copy's failure in
+  // `outcome`, for a link on the way.
+  bool TargetThere(const HeldLock& held, const std::string& target, bool& there,
+                   CopyOutcome& outcome);
   // Copies the order's source to `target` in `folder`, below the held
   // destination; an assumed folder that is gone after all is made again.
   void CopyTo(const CopyOrder& order, const HeldLock& held, const std::string& target,
@@ -103,6 +104,7 @@ class CopyPhase {
   RunSummary& summary_;
   const std::chrono::steady_clock::time_point started_;
   PhaseFolders folders_;
+  ReachedFolders reached_;
   // Destination folders written to (to be made durable at the end).
   std::vector<std::string> written_destinations_;
   // The targets this phase wrote, by their name as a case-insensitive file

@@ -1,7 +1,5 @@
 #include "engine/phase_folders.h"
 
-#include <atomic>
-#include <cstdint>
 #include <string>
 
 #include "support/file_services.h"
@@ -29,54 +27,7 @@ void PhaseFolders::Remember(const std::string& folder, bool made) {
   if (made) facts.written = true;
 }
 
-namespace {
-
-// The folder each thread found reached last (with its final '\'), and in
-// which phase: asked for every entry of an unchanged rerun, by every worker
-// at once, so that most questions take no lock (a worker does a batch of one
-// folder's files).
-struct LastReached {
-  std::uint64_t phase = 0;
-  std::string folder;
-
-  void Set(std::uint64_t in, const std::string& reached) {
-    phase = in;
-    folder.assign(reached);
-    if (folder.empty() || folder.back() != '\\') folder.push_back('\\');
-  }
-};
-thread_local LastReached last_reached;
-
-std::atomic<std::uint64_t> phases{0};
-
-}  // namespace
-
-PhaseFolders::PhaseFolders(FileServices& fs) : fs_(fs), id_(++phases) {}
-
-bool PhaseFolders::ReachedFolderOf(const std::string& target) const {
-  const std::string& last = last_reached.folder;
-  return last_reached.phase == id_ && target.size() > last.size() &&
-         target.compare(0, last.size(), last) == 0 &&
-         target.find('\\', last.size()) == std::string::npos;
-}
-
-bool PhaseFolders::Reached(const std::string& folder) {
-  {
-    MutexLock lock(mutex_);
-    const auto found = folders_.find(folder);
-    if (found == folders_.end() || !found->second.reached) return false;
-  }
-  last_reached.Set(id_, folder);
-  return true;
-}
-
-void PhaseFolders::RememberReached(const std::string& folder) {
-  {
-    MutexLock lock(mutex_);
-    folders_[folder].reached = true;
-  }
-  last_reached.Set(id_, folder);
-}
+PhaseFolders::PhaseFolders(FileServices& fs) : fs_(fs) {}
 
 void PhaseFolders::ClearLeftovers(const std::string& folder) {
   const Status cleared = fs_.ClearStaleTemporaries(folder);

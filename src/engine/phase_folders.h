@@ -31,14 +31,6 @@ class PhaseFolders {
   bool Known(const std::string& folder) LOCKS_EXCLUDED(mutex_);
   void Remember(const std::string& folder, bool made) LOCKS_EXCLUDED(mutex_);
 
-  // Whether the phase has reached `folder` as its writes do (no link on the
-  // way) and found it there; RememberReached tells it so.
-  bool Reached(const std::string& folder) LOCKS_EXCLUDED(mutex_);
-  // Whether the folder of `target` is the one this thread found reached
-  // last: no lock, no copy of a path (every entry of a rerun asks it).
-  bool ReachedFolderOf(const std::string& target) const;
-  void RememberReached(const std::string& folder) LOCKS_EXCLUDED(mutex_);
-
   // Clears the leftovers of killed runs from `folder` before the first write
   // to it. A failure (no descriptors left, a folder that cannot be read) is
   // kept: a later write to the folder tries again, and so does the end of the
@@ -53,17 +45,14 @@ class PhaseFolders {
   struct Facts {
     bool known = false;
     bool written = false;
-    bool reached = false;
   };
   using Map = std::unordered_map<std::string, Facts>;
 
   FileServices& fs_;
-  const std::uint64_t id_;  // this phase among all, for the threads' own caches
   Mutex mutex_;
   // No folder asked about last is kept beside it, shared by the threads: a
   // full backup of 100,000 files is no faster with one (the file system's
-  // own locks take the time). The question every entry of a rerun asks
-  // (Reached) keeps each thread's last answer instead.
+  // own locks take the time).
   Map folders_ GUARDED_BY(mutex_);
   std::set<std::string> uncleared_ GUARDED_BY(mutex_);
 };

@@ -61,10 +61,19 @@ Status FileServices::CreateFoldersBelow(const HeldLock&, const std::string& path
   return CreateFolders(path);
 }
 
-Status FileServices::ReachFolderBelow(const HeldLock&, const std::string& folder, bool,
-                                      bool& exists) {
-  exists = FolderExists(folder);
+Status FileServices::ReachFolderBelow(const HeldLock&, const std::string& folder,
+                                      std::unique_ptr<ReachedFolder>& reached) {
+  // Nothing to hold: the questions go by path.
+  reached = FolderExists(folder) ? std::make_unique<ReachedFolder>() : nullptr;
   return {};
+}
+
+bool FileServices::FileExistsIn(const ReachedFolder&, const std::string& path, std::size_t) {
+  return FileExists(path);
+}
+
+std::int32_t FileServices::FileAgeIn(const ReachedFolder&, const std::string& path, std::size_t) {
+  return FileAge(path);
 }
 
 Status FileServices::CopyFileBelow(const HeldLock&, const std::string& source,

@@ -77,6 +77,17 @@ class HeldLock {
   virtual ~HeldLock() = default;
 };
 
+// A folder below a held one, reached as the writes reach it (no link on the
+// way) and kept open by FileServices::ReachFolderBelow: the questions about
+// its entries (FileExistsIn, FileAgeIn) are then asked of this very folder,
+// one name each, so a link put in its place afterwards is never followed. It
+// answers for the folder it was opened on: kept while its entries are being
+// looked at, not for a whole run. Closed when destroyed.
+class ReachedFolder {
+ public:
+  virtual ~ReachedFolder() = default;
+};
+
 // A new file beside a target that takes the target's place in one step once it
 // is whole (FileServices::NewReplacement); removed when dropped before. The
 // single steps that FileServices::WriteTextFile is written over.
@@ -139,13 +150,14 @@ inline const std::string& NameRefusedReason() {
 // each other and with themselves: Search (each DirSearch it returns is used by
 // one thread at a time), Attributes, FolderBits, FolderExists, FolderIdentity,
 // FileExists, FileAge, FileSize, FreeSpace, CreateFolders, MakeFolder, CopyFile,
-// ClearStaleTemporaries, LockFolder, CreateFoldersBelow, CopyFileBelow, Sync, Now and ToNativePath.
-// Each answers for the file system as it is during the call: nothing is kept from one call to the
-// next that could make an answer stale. Calls on one path at the same time (two copies to one
-// target) end in either order: an order is the caller's to keep. The rest belongs to one thread at
-// a time; ApplySettings must not run beside any other call (it replaces the drive map that every
-// call reads), and a path rooted at the current drive ('\x') is read against the working directory
-// of some moment of the call that resolves it.
+// ClearStaleTemporaries, LockFolder, CreateFoldersBelow, ReachFolderBelow, FileExistsIn,
+// FileAgeIn, CopyFileBelow, Sync, Now and ToNativePath. Each answers for the file system as it is
+// during the call: nothing is kept from one call to the next that could make an answer stale, but
+// the ReachedFolder a caller keeps (and asks through) on purpose. Calls on one path at the same
+// time (two copies to one target) end in either order: an order is the caller's to keep. The rest
+// belongs to one thread at a time; ApplySettings must not run beside any other call (it replaces
+// the drive map that every call reads), and a path rooted at the current drive ('\x') is read
+// against the working directory of some moment of the call that resolves it.
 class FileServices {
  public:
   virtual ~FileServices() = default;
@@ -249,15 +261,22 @@ class FileServices {
   // OutsideDestinationReason() (POSIX). Where the platform cannot tell, the
   // same as CreateFolders and CopyFile.
   virtual Status CreateFoldersBelow(const HeldLock& held, const std::string& path);
-  // Whether the folder `folder` below the held folder is there, reached as
-  // the writes reach it (no link followed): `exists` true when it is, false
-  // when it or a folder on the way is missing (or a file). Fails as the
-  // writes do for a link on the way (LinkInDestinationReason()). With
-  // `last_only`, the caller has reached the folders on the way already: only
-  // the last one is looked at (one query). Where the platform cannot tell,
-  // FolderExists.
-  virtual Status ReachFolderBelow(const HeldLock& held, const std::string& folder, bool last_only,
-                                  bool& exists);
+  // The folder `folder` below the held folder (or that folder itself),
+  // reached as the writes reach it (no link followed): `reached` holds it
+  // open when it is there, and is null when it or a folder on the way is
+  // missing (or a file). Fails as the writes do for a link on the way
+  // (LinkInDestinationReason()). Where the platform cannot tell, FolderExists
+  // decides, and the questions through it go by path.
+  virtual Status ReachFolderBelow(const HeldLock& held, const std::string& folder,
+                                  std::unique_ptr<ReachedFolder>& reached);
+  // FileExists and FileAge of an entry of `folder`: the one that `path` (its
+  // whole drive path, as the two take it) names from `name_at` on, its last
+  // name. The same answers, but for the way to the folder: never through a
+  // link, whatever stands at the folder's path now.
+  virtual bool FileExistsIn(const ReachedFolder& folder, const std::string& path,
+                            std::size_t name_at);
+  virtual std::int32_t FileAgeIn(const ReachedFolder& folder, const std::string& path,
+                                 std::size_t name_at);
   virtual Status CopyFileBelow(const HeldLock& held, const std::string& source,
                                const std::string& target);
 

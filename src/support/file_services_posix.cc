@@ -17,6 +17,7 @@
 #include <climits>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,41 @@ std::uint32_t AttributesOf(const struct stat& st, std::string_view name) {
   if ((st.st_mode & S_IWUSR) == 0) attr |= kAttrReadOnly;
   if (!name.empty() && name.front() == '.' && name != "." && name != "..") attr |= kAttrHidden;
   return attr;
+}
+
+// A folder below a held one, open to name its entries (ReachFolderBelow).
+class HostReachedFolder final : public ReachedFolder {
+ public:
+  explicit HostReachedFolder(int fd) : fd_(fd) {}
+  int fd() const { return fd_.get(); }
+
+ private:
+  UniqueFd fd_;
+};
+
+// StatEntry of the entry `name` of the open folder `dir`: the link itself
+// first (one lookup for everything but links, and for a name that is
+// missing), then what a link leads to, where it leads anywhere.
+bool StatEntryAt(int dir, const char* name, struct stat& st) {
+  if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (S_ISLNK(st.st_mode)) {
+    struct stat target {};
+    if (::fstatat(dir, name, &target, 0) == 0) st = target;
+  }
+  return true;
+}
+
+// The name that drive path `path` ends in from `name_at` on, where it is one
+// host name as it stands; null for anything the drive map reads otherwise
+// (a separator, a ':', "." or "..") or a name too long to be one.
+const char* PlainName(const std::string& path, std::size_t name_at) {
+  if (name_at >= path.size()) return nullptr;
+  const std::string_view name = std::string_view(path).substr(name_at);
+  if (name == "." || name == ".." || name.size() > NAME_MAX ||
+      name.find_first_of("\\/:") != std::string_view::npos) {
+    return nullptr;
+  }
+  return path.c_str() + name_at;
 }
 
 // The map until a settings file is applied.
@@ -424,33 +460,45 @@ class PosixFileServices final : public FileServices {
     return BelowFailure(MakeFoldersBelow(root->folder(), below));
   }
 
-  Status ReachFolderBelow(const HeldLock& held, const std::string& folder, bool last_only,
-                          bool& exists) override {
+  Status ReachFolderBelow(const HeldLock& held, const std::string& folder,
+                          std::unique_ptr<ReachedFolder>& reached) override {
+    reached.reset();
     const auto* root = dynamic_cast<const HeldHostFolder*>(&held);
     thread_local std::string host;
     if (!HostInto(folder, host, nullptr)) return NoHostPath(folder);
     while (host.size() > 1 && host.back() == '/') host.pop_back();
-    const std::string_view below = Below(root, host);
-    if (below.data() == nullptr) {  // the held folder itself, or not below it
-      exists = FolderExists(folder);
-      return {};
-    }
-    if (last_only) {
-      // The way to it was reached without a link: the folder itself must not
-      // be one. (`below` ends the host path, so it is a C string.)
-      struct stat st {};
-      if (::fstatat(root->folder(), below.data(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        exists = false;
-        return errno == ENOENT || errno == ENOTDIR ? Status() : BelowFailure(LastErrno());
+    std::string_view below = Below(root, host);
+    if (below.data() == nullptr) {
+      if (root == nullptr || !IsHeldFolder(root, host)) {
+        return FileServices::ReachFolderBelow(held, folder, reached);
       }
-      if (S_ISLNK(st.st_mode)) return BelowFailure(FromErrno(ELOOP));
-      exists = S_ISDIR(st.st_mode);
+      below = {};  // the held folder itself
+    }
+    const int opened = pikorem::OpenFolderBelow(root->folder(), below);
+    if (opened >= 0) {
+      reached = std::make_unique<HostReachedFolder>(opened);
       return {};
     }
-    const UniqueFd reached(OpenFolderBelow(root->folder(), below));
-    exists = reached.get() >= 0;
-    if (exists || errno == ENOENT || errno == ENOTDIR) return {};
-    return BelowFailure(LastErrno());
+    return errno == ENOENT || errno == ENOTDIR ? Status() : BelowFailure(LastErrno());
+  }
+
+  bool FileExistsIn(const ReachedFolder& folder, const std::string& path,
+                    std::size_t name_at) override {
+    struct stat st {};
+    const char* name = PlainName(path, name_at);
+    const auto* at = dynamic_cast<const HostReachedFolder*>(&folder);
+    if (at == nullptr || name == nullptr) return FileExists(path);
+    return StatEntryAt(at->fd(), name, st) && !S_ISDIR(st.st_mode);
+  }
+
+  std::int32_t FileAgeIn(const ReachedFolder& folder, const std::string& path,
+                         std::size_t name_at) override {
+    struct stat st {};
+    const char* name = PlainName(path, name_at);
+    const auto* at = dynamic_cast<const HostReachedFolder*>(&folder);
+    if (at == nullptr || name == nullptr) return FileAge(path);
+    if (!StatEntryAt(at->fd(), name, st) || S_ISDIR(st.st_mode)) return -1;
+    return SharedClock().ToDos(ModTimeOf(st));
   }
 
   Status CopyFileBelow(const HeldLock& held, const std::string& source,
@@ -632,6 +680,13 @@ class PosixFileServices final : public FileServices {
       return {};
     }
     return std::string_view(host).substr(size + 1);
+  }
+
+  // Whether host path `host` (no final '/') is the held folder `root` itself.
+  static bool IsHeldFolder(const HeldHostFolder* root, const std::string& host) {
+    std::string_view top = root->host();
+    while (top.size() > 1 && top.back() == '/') top.remove_suffix(1);
+    return host == top;
   }
 
   // A failure below a held folder, a link in the way told as such.

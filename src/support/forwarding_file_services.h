@@ -47,9 +47,17 @@ class ForwardingFileServices : public FileServices {
   Status CreateFoldersBelow(const HeldLock& held, const std::string& path) override {
     return inner_.CreateFoldersBelow(held, path);
   }
-  Status ReachFolderBelow(const HeldLock& held, const std::string& folder, bool last_only,
-                          bool& exists) override {
-    return inner_.ReachFolderBelow(held, folder, last_only, exists);
+  Status ReachFolderBelow(const HeldLock& held, const std::string& folder,
+                          std::unique_ptr<ReachedFolder>& reached) override {
+    return inner_.ReachFolderBelow(held, folder, reached);
+  }
+  bool FileExistsIn(const ReachedFolder& folder, const std::string& path,
+                    std::size_t name_at) override {
+    return inner_.FileExistsIn(folder, path, name_at);
+  }
+  std::int32_t FileAgeIn(const ReachedFolder& folder, const std::string& path,
+                         std::size_t name_at) override {
+    return inner_.FileAgeIn(folder, path, name_at);
   }
   Status CopyFileBelow(const HeldLock& held, const std::string& source,
                        const std::string& target) override {

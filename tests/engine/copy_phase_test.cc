@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,56 @@ TEST_P(CopyPhaseTest, ChecksBelowTheDestinationFollowNoLink) {
     EXPECT_EQ(monitor.failures[0].reason, link_reason);
     EXPECT_EQ(box.ReadFile("E:\\Backup\\Elsewhere\\a.jpg"), "kept");
     EXPECT_EQ(engine.Summary().failed, 1u);
+  }
+}
+
+// The target folder, looked at for one entry, is put away (moved, or removed)
+// and a link to another folder of the destination takes its place before the
+// next entry of that folder: the next entry's questions are not answered
+// through the link either (there, a newer b.jpg), whether the folder seen
+// before is gone or elsewhere; the entry fails as a copy through the link
+// would. One thread asks both: the pump between the two entries puts the link.
+TEST(CopyPhaseLinks, AFolderReplacedByALinkDuringThePhaseIsNotFollowed) {
+  class Sequential : public EngineTest {
+   public:
+    void TestBody() override {}
+    void Check(int policy, bool moved) {
+      namespace stdfs = std::filesystem;
+      engine.set_jobs(1);
+      UseDestination("E:\\Backup");
+      params.policy = policy;
+      const std::string folder = "E:\\Backup\\ImageDir\\CDrive\\Src";
+      box.WriteFile("C:\\Src\\a.jpg", "a", kBaseTime);
+      box.WriteFile("C:\\Src\\b.jpg", "b", kBaseTime);
+      box.WriteFile(folder + "\\a.jpg", "old a", kBaseTime + 100);
+      box.WriteFile("E:\\Backup\\Elsewhere\\b.jpg", "kept", kBaseTime + 100);
+      monitor.on_pump = [&](int pump) {
+        if (pump != 2) return;
+        if (moved) {
+          stdfs::rename(box.Host(folder), box.Host("E:\\Backup\\Away"));
+        } else {
+          stdfs::remove_all(box.Host(folder));
+        }
+        stdfs::create_directory_symlink(box.Host("E:\\Backup\\Elsewhere"), box.Host(folder));
+      };
+      engine.SetFound({"C:\\Src\\a.jpg", "C:\\Src\\b.jpg"});
+      engine.CopyFiles();
+      ASSERT_FALSE(monitor.log.empty());
+      EXPECT_EQ(monitor.log.back(), folder + "\\b.jpg" + kFailed);
+      ASSERT_EQ(monitor.failures.size(), 1u);
+      EXPECT_EQ(monitor.failures[0].reason,
+                Sys("コピー先への書き込みに失敗: ") + LinkInDestinationReason());
+      EXPECT_EQ(box.ReadFile("E:\\Backup\\Elsewhere\\b.jpg"), "kept");
+      const stdfs::directory_iterator elsewhere(box.Host("E:\\Backup\\Elsewhere"));
+      EXPECT_EQ(std::distance(stdfs::begin(elsewhere), stdfs::end(elsewhere)), 1);
+    }
+  };
+  for (int policy : {0, 1, 3}) {
+    for (bool moved : {false, true}) {
+      SCOPED_TRACE(std::to_string(policy) + (moved ? " moved" : " removed"));
+      Sequential run;
+      run.Check(policy, moved);
+    }
   }
 }
 #endif
