@@ -153,8 +153,19 @@ void BackupEngine::CheckSpace() {
   const std::string destination = params_.destination();
   std::uint64_t available = 0;
   if (RoomAt(fs_, destination, available) && found_bytes_ <= available) return;
-  for (const VolumeNeed& volume :
-       EstimateByVolume(*this, fs_, found_, params_.policy, destination)) {
+  // The pass asks a question per target: the window is pumped and a stop
+  // heard on the way, which ends the run as a stop anywhere else does (the
+  // copy phase begins no entry after it).
+  bool stopped = false;
+  const std::vector<VolumeNeed> needs = EstimateByVolume(
+      *this, fs_, found_, params_.policy, destination,
+      [this] {
+        monitor_.PumpMessages();
+        return monitor_.StopFlag();
+      },
+      &stopped);
+  if (stopped) return;
+  for (const VolumeNeed& volume : needs) {
     if (volume.needed <= volume.available) continue;
     if (monitor_.ConfirmShortSpace(volume.folder, volume.needed, volume.available)) continue;
     monitor_.SetCommandState(true, true, false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,9 @@ bool RoomAt(FileServices& fs, const std::string& folder, std::uint64_t& availabl
 
 std::vector<VolumeNeed> EstimateByVolume(const BackupEngine& engine, FileServices& fs,
                                          const PathList& found, int policy,
-                                         const std::string& destination) {
+                                         const std::string& destination,
+                                         const std::function<bool()>& stop, bool* stopped) {
+  if (stopped != nullptr) *stopped = false;
   std::deque<Volume> volumes;  // stays where it is as it grows
   // The type folders met so far and the volume each is on (few: one per
   // category); none for one whose room cannot be told.
@@ -96,6 +99,10 @@ std::vector<VolumeNeed> EstimateByVolume(const BackupEngine& engine, FileService
   std::string dest;
   const std::size_t count = found.size();
   for (std::size_t k = 0; k < count; ++k) {
+    if (stop && stop()) {
+      if (stopped != nullptr) *stopped = true;
+      return {};
+    }
     const std::uint64_t size = found.Size(k);
     // An empty file, a folder entry and a path that cannot be written add
     // nothing.

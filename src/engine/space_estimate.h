@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,13 @@ struct VolumeNeed {
 // The need of copying `found` under `policy` into `destination`, per volume
 // (a type folder may be a volume of its own), as the file system is now:
 // asks each target that a copy would write. `engine` maps the targets.
-// Volumes whose room cannot be told are left out.
+// Volumes whose room cannot be told are left out. `stop`, where given, is
+// asked before each entry (a pass over a long list takes a while): when it
+// says so, the pass ends there, with `stopped` set and no needs.
 std::vector<VolumeNeed> EstimateByVolume(const BackupEngine& engine, FileServices& fs,
                                          const PathList& found, int policy,
-                                         const std::string& destination);
+                                         const std::string& destination,
+                                         const std::function<bool()>& stop = {},
+                                         bool* stopped = nullptr);
 
 }  // namespace pikorem

@@ -165,6 +165,35 @@ TEST_P(DestinationSpaceTest, AcceptedShortSpaceCopiesUntilTheDiskIsFull) {
   EXPECT_EQ(Strays(box.Host("F:\\Backup"), {"a.jpg"}), Lines{});
 }
 
+// A stop asked for while the targets are looked at, before the question:
+// the run ends there, as a stop anywhere else ends it. Nothing is asked,
+// nothing is copied, and the run ends stopped.
+TEST_P(DestinationSpaceTest, AStopDuringTheEstimateEndsTheRun) {
+  if (!OnSmallDisk("256k")) GTEST_SKIP() << disk_->why_not();
+  box.WriteFile("C:\\Src\\a.jpg", std::string(200 * 1024, 'a'));
+  box.WriteFile("C:\\Src\\b.jpg", std::string(200 * 1024, 'b'));
+  bool searched = false;
+  monitor.on_status = [&](const std::string& text) {
+    searched = searched || text == Sys("検索終了!!");
+  };
+  monitor.on_pump = [&](int) { monitor.stop = monitor.stop || searched; };
+  bool refused = false;
+  try {
+    engine.Run();
+  } catch (const Refusal&) {
+    refused = true;
+  }
+  EXPECT_FALSE(refused);
+  EXPECT_TRUE(monitor.ArgsOf("ConfirmShortSpace").empty());
+  EXPECT_TRUE(monitor.log.empty());
+  EXPECT_FALSE(box.Exists("F:\\Backup\\ImageDir"));
+  ASSERT_EQ(monitor.summaries.size(), 1u);
+  EXPECT_TRUE(monitor.summaries[0].stopped);
+  EXPECT_EQ(monitor.summaries[0].handled, 0u);
+  EXPECT_EQ(monitor.status, Sys("中止しました!!"));
+  EXPECT_FALSE(engine.Running());
+}
+
 TEST_P(DestinationSpaceTest, ARunThatFitsIsNotAsked) {
   if (!OnSmallDisk("256k")) GTEST_SKIP() << disk_->why_not();
   box.WriteFile("C:\\Src\\a.jpg", std::string(10 * 1024, 'a'));
