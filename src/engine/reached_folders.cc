@@ -64,8 +64,8 @@ Status ReachedFolders::Find(const HeldLock& held, const std::string& target, boo
     found.name_at = slot->folder.size();
     return {};
   }
-  std::string path = FolderOf(target);
-  found.name_at = path.size();
+  // The folder's path is the target's up to its last separator.
+  found.name_at = LastDelimiter("\\:", target);
   found.fresh = true;
   if (slot == nullptr) {
     // The one asked least recently gives way.
@@ -75,10 +75,12 @@ Status ReachedFolders::Find(const HeldLock& held, const std::string& target, boo
     }
   }
   slot->reached.reset();
-  slot->folder = path;
+  slot->folder.assign(target, 0, found.name_at);
   slot->lock = &held;
   slot->used = own.clock;
   own.last = static_cast<std::size_t>(slot - own.held.data());
+  std::string& path = own.path;
+  path.assign(slot->folder);
   if (path.size() > 3 && path.back() == '\\') path.pop_back();
   const Status reached = fs_.ReachFolderBelow(held, path, slot->reached);
   found.folder = slot->reached.get();

@@ -64,6 +64,7 @@ class ReachedFolders {
     std::array<Held, kHeld> held;
     std::size_t last = 0;  // the one asked last
     std::uint64_t clock = 0;
+    std::string path;  // room for a folder's path, kept for its capacity
   };
 
   // The calling thread's folders in this phase.

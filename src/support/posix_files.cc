@@ -825,7 +825,10 @@ int OpenFolderBelow(int root, std::string_view below) {
   open_how how{};
   how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
   how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-  const std::string path = below.empty() ? std::string(".") : std::string(below);
+  // The calling thread's room for the name, kept for its capacity: a copy
+  // phase reaches a folder every few files.
+  thread_local std::string path;
+  path.assign(below.empty() ? std::string_view(".") : below);
   const long fd = ::syscall(SYS_openat2, root, path.c_str(), &how, sizeof how);
   if (fd >= 0) return static_cast<int>(fd);
   if (errno == EXDEV) errno = ELOOP;
