@@ -10,7 +10,9 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #ifdef _WIN32
@@ -351,6 +353,79 @@ TEST_F(FileServicesTest, AFolderLockHasOneHolder) {
   EXPECT_FALSE(missing.lock);
   EXPECT_FALSE(missing.held_elsewhere);
   EXPECT_FALSE(missing.status.ok());
+}
+
+// A folder below a held one, reached as the writes reach it: there, missing
+// on the way, a file in the way, a link on the way (POSIX), or the held folder
+// itself.
+TEST_F(FileServicesTest, FoldersBelowAHeldOneAreReachedWithoutALink) {
+  box_.MakeDir("E:\\Backup\\A\\B");
+  box_.WriteFile("E:\\Backup\\File", "x");
+  box_.MakeDir("E:\\Elsewhere\\B");
+  std::error_code no_link;
+  stdfs::create_directory_symlink(box_.Host("E:\\Elsewhere"), box_.Host("E:\\Backup\\Link"),
+                                  no_link);
+  const bool links = !no_link;
+  const LockAttempt held = fs().LockFolder("E:\\Backup");
+  ASSERT_TRUE(held.lock) << held.status.message();
+  const struct {
+    const char* folder;
+    bool there;
+    bool link;  // fails for a link on the way
+  } kCases[] = {
+      {"E:\\Backup\\A\\B", true, false},
+      {"E:\\Backup\\A\\B\\", true, false},
+      {"E:\\Backup\\Missing\\B", false, false},
+      {"E:\\Backup\\File\\B", false, false},
+      {"E:\\Backup", true, false},
+      {"E:\\Backup\\Link\\B", false, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.folder);
+#ifdef _WIN32
+    if (c.link) continue;  // the platform cannot tell
+#endif
+    if (c.link && !links) continue;
+    std::unique_ptr<ReachedFolder> reached;
+    const Status status = fs().ReachFolderBelow(*held.lock, c.folder, reached);
+    EXPECT_EQ(status.ok(), !c.link) << status.message();
+    if (c.link) {
+      EXPECT_EQ(status.message(), LinkInDestinationReason());
+    }
+    EXPECT_EQ(reached != nullptr, c.there);
+  }
+}
+
+// The questions asked of a reached folder: the same answers as by path, by
+// the entry's name; a link put in the folder's place afterwards is not read
+// through (POSIX): the folder reached answers, wherever it has gone.
+TEST_F(FileServicesTest, AReachedFolderAnswersByName) {
+  const std::time_t t = 1600000000;
+  box_.WriteFile("E:\\Backup\\A\\x.jpg", "x", t);
+  box_.MakeDir("E:\\Backup\\A\\sub");
+  const LockAttempt held = fs().LockFolder("E:\\Backup");
+  ASSERT_TRUE(held.lock) << held.status.message();
+  std::unique_ptr<ReachedFolder> reached;
+  ASSERT_TRUE(fs().ReachFolderBelow(*held.lock, "E:\\Backup\\A", reached).ok());
+  ASSERT_NE(reached, nullptr);
+  const std::string folder = "E:\\Backup\\A\\";
+  const struct { const char* name; } kCases[] = {{"x.jpg"}, {"X.JPG"}, {"missing.jpg"}, {"sub"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder + c.name;
+    EXPECT_EQ(fs().FileExistsIn(*reached, path, folder.size()), fs().FileExists(path));
+    EXPECT_EQ(fs().FileAgeIn(*reached, path, folder.size()), fs().FileAge(path));
+  }
+  const std::int32_t age = fs().FileAge(folder + "x.jpg");
+  ASSERT_NE(age, -1);
+#ifndef _WIN32
+  box_.WriteFile("E:\\Elsewhere\\x.jpg", "newer", t + 1000);
+  box_.WriteFile("E:\\Elsewhere\\y.jpg", "y", t);
+  stdfs::rename(box_.Host("E:\\Backup\\A"), box_.Host("E:\\Backup\\Away"));
+  stdfs::create_directory_symlink(box_.Host("E:\\Elsewhere"), box_.Host("E:\\Backup\\A"));
+  EXPECT_EQ(fs().FileAgeIn(*reached, folder + "x.jpg", folder.size()), age);
+  EXPECT_FALSE(fs().FileExistsIn(*reached, folder + "y.jpg", folder.size()));
+#endif
 }
 
 TEST_F(FileServicesTest, DrivesListsTheSandboxLettersInOrder) {
