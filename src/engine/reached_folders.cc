@@ -82,7 +82,19 @@ Status ReachedFolders::Find(const HeldLock& held, const std::string& target, boo
   std::string& path = own.path;
   path.assign(slot->folder);
   if (path.size() > 3 && path.back() == '\\') path.pop_back();
-  const Status reached = fs_.ReachFolderBelow(held, path, slot->reached);
+  Status reached = fs_.ReachFolderBelow(held, path, slot->reached);
+  if (!reached.ok()) {
+    // Out of descriptors, it may be (each thread holds a few): this thread
+    // lets go of the others it holds and tries once more.
+    bool released = false;
+    for (Held& h : own.held) {
+      if (&h == slot || h.reached == nullptr) continue;
+      h.reached.reset();
+      h.folder.clear();
+      released = true;
+    }
+    if (released) reached = fs_.ReachFolderBelow(held, path, slot->reached);
+  }
   found.folder = slot->reached.get();
   return reached;
 }

@@ -50,9 +50,11 @@ class ReachedFolders {
   Status Find(const HeldLock& held, const std::string& target, bool afresh, Found& found);
 
  private:
-  // How many folders a thread holds: one for each category's target folder
-  // of the source folder being copied, with room to spare.
-  static constexpr std::size_t kHeld = 12;
+  // How many folders a thread holds: one for most categories' target folder
+  // of the source folder being copied. Few, as each is a descriptor: with the
+  // most workers a run allows, what they hold and what their copies open stay
+  // well below the usual limit of 1024 a process.
+  static constexpr std::size_t kHeld = 8;
 
   struct Held {
     const HeldLock* lock = nullptr;
