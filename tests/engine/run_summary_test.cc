@@ -183,11 +183,12 @@ TEST(SummaryText, FiguresInTheProgramsLanguage) {
   s.elapsed = std::chrono::milliseconds(3723000);
   EXPECT_EQ(SummaryText(s), Sys("10 件中 4 件で中止、コピー 2、最新のまま 1、別名 1、"
                                 "コピーしない 0、失敗 1、読めないフォルダ 3、"
-                                "ない検索フォルダ 1、1 時間 02 分 03 秒"));
+                                "ない検索フォルダ 1、失敗 計 5 件、1 時間 02 分 03 秒"));
   SetLanguage(Language::kEnglish);
   EXPECT_EQ(SummaryText(s),
             "stopped after 4 of 10, copied 2, already current 1, numbered 1, not copied 0, "
-            "failed 1, folders not read 3, source folders missing 1, 1 h 02 min 03 s");
+            "failed 1, folders not read 3, source folders missing 1, 5 failures in all, "
+            "1 h 02 min 03 s");
   SetLanguage(Language::kJapanese);
   // A run that ended on a full destination, and leftovers it could not clear.
   s.stopped = false;
@@ -197,7 +198,7 @@ TEST(SummaryText, FiguresInTheProgramsLanguage) {
   s.uncleared_folders = 2;
   EXPECT_EQ(SummaryText(s),
             Sys("保存先がいっぱいのため 10 件中 4 件で中止、コピー 2、最新のまま 1、"
-                "別名 1、コピーしない 0、失敗 1、片付けられないフォルダ 2、"
+                "別名 1、コピーしない 0、失敗 1、片付けられないフォルダ 2、失敗 計 3 件、"
                 "1 時間 02 分 03 秒"));
   EXPECT_TRUE(HasFailures(s));
   EXPECT_FALSE(HasFailures(RunSummary{}));
