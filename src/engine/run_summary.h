@@ -64,6 +64,12 @@ std::string FailuresText(const RunSummary& summary);
 // full destination says so first ("保存先がいっぱいのため 100 件中 40 件で中止、").
 std::string SummaryText(const RunSummary& summary);
 
+// The summary where a status bar has no room for it whole: where it stopped,
+// the figures that are not 0 (コピー always), the failures as one count (the
+// live panel's), the time: "コピー 1809、失敗 4、0.1 秒". The window shows the
+// whole summary in the tooltip.
+std::string ShortSummaryText(const RunSummary& summary);
+
 // An elapsed time as the summary writes it: "4.2 秒", "3 分 05 秒",
 // "1 時間 02 分 03 秒" (English: "4.2 s", "3 min 05 s", "1 h 02 min 03 s").
 std::string ElapsedText(std::chrono::milliseconds elapsed);

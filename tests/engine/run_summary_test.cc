@@ -233,6 +233,43 @@ TEST(SummaryText, AStopPastEntriesNotBegunSaysWhereAndHowMany) {
   EXPECT_EQ(SummaryText(s).rfind(Sys("保存先がいっぱいのため 2790 件中 1071 件で中止、"), 0), 0u);
 }
 
+// The short form a status bar shows when the whole does not fit: the figures
+// that are not 0, and every failure as one count, the live panel's.
+TEST(SummaryText, TheShortFormKeepsWhatIsNotZeroAndOneFailureCount) {
+  const auto summary = [](std::size_t copied, std::size_t current, std::size_t failed,
+                          std::size_t missing) {
+    RunSummary s;
+    s.found = copied + current + failed;
+    s.handled = s.found;
+    s.copied = copied;
+    s.current = current;
+    s.failed = failed;
+    s.missing_sources = missing;
+    s.elapsed = std::chrono::milliseconds(100);
+    return s;
+  };
+  RunSummary stopped = summary(697, 0, 0, 0);
+  stopped.found = 2790;
+  stopped.stopped = true;
+  const struct {
+    RunSummary summary;
+    const char* japanese;
+    const char* english;
+  } kCases[] = {
+      {summary(1809, 0, 3, 1), "コピー 1809、失敗 4、0.1 秒", "copied 1809, failed 4, 0.1 s"},
+      {summary(0, 1809, 0, 0), "コピー 0、最新のまま 1809、失敗 0、0.1 秒",
+       "copied 0, already current 1809, failed 0, 0.1 s"},
+      {stopped, "2790 件中 697 件で中止、コピー 697、失敗 0、0.1 秒",
+       "stopped after 697 of 2790, copied 697, failed 0, 0.1 s"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(ShortSummaryText(c.summary), Sys(c.japanese));
+    SetLanguage(Language::kEnglish);
+    EXPECT_EQ(ShortSummaryText(c.summary), c.english);
+    SetLanguage(Language::kJapanese);
+  }
+}
+
 TEST(SummaryText, ElapsedTimes) {
   struct Case {
     long long ms;

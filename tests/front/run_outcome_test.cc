@@ -186,6 +186,14 @@ TEST_F(RunOutcomeTest, TheLivePanelAndTheSummaryCountTheSameFailures) {
             std::string::npos)
       << view.panel.text;
   EXPECT_EQ(FailureCount(control.Engine().Summary()), 2u);
+  // Where the whole summary has no room the short one shows the same count,
+  // and the whole heads the tooltip.
+  EXPECT_EQ(view.panel.short_text, ShortSummaryText(control.Engine().Summary()));
+  EXPECT_NE(view.panel.short_text.find(Sys("、失敗 2、")), std::string::npos);
+  const front::SecondPanelShown cut = front::SecondPanelShownFor(view.panel, false);
+  EXPECT_EQ(cut.text, view.panel.short_text);
+  EXPECT_TRUE(cut.tooltip.starts_with(view.panel.text + "\n")) << cut.tooltip;
+  EXPECT_EQ(front::SecondPanelShownFor(view.panel, true).text, view.panel.text);
 }
 
 }  // namespace
