@@ -3,8 +3,9 @@
 # backups over a generated tree in the program's windows on a virtual X display
 # (xvfb-run) and saves, in docs/:
 #   main-window.png           the main window in the middle of a run
-#   main-window-failures.png  the main window after a run in which copies failed,
-#                             its summary in the second panel
+#   main-window-failures.png  the main window after a run in which copies failed
+#                             and a source folder was missing, its summary in the
+#                             second panel
 #   main-window-refused.png   the main window after a start refused because the
 #                             saved destination is missing (a stick not plugged in)
 #   parameters.png            the parameters dialog
@@ -60,13 +61,16 @@ shoot --during 700 "$REPO/docs/main-window.png" --parameters "$REPO/docs/paramet
   --schedule "$REPO/docs/schedule.png"
 
 # The same run into an empty destination, with folders standing where three
-# copies should go.
+# copies should go, and a source folder that is not there.
 rm -rf "$WORK/USB/Backup"
 find "$DOCS" -name '*.jpg' | sort | head -n 3 | while IFS= read -r file; do
   target="$WORK/USB/Backup/ImageDir/CDrive/My Documents/${file#"$DOCS"/}"
   mkdir -p "$target"
 done
-shoot --after "$REPO/docs/main-window-failures.png"
+sed 's/^Dir=C:\\My Documents$/Dir=C:\\My Documents,C:\\Old Photos/' "$WORK/Pikorem.Ini" \
+  >"$WORK/Failures.Ini"
+xvfb-run -a -s "-screen 0 1280x800x24" "$HARNESS" "$WORK/Failures.Ini" \
+  --after "$REPO/docs/main-window-failures.png" >/dev/null 2>&1
 
 # The saved destination missing: the window falls back to show the dialog, but
 # a start is refused and says why.

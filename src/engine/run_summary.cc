@@ -44,54 +44,87 @@ std::string ElapsedText(std::chrono::milliseconds elapsed) {
 }
 
 bool HasFailures(const RunSummary& summary) {
-  return summary.failed > 0 || summary.unreadable_folders > 0 || summary.unreadable_entries > 0 ||
-         summary.missing_sources > 0 || summary.uncleared_folders > 0 || summary.destination_full;
+  return FailureCount(summary) > 0 || summary.destination_full;
 }
+
+std::size_t FailureCount(const RunSummary& summary) {
+  return summary.failed + summary.unreadable_folders + summary.unreadable_entries +
+         summary.missing_sources + summary.uncleared_folders;
+}
+
+std::string FailuresText(const RunSummary& summary) {
+  const std::string separator = Say("、", ", ");
+  std::string text = Figure("失敗", "failed", summary.failed);
+  const auto add = [&](const char* japanese, const char* english, std::size_t count) {
+    if (count > 0) text += separator + Figure(japanese, english, count);
+  };
+  add("読めないフォルダ", "folders not read", summary.unreadable_folders);
+  add("読めないファイル", "files not read", summary.unreadable_entries);
+  add("ない検索フォルダ", "source folders missing", summary.missing_sources);
+  add("片付けられないフォルダ", "folders not cleared", summary.uncleared_folders);
+  // "失敗" alone counts the failed copies (their red lines); with failures of
+  // other kinds the total follows, the number the live panel showed.
+  const std::size_t total = FailureCount(summary);
+  if (total == summary.failed) return text;
+  if (CurrentLanguage() == Language::kJapanese) {
+    return text + separator + SystemText("失敗 計 ") + std::to_string(total) + SystemText(" 件");
+  }
+  return text + separator + std::to_string(total) + (total == 1 ? " failure" : " failures") +
+         " in all";
+}
+
+namespace {
+
+// How far a stopped run got, with a separator after it; empty for a run that
+// went through.
+std::string StopText(const RunSummary& summary) {
+  if (!summary.stopped && !summary.destination_full) return {};
+  // Where it stopped is the status's last "k/N", which with workers may lie
+  // past entries handed out and never begun: then both figures, so that the
+  // count does not read as the place.
+  const std::size_t at = std::max(summary.reached, summary.handled);
+  const std::string handled = std::to_string(summary.handled);
+  const std::string reached = std::to_string(at);
+  const std::string found = std::to_string(summary.found);
+  std::string text;
+  if (summary.destination_full) text = Say("保存先がいっぱいのため ", "destination full: ");
+  if (at == summary.handled) {
+    text += Japanese() ? found + SystemText(" 件中 ") + handled + SystemText(" 件で中止")
+                       : "stopped after " + handled + " of " + found;
+  } else {
+    text += Japanese()
+                ? found + SystemText(" 件中 ") + reached + SystemText(" 件目で中止（うち ") +
+                      handled + SystemText(" 件を処理）")
+                : "stopped at " + reached + " of " + found + " (" + handled + " of them handled)";
+  }
+  return text + Say("、", ", ");
+}
+
+}  // namespace
 
 std::string SummaryText(const RunSummary& summary) {
   const std::string separator = Say("、", ", ");
-  std::string text;
-  if (summary.stopped || summary.destination_full) {
-    // Where it stopped is the status's last "k/N", which with workers may lie
-    // past entries handed out and never begun: then both figures, so that
-    // the count does not read as the place.
-    const std::size_t at = std::max(summary.reached, summary.handled);
-    const std::string handled = std::to_string(summary.handled);
-    const std::string reached = std::to_string(at);
-    const std::string found = std::to_string(summary.found);
-    if (summary.destination_full) text = Say("保存先がいっぱいのため ", "destination full: ");
-    if (at == summary.handled) {
-      text += Japanese() ? found + SystemText(" 件中 ") + handled + SystemText(" 件で中止")
-                         : "stopped after " + handled + " of " + found;
-    } else {
-      text += Japanese()
-                  ? found + SystemText(" 件中 ") + reached + SystemText(" 件目で中止（うち ") +
-                        handled + SystemText(" 件を処理）")
-                  : "stopped at " + reached + " of " + found + " (" + handled + " of them handled)";
-    }
-    text += separator;
-  }
+  std::string text = StopText(summary);
   text += Figure("コピー", "copied", summary.copied);
   text += separator + Figure("最新のまま", "already current", summary.current);
   text += separator + Figure("別名", "numbered", summary.numbered);
   text += separator + Figure("コピーしない", "not copied", summary.not_copied);
-  text += separator + Figure("失敗", "failed", summary.failed);
-  if (summary.unreadable_folders > 0) {
-    text += separator + Figure("読めないフォルダ", "folders not read", summary.unreadable_folders);
-  }
-  if (summary.unreadable_entries > 0) {
-    text += separator + Figure("読めないファイル", "files not read", summary.unreadable_entries);
-  }
-  if (summary.missing_sources > 0) {
-    text +=
-        separator + Figure("ない検索フォルダ", "source folders missing", summary.missing_sources);
-  }
-  if (summary.uncleared_folders > 0) {
-    text += separator +
-            Figure("片付けられないフォルダ", "folders not cleared", summary.uncleared_folders);
-  }
+  text += separator + FailuresText(summary);
   text += separator + ElapsedText(summary.elapsed);
   return text;
+}
+
+std::string ShortSummaryText(const RunSummary& summary) {
+  const std::string separator = Say("、", ", ");
+  std::string text = StopText(summary) + Figure("コピー", "copied", summary.copied);
+  const auto add = [&](const char* japanese, const char* english, std::size_t count) {
+    if (count > 0) text += separator + Figure(japanese, english, count);
+  };
+  add("最新のまま", "already current", summary.current);
+  add("別名", "numbered", summary.numbered);
+  add("コピーしない", "not copied", summary.not_copied);
+  text += separator + Figure("失敗", "failed", FailureCount(summary));
+  return text + separator + ElapsedText(summary.elapsed);
 }
 
 }  // namespace pikorem

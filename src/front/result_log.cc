@@ -11,6 +11,7 @@ void ResultLog::Clear() {
   reasons_.clear();
   unlisted_.clear();
   summary_.clear();
+  short_summary_.clear();
 }
 
 void ResultLog::Add(std::string_view line) { lines_.Add(line); }

@@ -34,9 +34,14 @@ class ResultLog : public ListRows {
   // Marks the newest line as failed with `reason`; false when there is none.
   bool MarkLastFailed(std::string reason);
   void AddUnlisted(Kind kind, std::string path, std::string reason);
-  // The summary line of the run that made this log (empty until it is over).
-  void SetSummary(std::string summary) { summary_ = std::move(summary); }
+  // The summary line of the run that made this log (empty until it is over),
+  // and its short form for a status bar without room for it (ShortSummaryText).
+  void SetSummary(std::string summary, std::string short_summary = {}) {
+    summary_ = std::move(summary);
+    short_summary_ = std::move(short_summary);
+  }
   const std::string& summary() const { return summary_; }
+  const std::string& short_summary() const { return short_summary_; }
 
   std::size_t size() const override { return lines_.size(); }
   std::string_view Row(std::size_t index) const override { return lines_[index]; }
@@ -61,6 +66,7 @@ class ResultLog : public ListRows {
   std::vector<std::string> reasons_;  // one per failed line
   std::vector<Unlisted> unlisted_;
   std::string summary_;
+  std::string short_summary_;
 };
 
 }  // namespace pikorem::front

@@ -317,7 +317,8 @@ void RunBinding::Apply(Batch& batch) {
         view_.SetCommandState(op.start, op.parameters, op.stop);
         break;
       case Op::Kind::kSummary:
-        log_.SetSummary(SummaryText(batch.summaries[op.count]));
+        log_.SetSummary(SummaryText(batch.summaries[op.count]),
+                        ShortSummaryText(batch.summaries[op.count]));
         UpdateSecondPanel();
         break;
       case Op::Kind::kExtensions:

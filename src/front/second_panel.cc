@@ -28,6 +28,7 @@ SecondPanel SecondPanelFor(const ResultLog& log, bool closing) {
   if (!log.summary().empty()) {
     panel.kind = SecondPanel::Kind::kSummary;
     panel.text = log.summary();
+    panel.short_text = log.short_summary();
   } else if (count > 0) {
     panel.kind = SecondPanel::Kind::kFailures;
     panel.text = SystemText(front_texts::kFailuresBefore) + std::to_string(count) +
@@ -54,6 +55,13 @@ SecondPanel SecondPanelFor(const ResultLog& log, bool closing) {
              SystemText(front_texts::kMoreAfter));
   }
   return panel;
+}
+
+SecondPanelShown SecondPanelShownFor(const SecondPanel& panel, bool text_fits) {
+  if (text_fits) return {panel.text, panel.tooltip};
+  // The whole text heads the tooltip, so that nothing of it is lost.
+  const std::string tip = panel.tooltip.empty() ? panel.text : panel.text + '\n' + panel.tooltip;
+  return {panel.short_text.empty() ? panel.text : panel.short_text, tip};
 }
 
 }  // namespace pikorem::front

@@ -14,7 +14,10 @@ class ResultLog;
 struct SecondPanel {
   enum class Kind { kHidden, kFailures, kSummary, kClosing };
   Kind kind = Kind::kHidden;
-  std::string text;     // system code page
+  std::string text;  // system code page
+  // What to show where `text` has no room (the summary's short form), with
+  // `text` put first in the tooltip; empty: `text` cut.
+  std::string short_text;
   std::string tooltip;  // lines separated by "\n"
   bool enabled = false;
   bool warns = false;  // the run has failures
@@ -25,5 +28,14 @@ struct SecondPanel {
 
 // What the panel shows for `log`, or for a program that ends when the run is over.
 SecondPanel SecondPanelFor(const ResultLog& log, bool closing);
+
+// What a window shows in the panel, given whether `panel.text` fits its room:
+// the text (which the window may still have to cut) and the tooltip, which
+// begins with the whole text when that does not fit.
+struct SecondPanelShown {
+  std::string text;
+  std::string tooltip;  // lines separated by "\n"
+};
+SecondPanelShown SecondPanelShownFor(const SecondPanel& panel, bool text_fits);
 
 }  // namespace pikorem::front

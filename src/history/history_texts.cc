@@ -60,13 +60,7 @@ std::string EndText(RunEnd end) {
 std::string CountsText(const RunRecord& record) {
   const RunSummary& s = record.summary;
   const std::string separator = Tr("、", ", ");
-  std::string failures = Count("失敗", "failed", s.failed);
-  if (s.unreadable_folders > 0) {
-    failures += separator + Count("読めないフォルダ", "folders not read", s.unreadable_folders);
-  }
-  if (s.missing_sources > 0) {
-    failures += separator + Count("ないフォルダ", "missing folders", s.missing_sources);
-  }
+  const std::string failures = FailuresText(s);
   const std::string copied = Count("コピー", "copied", s.copied + s.numbered);
   return Failed(record) ? failures + separator + copied : copied + separator + failures;
 }

@@ -16,7 +16,7 @@ namespace pikorem {
 std::string EndText(RunEnd end);
 
 // The counts that matter at a glance, failures first when there are any:
-// "コピー 120、失敗 0"; "失敗 2、読めないフォルダ 1、コピー 118".
+// "コピー 120、失敗 0"; "失敗 2、読めないフォルダ 1、失敗 計 3 件、コピー 118".
 std::string CountsText(const RunRecord& record);
 
 // A desktop notification: its title, its body, and whether it is urgent (a

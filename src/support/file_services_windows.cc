@@ -57,7 +57,9 @@ Status NotUnicode() { return Status::Failure(ERROR_NO_UNICODE_TRANSLATION, NotUn
 
 DWORD AttributesOf(std::string_view path) {
   const SysPath sys(path);
-  return sys.ok() ? GetFileAttributesW(sys.get()) : INVALID_FILE_ATTRIBUTES;
+  if (sys.ok()) return GetFileAttributesW(sys.get());
+  SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+  return INVALID_FILE_ATTRIBUTES;
 }
 
 // The short form of a path that the system gave in its long form (the working
@@ -667,6 +669,35 @@ class WindowsFileServices : public FileServices {
     const auto* root = dynamic_cast<const HeldFolderLock*>(&held);
     if (root != nullptr && !NoLinkBelow(root->folder(), path)) return LinkInDestination();
     return CreateFolders(path);
+  }
+
+  Status ReachFolderBelow(const HeldLock& held, const std::string& folder,
+                          std::unique_ptr<ReachedFolder>& reached) override {
+    reached.reset();
+    const auto* root = dynamic_cast<const HeldFolderLock*>(&held);
+    std::string path = folder;
+    if (path.size() > 3 && path.back() == '\\') path.pop_back();
+    const std::string top = root != nullptr ? WithBackslash(root->folder()) : std::string();
+    if (root == nullptr || path.size() <= top.size() || path.compare(0, top.size(), top) != 0) {
+      return FileServices::ReachFolderBelow(held, folder, reached);
+    }
+    // As the writes would: no link or junction on the way nor at the folder
+    // itself, whose attributes answer. Nothing is held: the questions through
+    // it go by path.
+    if (!NoLinkBelow(root->folder(), FolderOf(path))) return LinkInDestination();
+    const DWORD attr = AttributesOf(path);
+    if (attr == INVALID_FILE_ATTRIBUTES) {
+      const DWORD error = GetLastError();
+      // (ERROR_DIRECTORY: a file on the way.)
+      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+          error == ERROR_DIRECTORY) {
+        return {};
+      }
+      return FromWin32Error(error);
+    }
+    if ((attr & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return LinkInDestination();
+    if ((attr & FILE_ATTRIBUTE_DIRECTORY) != 0) reached = std::make_unique<ReachedFolder>();
+    return {};
   }
 
   Status CopyFileBelow(const HeldLock& held, const std::string& source,

@@ -50,12 +50,14 @@ void MainView::FitSecondPanel() {
   const int room = std::max(
       40, front::SecondPanelWidth(c_.status->window()->width(), std::numeric_limits<int>::max()) -
               icon - 12);
+  const QFontMetrics metrics = button->fontMetrics();
   const QString whole = FromSystem(panel_.text);
-  const QString shown = button->fontMetrics().elidedText(whole, Qt::ElideRight, room);
+  const front::SecondPanelShown fitted =
+      front::SecondPanelShownFor(panel_, metrics.horizontalAdvance(whole) <= room);
+  const QString text = FromSystem(fitted.text);
+  const QString shown = metrics.elidedText(text, Qt::ElideRight, room);
   button->setText(shown);
-  QString tip = FromSystem(panel_.tooltip);
-  if (shown != whole) tip = tip.isEmpty() ? whole : whole + "\n" + tip;
-  button->setToolTip(tip);
+  button->setToolTip(FromSystem(fitted.tooltip));
 }
 
 void MainView::ShowFoundRows(std::size_t rows) { c_.found->ShowRows(rows); }

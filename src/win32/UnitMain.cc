@@ -519,21 +519,11 @@ void TFormMain::ShowStatus(const std::string& text) {
 }
 
 void TFormMain::ShowSecondPanel(const front::SecondPanel& panel) {
-  if (!panel.visible()) {
-    StatusBar1.SetSecondPanel("", nullptr, "");
-    return;
-  }
-  // Tooltips break their lines at CR LF.
-  std::string tip;
-  for (char c : panel.tooltip) {
-    if (c == '\n') tip += '\r';
-    tip += c;
-  }
   HICON icon =
-      panel.warns
+      panel.visible() && panel.warns
           ? static_cast<HICON>(LoadImageW(nullptr, IDI_WARNING, IMAGE_ICON, 16, 16, LR_SHARED))
           : nullptr;
-  StatusBar1.SetSecondPanel(panel.text, icon, tip);
+  StatusBar1.SetSecondPanel(panel, icon);
 }
 
 void TFormMain::ShowFoundRows(std::size_t rows) { ListBox1.Update(rows); }

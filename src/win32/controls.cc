@@ -600,31 +600,45 @@ void StatusBar::Resized() {
   PlaceSecondPanel();
 }
 
-void StatusBar::SetSecondPanel(const std::string& text, HICON icon, const std::string& tip) {
-  second_text_ = text;
+void StatusBar::SetSecondPanel(const front::SecondPanel& panel, HICON icon) {
+  second_ = panel;
   second_icon_ = icon;
-  if (tips_.size() < 2) tips_.resize(2);
-  tips_[1] = tip;
   PlaceSecondPanel();
 }
 
 void StatusBar::PlaceSecondPanel() {
   RECT bar{};
   GetClientRect(hwnd(), &bar);
-  if (second_text_.empty()) {
+  if (!second_.visible()) {
+    second_text_.clear();
     SetPanels({-1});
     return;
   }
   HDC dc = GetDC(hwnd());
   HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd(), WM_GETFONT, 0, 0)));
-  SIZE extent{};
-  const std::wstring shown = Wide(second_text_);
-  GetTextExtentPoint32W(dc, shown.data(), static_cast<int>(shown.size()), &extent);
+  // The text, the icon, the panel's borders and the size grip.
+  const auto needs = [&](const std::string& text) {
+    SIZE extent{};
+    const std::wstring wide = Wide(text);
+    GetTextExtentPoint32W(dc, wide.data(), static_cast<int>(wide.size()), &extent);
+    return extent.cx + (second_icon_ ? 20 : 0) + 12 + GetSystemMetrics(SM_CXVSCROLL);
+  };
+  const int whole = needs(second_.text);
+  const bool fits = front::SecondPanelWidth(bar.right, whole) >= whole;
+  const front::SecondPanelShown shown = front::SecondPanelShownFor(second_, fits);
+  const int width = front::SecondPanelWidth(bar.right, fits ? whole : needs(shown.text));
   SelectObject(dc, old);
   ReleaseDC(hwnd(), dc);
-  // The text, the icon, the panel's borders and the size grip.
-  const int needs = extent.cx + (second_icon_ ? 20 : 0) + 12 + GetSystemMetrics(SM_CXVSCROLL);
-  SetPanels({static_cast<int>(bar.right) - front::SecondPanelWidth(bar.right, needs), -1});
+  second_text_ = shown.text;
+  // Tooltips break their lines at CR LF.
+  std::string tip;
+  for (const char c : shown.tooltip) {
+    if (c == '\n') tip += '\r';
+    tip += c;
+  }
+  if (tips_.size() < 2) tips_.resize(2);
+  tips_[1] = tip;
+  SetPanels({static_cast<int>(bar.right) - width, -1});
   SetPanelText(1, second_text_);
   SetPanelIcon(1, second_icon_);
 }

@@ -20,6 +20,7 @@
 
 #include "front/forms.h"
 #include "front/list_rows.h"
+#include "front/second_panel.h"
 #include "front/widest_row.h"
 #include "params/settings_table.h"
 
@@ -355,8 +356,10 @@ class StatusBar : public Control {
   // The form was resized: the bar follows.
   void Resized();
   // A second panel at the right end, as wide as its text and icon, shown only
-  // while `text` is not empty; the first panel takes the rest of the bar.
-  void SetSecondPanel(const std::string& text, HICON icon, const std::string& tip);
+  // while `panel` is visible; the first panel takes the rest of the bar. Where
+  // its text has no room, its short text shows, and the whole heads its tip.
+  void SetSecondPanel(const front::SecondPanel& panel, HICON icon);
+  // What the second panel shows now.
   const std::string& SecondPanelText() const { return second_text_; }
   std::function<void(int panel)> on_click;  // NM_CLICK on a panel
   bool Reflect(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
@@ -365,6 +368,7 @@ class StatusBar : public Control {
   HWND tip_ = nullptr;
   int height_ = 0;
   std::vector<std::string> tips_;
+  front::SecondPanel second_;
   std::string second_text_;
   HICON second_icon_ = nullptr;
   void PlaceTips();

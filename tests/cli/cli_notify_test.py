@@ -106,7 +106,7 @@ class WithService(dbusmock.DBusTestCase):
                                               sources='C:\\One, C:\\Missing')
         self.assertEqual(result.returncode, 1, result.stderr)
         self.assertEqual(len(calls), 1)
-        self.assertEqual(str(calls[0][4]), 'バックアップ失敗: 失敗 0、ないフォルダ 1、コピー 1')
+        self.assertEqual(str(calls[0][4]), 'バックアップ失敗: 失敗 0、ない検索フォルダ 1、失敗 計 1 件、コピー 1')
         self.assertEqual(int(calls[0][6]['urgency']), 2)
         self.assertEqual(len(history), 1)
 

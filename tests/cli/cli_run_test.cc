@@ -70,7 +70,8 @@ TEST_P(CliRun, AFolderThatCannotBeReadIsNamedWithItsReasonAndExitsWithOne) {
   EXPECT_EQ(r.out, kCopiedA + " :コピーOK\n" + kCopiedB + " :コピーOK\n");
   EXPECT_EQ(Timeless(r.err),
             "フォルダを読めません: C:\\One\\12:30: パスに書けない名前です\n"
-            "コピー 2、最新のまま 0、別名 0、コピーしない 0、失敗 0、読めないフォルダ 1、<time>\n"
+            "コピー 2、最新のまま 0、別名 0、コピーしない 0、失敗 0、読めないフォルダ 1、失敗 計 1 "
+            "件、<time>\n"
             "コピー終了!!\n");
 }
 
@@ -84,8 +85,10 @@ TEST_P(CliRun, FailedCopyExitsWithOne) {
     bool japanese;
   };
   const Locale kLocales[] = {
-      {"", "", "ja_JP.UTF-8", true},  {"", "ja_JP.UTF-8", "C.UTF-8", true},
-      {"C.UTF-8", "", "ja_JP.UTF-8", false}, {"", "", "C.UTF-8", false},
+      {"", "", "ja_JP.UTF-8", true},
+      {"", "ja_JP.UTF-8", "C.UTF-8", true},
+      {"C.UTF-8", "", "ja_JP.UTF-8", false},
+      {"", "", "C.UTF-8", false},
       {"", "", "", false},
   };
   for (const Locale& locale : kLocales) {
@@ -100,10 +103,11 @@ TEST_P(CliRun, FailedCopyExitsWithOne) {
     // The failure's reason, which says the side that failed, goes to standard
     // error before the summary and the final status.
     if (locale.japanese) {
-      EXPECT_EQ(Timeless(r.err), "コピー失敗: " + kCopiedB +
-                                     ": コピー先の置き換えに失敗: ディレクトリです\n"
-                                     "コピー 1、最新のまま 0、別名 0、コピーしない 0、失敗 1、<time>\n"
-                                     "コピー終了!!\n");
+      EXPECT_EQ(Timeless(r.err),
+                "コピー失敗: " + kCopiedB +
+                    ": コピー先の置き換えに失敗: ディレクトリです\n"
+                    "コピー 1、最新のまま 0、別名 0、コピーしない 0、失敗 1、<time>\n"
+                    "コピー終了!!\n");
     } else {
       EXPECT_EQ(Timeless(r.err), "copy failed: " + kCopiedB +
                                      ": cannot replace the target: Is a directory\n"
@@ -359,7 +363,8 @@ TEST_P(CliRun, MissingSourceBesideAnExistingOneIsSkippedAsAFailure) {
   EXPECT_EQ(r.out, kCopiedA + " :コピーOK\n" + kCopiedB + " :コピーOK\n");
   EXPECT_EQ(Timeless(r.err),
             "検索フォルダがありません: C:\\Gone\n"
-            "コピー 2、最新のまま 0、別名 0、コピーしない 0、失敗 0、ない検索フォルダ 1、<time>\n"
+            "コピー 2、最新のまま 0、別名 0、コピーしない 0、失敗 0、ない検索フォルダ 1、失敗 計 1 "
+            "件、<time>\n"
             "コピー終了!!\n");
 }
 
@@ -377,7 +382,8 @@ TEST_P(CliRun, MessagesInJapaneseUnderAJapaneseLocaleElseInEnglish) {
        "コピー失敗: " +
            kCopiedB +
            ": コピー先の置き換えに失敗: ディレクトリです\n"
-           "コピー 1、最新のまま 0、別名 0、コピーしない 0、失敗 1、ない検索フォルダ 1、<time>\n"
+           "コピー 1、最新のまま 0、別名 0、コピーしない 0、失敗 1、ない検索フォルダ 1、失敗 計 2 "
+           "件、<time>\n"
            "コピー終了!!\n"},
       {"C.UTF-8",
        "source folder not found: C:\\Gone\n"
@@ -385,7 +391,7 @@ TEST_P(CliRun, MessagesInJapaneseUnderAJapaneseLocaleElseInEnglish) {
            kCopiedB +
            ": cannot replace the target: Is a directory\n"
            "copied 1, already current 0, numbered 0, not copied 0, failed 1, source folders "
-           "missing 1, <time>\n"
+           "missing 1, 2 failures in all, <time>\n"
            "コピー終了!!\n"},
   };
   for (const Case& c : cases) {

@@ -41,6 +41,22 @@ class FailureReportTest : public EngineJobsTest {
     UseDestination("E:\\Backup");
     params.policy = 2;
   }
+  // Every failure reported (what a window's live panel counts) is one of the
+  // summary's (what it says at the end), and the other way round.
+  // A test that runs an engine of its own checks that one.
+  void TearDown() override {
+    if (!own_engine) {
+      EXPECT_EQ(Disagreement(), "");
+    }
+  }
+  std::string Disagreement() { return Disagreement(engine); }
+  std::string Disagreement(const BackupEngine& run) {
+    const std::size_t counted = FailureCount(run.Summary());
+    if (monitor.failures.size() == counted) return {};
+    return "reported " + std::to_string(monitor.failures.size()) + ", counted " +
+           std::to_string(counted) + "\n";
+  }
+  bool own_engine = false;
   void Copy(Lines found) {
     engine.SetFound(found);
     engine.CopyFiles();
@@ -127,6 +143,8 @@ TEST_P(FailureReportTest, AFailedSyncIsReportedForTheDestination) {
             (Lines{kTarget + Sys(" :コピーOK"), "E:\\Backup" + Sys(" :コピー失敗!!")}));
   EXPECT_EQ(ReasonAfterLine("E:\\Backup"),
             Sys("コピー先への書き込みに失敗: ") + "I/O error (refused by the test)");
+  EXPECT_EQ(Disagreement(probed), "");
+  own_engine = true;
 }
 
 #ifndef _WIN32
@@ -167,7 +185,8 @@ TEST_P(FailureReportTest, UnreadableFoldersAreReportedAndCounted) {
   const auto seen = RunAsNobody(
       [&] {
         engine.Run();
-        std::string text = "unreadable " + std::to_string(engine.UnreadableFolders()) + "\n";
+        std::string text =
+            Disagreement() + "unreadable " + std::to_string(engine.UnreadableFolders()) + "\n";
         for (const auto& failure : monitor.failures) {
           text += (failure.kind == Failure::kUnreadableFolder ? "folder " : "copy ") +
                   failure.path + ": " + failure.reason + "\n";
@@ -220,7 +239,8 @@ TEST_P(FailureReportTest, FoldersWhoseLeftoversCannotBeClearedAreReported) {
   const auto seen = RunAsNobody(
       [&] {
         engine.Run();
-        std::string text = "counted " + std::to_string(engine.UnclearedFolders()) + "\n";
+        std::string text =
+            Disagreement() + "counted " + std::to_string(engine.UnclearedFolders()) + "\n";
         for (const auto& failure : monitor.failures) {
           text += (failure.kind == Failure::kUnclearedFolder ? "uncleared " : "other ") +
                   failure.path + ": " + failure.reason + "\n";
@@ -268,9 +288,9 @@ TEST_P(FailureReportTest, EntriesThatCannotBeQueriedAreReportedAndCounted) {
       [&] {
         engine.Run();
         // Counted as what they are: entries, not folders, and said so.
-        std::string text = "folders " + std::to_string(engine.Summary().unreadable_folders) +
-                           ", entries " + std::to_string(engine.Summary().unreadable_entries) +
-                           "\n";
+        std::string text = Disagreement() + "folders " +
+                           std::to_string(engine.Summary().unreadable_folders) + ", entries " +
+                           std::to_string(engine.Summary().unreadable_entries) + "\n";
         const std::string summary = SummaryText(engine.Summary());
         text += summary.find(Sys("読めないファイル 3")) != std::string::npos &&
                         summary.find(Sys("読めないフォルダ")) == std::string::npos

@@ -183,11 +183,12 @@ TEST(SummaryText, FiguresInTheProgramsLanguage) {
   s.elapsed = std::chrono::milliseconds(3723000);
   EXPECT_EQ(SummaryText(s), Sys("10 件中 4 件で中止、コピー 2、最新のまま 1、別名 1、"
                                 "コピーしない 0、失敗 1、読めないフォルダ 3、"
-                                "ない検索フォルダ 1、1 時間 02 分 03 秒"));
+                                "ない検索フォルダ 1、失敗 計 5 件、1 時間 02 分 03 秒"));
   SetLanguage(Language::kEnglish);
   EXPECT_EQ(SummaryText(s),
             "stopped after 4 of 10, copied 2, already current 1, numbered 1, not copied 0, "
-            "failed 1, folders not read 3, source folders missing 1, 1 h 02 min 03 s");
+            "failed 1, folders not read 3, source folders missing 1, 5 failures in all, "
+            "1 h 02 min 03 s");
   SetLanguage(Language::kJapanese);
   // A run that ended on a full destination, and leftovers it could not clear.
   s.stopped = false;
@@ -197,7 +198,7 @@ TEST(SummaryText, FiguresInTheProgramsLanguage) {
   s.uncleared_folders = 2;
   EXPECT_EQ(SummaryText(s),
             Sys("保存先がいっぱいのため 10 件中 4 件で中止、コピー 2、最新のまま 1、"
-                "別名 1、コピーしない 0、失敗 1、片付けられないフォルダ 2、"
+                "別名 1、コピーしない 0、失敗 1、片付けられないフォルダ 2、失敗 計 3 件、"
                 "1 時間 02 分 03 秒"));
   EXPECT_TRUE(HasFailures(s));
   EXPECT_FALSE(HasFailures(RunSummary{}));
@@ -230,6 +231,43 @@ TEST(SummaryText, AStopPastEntriesNotBegunSaysWhereAndHowMany) {
   // Every entry it came to handled: one figure, the place and the count.
   s.handled = 1071;
   EXPECT_EQ(SummaryText(s).rfind(Sys("保存先がいっぱいのため 2790 件中 1071 件で中止、"), 0), 0u);
+}
+
+// The short form a status bar shows when the whole does not fit: the figures
+// that are not 0, and every failure as one count, the live panel's.
+TEST(SummaryText, TheShortFormKeepsWhatIsNotZeroAndOneFailureCount) {
+  const auto summary = [](std::size_t copied, std::size_t current, std::size_t failed,
+                          std::size_t missing) {
+    RunSummary s;
+    s.found = copied + current + failed;
+    s.handled = s.found;
+    s.copied = copied;
+    s.current = current;
+    s.failed = failed;
+    s.missing_sources = missing;
+    s.elapsed = std::chrono::milliseconds(100);
+    return s;
+  };
+  RunSummary stopped = summary(697, 0, 0, 0);
+  stopped.found = 2790;
+  stopped.stopped = true;
+  const struct {
+    RunSummary summary;
+    const char* japanese;
+    const char* english;
+  } kCases[] = {
+      {summary(1809, 0, 3, 1), "コピー 1809、失敗 4、0.1 秒", "copied 1809, failed 4, 0.1 s"},
+      {summary(0, 1809, 0, 0), "コピー 0、最新のまま 1809、失敗 0、0.1 秒",
+       "copied 0, already current 1809, failed 0, 0.1 s"},
+      {stopped, "2790 件中 697 件で中止、コピー 697、失敗 0、0.1 秒",
+       "stopped after 697 of 2790, copied 697, failed 0, 0.1 s"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(ShortSummaryText(c.summary), Sys(c.japanese));
+    SetLanguage(Language::kEnglish);
+    EXPECT_EQ(ShortSummaryText(c.summary), c.english);
+    SetLanguage(Language::kJapanese);
+  }
 }
 
 TEST(SummaryText, ElapsedTimes) {

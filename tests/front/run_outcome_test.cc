@@ -174,5 +174,27 @@ TEST_F(RunOutcomeTest, TheSummaryIsInTheSecondPanelAndAtTheEndOfTheSavedLog) {
   EXPECT_NE(saved.find(Sys(" :コピー失敗!!") + "\t"), std::string::npos) << saved;
 }
 
+TEST_F(RunOutcomeTest, TheLivePanelAndTheSummaryCountTheSameFailures) {
+  // A failed copy (a folder in the way) and a missing source folder: the live
+  // panel counts two ("失敗 2 件"), and so does the summary.
+  box.MakeDir("E:\\Out\\ImageDir\\CDrive\\Data\\b.jpg");
+  LoadWith("[Source]\nImage=On\nDir=C:\\Data,C:\\nothere\n[Dest]\nDir=E:\\Out\nSame=2\n");
+  ASSERT_TRUE(control.Start());
+  EXPECT_EQ(control.Binding().Log().FailureCount(), 2u);
+  ASSERT_EQ(view.panel.kind, Kind::kSummary);
+  EXPECT_NE(view.panel.text.find(Sys("、失敗 1、ない検索フォルダ 1、失敗 計 2 件、")),
+            std::string::npos)
+      << view.panel.text;
+  EXPECT_EQ(FailureCount(control.Engine().Summary()), 2u);
+  // Where the whole summary has no room the short one shows the same count,
+  // and the whole heads the tooltip.
+  EXPECT_EQ(view.panel.short_text, ShortSummaryText(control.Engine().Summary()));
+  EXPECT_NE(view.panel.short_text.find(Sys("、失敗 2、")), std::string::npos);
+  const front::SecondPanelShown cut = front::SecondPanelShownFor(view.panel, false);
+  EXPECT_EQ(cut.text, view.panel.short_text);
+  EXPECT_TRUE(cut.tooltip.starts_with(view.panel.text + "\n")) << cut.tooltip;
+  EXPECT_EQ(front::SecondPanelShownFor(view.panel, true).text, view.panel.text);
+}
+
 }  // namespace
 }  // namespace pikorem::testing

@@ -29,7 +29,7 @@ TEST(Notice, FailuresAlwaysSuccessesWhenAsked) {
            Case{"failures first", SomeRecord(0, RunEnd::kFailed, 118, 2), false,
                 "バックアップ失敗: 失敗 2、コピー 118", true},
            Case{"a folder not read", unread, false,
-                "バックアップ失敗: 失敗 0、読めないフォルダ 1、コピー 118", true},
+                "バックアップ失敗: 失敗 0、読めないフォルダ 1、失敗 計 1 件、コピー 118", true},
            Case{"refused", SomeRecord(0, RunEnd::kRefused, 0, 0), false,
                 "バックアップできませんでした: 失敗 0、コピー 0", true},
        }) {

@@ -382,9 +382,6 @@ TEST_F(FileServicesTest, FoldersBelowAHeldOneAreReachedWithoutALink) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.folder);
-#ifdef _WIN32
-    if (c.link) continue;  // the platform cannot tell
-#endif
     if (c.link && !links) continue;
     std::unique_ptr<ReachedFolder> reached;
     const Status status = fs().ReachFolderBelow(*held.lock, c.folder, reached);

@@ -121,6 +121,8 @@ TEST_F(RunOutcomeWindow, TheSummaryAndTheReasonsReachTheSavedLogAndTheClipboard)
   const QString shown = Panel()->text();
   EXPECT_TRUE(shown == summary || Panel()->toolTip().startsWith(summary + "\n"))
       << shown.toStdString();
+  // At the window's own size not cut: the summary, or its short form.
+  EXPECT_TRUE(shown == summary || shown == Q(ShortSummaryText(s))) << shown.toStdString();
   EXPECT_LE(Main().minimumSizeHint().width(), Main().width());
 
   // F8 (実行 > 次の失敗行へ) goes to the failed line.

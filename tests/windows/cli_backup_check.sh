@@ -147,7 +147,31 @@ if [ -s "$check/again.txt" ]; then
   cat "$check/again.txt" >&2
   exit 1
 fi
-# 4. On a console (a terminal, so that Wine makes one): every name shows as it
+# 4. A folder below the destination replaced by a link (Wine shows it as a
+# reparse point) to a folder holding the same name, newer: the question "how
+# old is the target" is not answered through the link, so the copy fails as a
+# write through it would, never passing for current. Nothing is written there.
+linked="$check/linked"
+cp -a "$check/after-run" "$linked"
+korean="$linked/e/Backup/ImageDir/CDrive/Users/me/사진"
+mkdir -p "$linked/e/Backup/Elsewhere"
+echo "kept" >"$linked/e/Backup/Elsewhere/여름.jpg"
+touch -d @1900000000 "$linked/e/Backup/Elsewhere/여름.jpg"
+rm -rf "$korean"
+ln -s ../../../../Elsewhere "$korean"
+run "$linked" "$check/linked.txt" "$check/after-linked"
+status=$?
+failed='E:\Backup\ImageDir\CDrive\Users\me\사진\여름.jpg :コピー失敗!!'
+if [ "$status" != 1 ] || [ "$(cat "$check/linked.txt")" != "$failed" ]; then
+  echo "FAILED: through a link below the destination: status $status, lines:" >&2
+  cat "$check/linked.txt" >&2
+  exit 1
+fi
+if [ "$(cat "$check/after-linked/e/Backup/Elsewhere/여름.jpg")" != "kept" ]; then
+  echo "FAILED: a copy was written through the link" >&2
+  exit 1
+fi
+# 5. On a console (a terminal, so that Wine makes one): every name shows as it
 # is, whatever the code page. Wine's console shows a character beyond the
 # basic plane (the emoji) as two stand-ins on its terminal; every other name
 # must be there whole.
@@ -164,4 +188,4 @@ missing = [name for name in names if name not in shown]
 if missing:
     sys.exit("FAILED: not shown on the console: %s" % ", ".join(missing))
 PYEOF
-echo "backup checked in $codepage: $copies files found, copied and compared, none again; shown on a console"
+echo "backup checked in $codepage: $copies files found, copied and compared, none again, none through a link; shown on a console"

@@ -137,6 +137,21 @@ TEST_F(Win32MainWindow, RunFromTheToolbarFillsBothListsAndTheStatus) {
   EXPECT_TRUE(errors_.empty());
 }
 
+// A summary too long for the status bar at the window's own size (a failed
+// copy and a missing source folder) shows its short form there, not cut: the
+// figures that are not 0 and every failure as one count.
+TEST_F(Win32MainWindow, ASummaryWithoutRoomShowsItsShortForm) {
+  box_.WriteFile("C:\\Data\\a.jpg", "a");
+  box_.WriteFile("C:\\Data\\b.jpg", "b");
+  box_.MakeDir("E:\\Out\\ImageDir\\CDrive\\Data\\b.jpg");
+  StartWith("[Source]\r\nImage=On\r\nDir=C:\\Data,C:\\Gone\r\n[Dest]\r\nDir=E:\\Out\r\nSame=2\r\n");
+  Menu(Id::kR2);
+  EXPECT_EQ(Panel(0), T("コピー終了!!"));
+  ASSERT_EQ(Panels(), 2);
+  EXPECT_EQ(Panel(1).rfind(T("コピー 1、失敗 2、"), 0), 0u) << Panel(1);
+  EXPECT_EQ(Panel(1).find(T("ない検索フォルダ")), std::string::npos) << Panel(1);
+}
+
 TEST_F(Win32MainWindow, AFailedCopyIsMarkedCountedAndReachedFromTheStatusBar) {
   // Three pictures; a folder stands where the second one's copy should go.
   box_.WriteFile("C:\\Data\\a.jpg", "a");
