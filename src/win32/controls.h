@@ -440,8 +440,8 @@ class VirtualList : public Control {
   void ContextMenu(POINT screen);
 
  private:
-  // Measures the widest row when it changed; true when it did.
-  bool Measure();
+  // Measures the widest row when it changed.
+  void Measure();
   // The column as wide as the widest row or the list, whichever is wider.
   void FitColumn();
   const front::ListRows* rows_ = nullptr;
