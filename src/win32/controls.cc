@@ -775,6 +775,7 @@ void VirtualList::Update(std::size_t count) {
     const int page = ListView_GetCountPerPage(hwnd());
     at_end = static_cast<std::size_t>(top + page) >= shown_;
   }
+  const bool was_empty = shown_ == 0;
   if (count < shown_) {
     // Emptied: no row of before is asked for again.
     shown_ = 0;
@@ -804,6 +805,9 @@ void VirtualList::Update(std::size_t count) {
   if (follows_end_ && at_end && count > 0) {
     ListView_EnsureVisible(hwnd(), static_cast<int>(count - 1), FALSE);
   }
+  // Under Wine the first paint of a list with rows sets its scroll bars up
+  // again, drawing them twice over: a paint aside does that while held.
+  if (hold && was_empty && count > 0) PaintAside();
   if (hold) SendMessageW(parent, WM_SETREDRAW, TRUE, 0);
   const LONG bars = WS_HSCROLL | WS_VSCROLL;
   if ((GetWindowLongW(hwnd(), GWL_STYLE) & bars) != (style_before & bars) ||
@@ -818,6 +822,18 @@ void VirtualList::Update(std::size_t count) {
     }
     InvalidateRect(hwnd(), nullptr, FALSE);
   }
+}
+
+void VirtualList::PaintAside() {
+  HDC screen = GetDC(hwnd());
+  HDC aside = CreateCompatibleDC(screen);
+  HBITMAP pixel = CreateCompatibleBitmap(screen, 1, 1);
+  HGDIOBJ old = SelectObject(aside, pixel);
+  SendMessageW(hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(aside), PRF_CLIENT);
+  SelectObject(aside, old);
+  DeleteObject(pixel);
+  DeleteDC(aside);
+  ReleaseDC(hwnd(), screen);
 }
 
 void VirtualList::Measure() {

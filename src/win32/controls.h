@@ -442,6 +442,8 @@ class VirtualList : public Control {
  private:
   // Measures the widest row when it changed.
   void Measure();
+  // Paints the rows into a bitmap of one pixel, which the screen never shows.
+  void PaintAside();
   // The column as wide as the widest row or the list, whichever is wider.
   void FitColumn();
   const front::ListRows* rows_ = nullptr;
