@@ -764,6 +764,29 @@ bool SameBar(const SCROLLINFO& a, const SCROLLINFO& b) {
   return a.nMin == b.nMin && a.nMax == b.nMax && a.nPage == b.nPage && a.nPos == b.nPos;
 }
 
+// Nothing in a shown window or its children is drawn while this lives: the
+// window's visible bit is away, as WM_SETREDRAW takes it, but the paints due
+// in the window and its children stay due (WM_SETREDRAW throws them away).
+class DrawingHeld {
+ public:
+  explicit DrawingHeld(HWND window)
+      : window_(window), style_(window ? GetWindowLongW(window, GWL_STYLE) : 0) {
+    if (held()) SetWindowLongW(window_, GWL_STYLE, style_ & ~WS_VISIBLE);
+  }
+  ~DrawingHeld() { Release(); }
+  DrawingHeld(const DrawingHeld&) = delete;
+  DrawingHeld& operator=(const DrawingHeld&) = delete;
+  bool held() const { return (style_ & WS_VISIBLE) != 0; }
+  void Release() {
+    if (held()) SetWindowLongW(window_, GWL_STYLE, GetWindowLongW(window_, GWL_STYLE) | WS_VISIBLE);
+    style_ = 0;
+  }
+
+ private:
+  HWND window_;
+  LONG style_;
+};
+
 }  // namespace
 
 void VirtualList::Update(std::size_t count) {
@@ -788,13 +811,11 @@ void VirtualList::Update(std::size_t count) {
   // meanwhile, while the list itself goes on working (so its scroll range is
   // right when it scrolls); afterwards only what changed is drawn again. Held
   // by WM_SETREDRAW itself, the list would draw all four bars when let go.
-  const HWND parent = GetParent(hwnd());
-  const bool hold = parent && (GetWindowLongW(parent, GWL_STYLE) & WS_VISIBLE) != 0;
   const LONG style_before = GetWindowLongW(hwnd(), GWL_STYLE);
   const SCROLLINFO across_before = BarOf(hwnd(), SB_HORZ);
   const SCROLLINFO down_before = BarOf(hwnd(), SB_VERT);
   const int width_before = column_width_;
-  if (hold) SendMessageW(parent, WM_SETREDRAW, FALSE, 0);
+  DrawingHeld parent(GetParent(hwnd()));
   // Keeps the scroll position and the selection while rows are added.
   ListView_SetItemCountEx(hwnd(), static_cast<int>(count),
                           LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
@@ -807,8 +828,8 @@ void VirtualList::Update(std::size_t count) {
   }
   // Under Wine the first paint of a list with rows sets its scroll bars up
   // again, drawing them twice over: a paint aside does that while held.
-  if (hold && was_empty && count > 0) PaintAside();
-  if (hold) SendMessageW(parent, WM_SETREDRAW, TRUE, 0);
+  if (parent.held() && was_empty && count > 0) PaintAside();
+  parent.Release();
   const LONG bars = WS_HSCROLL | WS_VSCROLL;
   if ((GetWindowLongW(hwnd(), GWL_STYLE) & bars) != (style_before & bars) ||
       column_width_ != width_before || !SameBar(across_before, BarOf(hwnd(), SB_HORZ))) {
