@@ -764,9 +764,10 @@ bool SameBar(const SCROLLINFO& a, const SCROLLINFO& b) {
   return a.nMin == b.nMin && a.nMax == b.nMax && a.nPage == b.nPage && a.nPos == b.nPos;
 }
 
-// Nothing in a shown window or its children is drawn while this lives: the
-// window's visible bit is away, as WM_SETREDRAW takes it, but the paints due
-// in the window and its children stay due (WM_SETREDRAW throws them away).
+// Nothing in a shown child window or its children is drawn while this lives:
+// the window's visible bit is away, as WM_SETREDRAW takes it, but the paints
+// due in the window and its children stay due (WM_SETREDRAW throws them away).
+// A top-level window is not held: its visible bit is the system's to change.
 class DrawingHeld {
  public:
   explicit DrawingHeld(HWND window)
@@ -776,7 +777,7 @@ class DrawingHeld {
   ~DrawingHeld() { Release(); }
   DrawingHeld(const DrawingHeld&) = delete;
   DrawingHeld& operator=(const DrawingHeld&) = delete;
-  bool held() const { return (style_ & WS_VISIBLE) != 0; }
+  bool held() const { return (style_ & (WS_CHILD | WS_VISIBLE)) == (WS_CHILD | WS_VISIBLE); }
   void Release() {
     if (held()) SetWindowLongW(window_, GWL_STYLE, GetWindowLongW(window_, GWL_STYLE) | WS_VISIBLE);
     style_ = 0;
