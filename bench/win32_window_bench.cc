@@ -10,16 +10,22 @@
 // the result log holds N lines, --after once the run is over; --para and
 // --version open the parameters and version dialogs after the run and take
 // their pictures; --space takes one of the main window with the question
-// about a destination short of room in front of it, and answers いいえ. Prints the run's wall time
-// and the longest time between two rounds of message handling.
+// about a destination short of room in front of it, and answers いいえ. Prints the run's wall time,
+// the longest time between two rounds of message handling, and how long the
+// window took to answer a message posted to it every 20 ms from another thread
+// (the longest waits, with where the run stood then).
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "params/params.h"
 #include "support/file_services.h"
@@ -33,7 +39,32 @@
 
 namespace {
 
-// A message-only window whose timer looks at the run while it goes on.
+// The probe's message: its lparam is when it was posted (performance counter).
+constexpr UINT kProbeMessage = WM_APP + 1;
+constexpr std::chrono::milliseconds kProbeInterval{20};
+
+long long Ticks() {
+  LARGE_INTEGER now{};
+  QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
+double TicksPerMs() {
+  LARGE_INTEGER frequency{};
+  QueryPerformanceFrequency(&frequency);
+  return static_cast<double>(frequency.QuadPart) / 1000.0;
+}
+
+// One probe message's wait, and where the run stood when it was answered.
+struct Wait {
+  double ms = 0;
+  double at_ms = 0;  // since the start
+  std::size_t found = 0, logged = 0;
+  std::string status;
+};
+
+// A message-only window whose timer looks at the run while it goes on, and
+// which answers the probe's messages.
 class Watcher : public pikorem::win32::Window {
  public:
   Watcher(pikorem::TFormMain& form, std::size_t lines, std::string shot)
@@ -42,8 +73,55 @@ class Watcher : public pikorem::win32::Window {
     if (!shot_.empty()) SetTimer(hwnd(), 1, 20, nullptr);
   }
 
+  // From another thread: a message every kProbeInterval until StopProbe.
+  void StartProbe() {
+    start_ = Ticks();
+    probing_ = true;
+    probe_ = std::thread([this] {
+      const HWND target = hwnd();
+      while (probing_.load()) {
+        PostMessageW(target, kProbeMessage, 0, static_cast<LPARAM>(Ticks()));
+        std::this_thread::sleep_for(kProbeInterval);
+      }
+    });
+  }
+  void StopProbe() {
+    probing_ = false;
+    if (probe_.joinable()) probe_.join();
+  }
+  ~Watcher() override { StopProbe(); }
+
+  // The longest waits, longest first.
+  std::vector<Wait> Longest(std::size_t n) const {
+    std::vector<Wait> sorted = waits_;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Wait& a, const Wait& b) { return a.ms > b.ms; });
+    if (sorted.size() > n) sorted.resize(n);
+    return sorted;
+  }
+  // How many waits took longer than `ms`.
+  std::size_t Over(double ms) const {
+    return static_cast<std::size_t>(
+        std::count_if(waits_.begin(), waits_.end(), [ms](const Wait& w) { return w.ms > ms; }));
+  }
+  std::size_t Answered() const { return waits_.size(); }
+
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
+    if (message == kProbeMessage) {
+      const long long now = Ticks();
+      Wait wait;
+      wait.ms = static_cast<double>(now - static_cast<long long>(lparam)) / ticks_per_ms_;
+      wait.at_ms = static_cast<double>(now - start_) / ticks_per_ms_;
+      // Only the long ones keep their status: the others are counted.
+      if (wait.ms > 10) {
+        wait.found = form_.ListBox1.Count();
+        wait.logged = form_.ListBox2.Count();
+        wait.status = form_.Binding().status();
+      }
+      waits_.push_back(std::move(wait));
+      return 0;
+    }
     if (message == WM_TIMER && !shot_.empty() && form_.Binding().Log().size() >= lines_) {
       KillTimer(hwnd(), 1);
       form_.Binding().Flush();
@@ -59,7 +137,15 @@ class Watcher : public pikorem::win32::Window {
   pikorem::TFormMain& form_;
   std::size_t lines_;
   std::string shot_;
+  const double ticks_per_ms_ = TicksPerMs();
+  long long start_ = 0;
+  std::atomic<bool> probing_{false};
+  std::thread probe_;
+  std::vector<Wait> waits_;
 };
+
+// The status up to its first space (where the run stands: "12390/19450").
+std::string Where(const std::string& status) { return status.substr(0, status.find(' ')); }
 
 // The dialog being photographed by ShootDialog, and where to.
 pikorem::win32::DialogForm* shot_dialog = nullptr;
@@ -155,6 +241,7 @@ int main(int argc, char** argv) {
     question_owner = form.hwnd();
     SetTimer(nullptr, 0, 50, ShootQuestion);
   }
+  watcher.StartProbe();
   const auto start = std::chrono::steady_clock::now();
   // A start the run control refuses (a destination missing or held, room
   // declined) is an error for the window's error display; here it is printed.
@@ -165,6 +252,8 @@ int main(int argc, char** argv) {
   }
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  watcher.StopProbe();
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
   if (!space_shot.empty() && !question_written) {
     fprintf(stderr, "no question to photograph for %s\n", space_shot.c_str());
@@ -189,5 +278,11 @@ int main(int argc, char** argv) {
   printf("found %zu, logged %zu, run %.0f ms, longest pause %.1f ms\n",
          form.Binding().FoundRows().size(), form.Binding().Log().size(), ms, form.LongestPause());
   printf("longest pause ended with the status: %s\n", form.LongestPauseStatus().c_str());
+  printf("probe: %zu messages answered, over 20 ms %zu, over 30 ms %zu, over 50 ms %zu\n",
+         watcher.Answered(), watcher.Over(20), watcher.Over(30), watcher.Over(50));
+  for (const Wait& wait : watcher.Longest(5)) {
+    printf("probe wait %.1f ms at %.0f ms: found %zu, logged %zu, status %s\n", wait.ms, wait.at_ms,
+           wait.found, wait.logged, Where(wait.status).c_str());
+  }
   return 0;
 }

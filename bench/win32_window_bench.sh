@@ -5,8 +5,11 @@
 # pikorem-cli.exe, both under Wine in Japanese (CP932: the tree has Japanese
 # names), on the tree that make-tree.py builds
 # (default 100000 files). Prints the wall times of both processes, their ratio
-# (target: at most 1.1), the window's own run time and its longest time between
-# two rounds of message handling (target: none above 50 ms). No asserts.
+# (target: at most 1.1), the window's own run time, its longest time between
+# two rounds of message handling, and how long it took to answer a message
+# posted to it every 20 ms from another thread: how many waits passed 20, 30
+# and 50 ms, and the five longest with where the run stood (target: none above
+# 50 ms). No asserts.
 #
 # Environment: WIN_BUILD (the 64-bit Windows build, default build-win64), WORK
 # (scratch folder, default /tmp/pikorem-win32-bench).
@@ -55,7 +58,8 @@ for i in $(seq "$RUNS"); do
   lines=$(grep -c ':' "$WORK/cli.txt" || true)
   echo "run $i: pikorem-cli.exe ${cli}s ($lines lines)  Pikorem.exe ${win}s  ratio $(awk "BEGIN { printf \"%.2f\", $win / $cli }")"
   echo "       window: $(grep '^found' "$WORK/win.txt")"
-  echo "       $(grep -a '^longest pause ended' "$WORK/win.txt" | iconv -f CP932 -t UTF-8 2>/dev/null || true)"
+  # The window's texts are UTF-8 whatever the code page.
+  grep -a -e '^longest pause ended' -e '^probe' "$WORK/win.txt" | sed 's/^/       /' || true
 done
 echo "(wall times of the whole Wine processes; the window's also start and end its own"
 echo " Wine session. Targets: ratio <= 1.1, longest pause <= 50 ms)"

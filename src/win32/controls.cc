@@ -764,6 +764,46 @@ void VirtualList::Create(const Args& args) {
   if (HWND tips = ListView_GetToolTips(hwnd())) SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, 800);
 }
 
+namespace {
+
+SCROLLINFO BarOf(HWND list, int bar) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  GetScrollInfo(list, bar, &info);
+  return info;
+}
+
+bool SameBar(const SCROLLINFO& a, const SCROLLINFO& b) {
+  return a.nMin == b.nMin && a.nMax == b.nMax && a.nPage == b.nPage && a.nPos == b.nPos;
+}
+
+// Nothing in a shown child window or its children is drawn while this lives:
+// the window's visible bit is away, as WM_SETREDRAW takes it, but the paints
+// due in the window and its children stay due (WM_SETREDRAW throws them away).
+// A top-level window is not held: its visible bit is the system's to change.
+class DrawingHeld {
+ public:
+  explicit DrawingHeld(HWND window)
+      : window_(window), style_(window ? GetWindowLongW(window, GWL_STYLE) : 0) {
+    if (held()) SetWindowLongW(window_, GWL_STYLE, style_ & ~WS_VISIBLE);
+  }
+  ~DrawingHeld() { Release(); }
+  DrawingHeld(const DrawingHeld&) = delete;
+  DrawingHeld& operator=(const DrawingHeld&) = delete;
+  bool held() const { return (style_ & (WS_CHILD | WS_VISIBLE)) == (WS_CHILD | WS_VISIBLE); }
+  void Release() {
+    if (held()) SetWindowLongW(window_, GWL_STYLE, GetWindowLongW(window_, GWL_STYLE) | WS_VISIBLE);
+    style_ = 0;
+  }
+
+ private:
+  HWND window_;
+  LONG style_;
+};
+
+}  // namespace
+
 void VirtualList::Update(std::size_t count) {
   if (!rows_) count = 0;
   if (count == shown_) return;
@@ -773,32 +813,67 @@ void VirtualList::Update(std::size_t count) {
     const int page = ListView_GetCountPerPage(hwnd());
     at_end = static_cast<std::size_t>(top + page) >= shown_;
   }
+  const bool was_empty = shown_ == 0;
   if (count < shown_) {
     // Emptied: no row of before is asked for again.
     shown_ = 0;
     widest_.Reset();
   }
   if (count > shown_) widest_.Add(*rows_, shown_, count);
-  // The control sets (and draws) its scroll bars anew for the count and again
-  // for the column's width: held, it does so once, before scrolling.
-  SendMessageW(hwnd(), WM_SETREDRAW, FALSE, 0);
+  // The control draws both scroll bars twice over for a new count, a new
+  // column width and a scroll; under Wine's theme that is about 4 ms a bar,
+  // most of what an update costs. With the parent held nothing is drawn
+  // meanwhile, while the list itself goes on working (so its scroll range is
+  // right when it scrolls); afterwards only what changed is drawn again. Held
+  // by WM_SETREDRAW itself, the list would draw all four bars when let go.
+  const LONG style_before = GetWindowLongW(hwnd(), GWL_STYLE);
+  const SCROLLINFO across_before = BarOf(hwnd(), SB_HORZ);
+  const SCROLLINFO down_before = BarOf(hwnd(), SB_VERT);
+  const int width_before = column_width_;
+  DrawingHeld parent(GetParent(hwnd()));
   // Keeps the scroll position and the selection while rows are added.
   ListView_SetItemCountEx(hwnd(), static_cast<int>(count),
                           LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
   shown_ = count;
-  const bool measured = Measure();
-  SendMessageW(hwnd(), WM_SETREDRAW, TRUE, 0);
-  // Held, the list had not yet gained or lost the room of a vertical scroll
-  // bar that the new count brings.
-  if (measured) FitColumn();
+  // After the count, which may have brought the vertical scroll bar.
+  Measure();
+  FitColumn();
   if (follows_end_ && at_end && count > 0) {
     ListView_EnsureVisible(hwnd(), static_cast<int>(count - 1), FALSE);
   }
-  InvalidateRect(hwnd(), nullptr, FALSE);
+  // Under Wine the first paint of a list with rows sets its scroll bars up
+  // again, drawing them twice over: a paint aside does that while held.
+  if (parent.held() && was_empty && count > 0) PaintAside();
+  parent.Release();
+  const LONG bars = WS_HSCROLL | WS_VSCROLL;
+  if ((GetWindowLongW(hwnd(), GWL_STYLE) & bars) != (style_before & bars) ||
+      column_width_ != width_before || !SameBar(across_before, BarOf(hwnd(), SB_HORZ))) {
+    // A bar came or went, or the one across changed: the whole frame.
+    RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOERASE);
+  } else {
+    SCROLLINFO down = BarOf(hwnd(), SB_VERT);
+    // Set to what it is, the bar is drawn again, and only it.
+    if (!SameBar(down_before, down) && (style_before & WS_VSCROLL)) {
+      SetScrollInfo(hwnd(), SB_VERT, &down, TRUE);
+    }
+    InvalidateRect(hwnd(), nullptr, FALSE);
+  }
 }
 
-bool VirtualList::Measure() {
-  if (widest_.row() == measured_ && column_width_ > 0) return false;
+void VirtualList::PaintAside() {
+  HDC screen = GetDC(hwnd());
+  HDC aside = CreateCompatibleDC(screen);
+  HBITMAP pixel = CreateCompatibleBitmap(screen, 1, 1);
+  HGDIOBJ old = SelectObject(aside, pixel);
+  SendMessageW(hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(aside), PRF_CLIENT);
+  SelectObject(aside, old);
+  DeleteObject(pixel);
+  DeleteDC(aside);
+  ReleaseDC(hwnd(), screen);
+}
+
+void VirtualList::Measure() {
+  if (widest_.row() == measured_ && column_width_ > 0) return;
   measured_ = widest_.row();
   int text_width = 0;
   if (measured_ >= 0) {
@@ -813,8 +888,6 @@ bool VirtualList::Measure() {
     text_width = extent.cx;
   }
   text_width_ = text_width;
-  FitColumn();
-  return true;
 }
 
 void VirtualList::FitColumn() {
@@ -822,12 +895,7 @@ void VirtualList::FitColumn() {
   ImageList_GetIconSize(ListView_GetImageList(hwnd(), LVSIL_SMALL), &mark, &mark_height);
   RECT client{};
   GetClientRect(hwnd(), &client);
-  int client_width = client.right - client.left;
-  // While the control is held, its vertical scroll bar may not yet have come
-  // or gone with the count: the list is as wide as it will be with it.
-  const bool bar = (GetWindowLongW(hwnd(), GWL_STYLE) & WS_VSCROLL) != 0;
-  const bool needs_bar = shown_ > static_cast<std::size_t>(ListView_GetCountPerPage(hwnd()));
-  if (bar != needs_bar) client_width += (bar ? 1 : -1) * GetSystemMetrics(SM_CXVSCROLL);
+  const int client_width = client.right - client.left;
   // The mark, the text and the margins the control draws around it.
   const int width = std::max<int>(text_width_ + mark + 16, client_width);
   if (width == column_width_) return;

@@ -417,7 +417,8 @@ class VirtualList : public Control {
   void set_rows(const front::ListRows* rows) { rows_ = rows; }
   // Shows the first `count` rows (rows are only added at the end, or all
   // removed: 0). A list that follows its end keeps the newest row in view
-  // unless the user has scrolled away from it.
+  // unless the user has scrolled away from it. A parent that is a child window
+  // draws nothing meanwhile (its paints due stay due).
   void Update(std::size_t count);
   void set_follows_end(bool follows) { follows_end_ = follows; }
 
@@ -444,8 +445,10 @@ class VirtualList : public Control {
   void ContextMenu(POINT screen);
 
  private:
-  // Measures the widest row when it changed; true when it did.
-  bool Measure();
+  // Measures the widest row when it changed.
+  void Measure();
+  // Paints the rows into a bitmap of one pixel, which the screen never shows.
+  void PaintAside();
   // The column as wide as the widest row or the list, whichever is wider.
   void FitColumn();
   const front::ListRows* rows_ = nullptr;

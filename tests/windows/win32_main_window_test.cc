@@ -366,6 +366,25 @@ TEST_F(Win32MainWindow, LongRowsScrollSidewaysAndTheLogFollowsItsNewestLine) {
   EXPECT_EQ(Main().ListBox2.TipOf(59), rows[59]);
 }
 
+TEST_F(Win32MainWindow, AListUpdatedLeavesThePaintsDueBesideItDue) {
+  StartWithPictures();
+  Menu(Id::kR2);
+  Pump();
+  const std::size_t lines = Main().ListBox2.Count();
+  ASSERT_GT(lines, 0u);
+  // Due and not yet painted: the found list and the label over it, which
+  // share the log's panel.
+  for (int id : {Id::kListBox1, Id::kDisplayLabel}) InvalidateRect(Item(id), nullptr, FALSE);
+  Main().ListBox2.Update(0);
+  Main().ListBox2.Update(lines);
+  for (int id : {Id::kListBox1, Id::kDisplayLabel, Id::kListBox2}) {
+    SCOPED_TRACE(id);
+    EXPECT_TRUE(GetUpdateRect(Item(id), nullptr, FALSE));
+    EXPECT_TRUE(IsWindowVisible(Item(id)));
+  }
+  EXPECT_EQ(ListView_GetItemCount(Item(Id::kListBox2)), static_cast<int>(lines));
+}
+
 TEST_F(Win32MainWindow, AShiftJisNameTravelsUnchangedToTheListAndTheCopy) {
   if (GetACP() != 932) GTEST_SKIP() << "a Japanese (CP932) system only";
   // '表' ends in the byte of '\'.
