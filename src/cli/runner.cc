@@ -23,6 +23,7 @@
 #include "engine/engine_settings.h"
 #include "engine/engine_texts.h"
 #include "engine/run_summary.h"
+#include "history/run_recording.h"
 #include "params/params.h"
 #include "support/error.h"
 #include "support/file_services.h"
@@ -146,12 +147,12 @@ int RunBackup(const Options& options, RunKeeper& keeper) {
   }
   console.ShowFinalStatus();
   if (output_failed) return kExitError;
-  if (backup.Summary().destination_full) return kExitDestinationFull;
-  if (console.StoppedAtLastStatus()) return kExitStopped;
-  // A folder that could not be read, or a named source folder that is missing,
+  // Stopped as the final status says: a preview's summary tells no stop. A
+  // folder that could not be read, or a named source folder that is missing,
   // left its files out, in a preview too.
-  if (HasFailures(backup.Summary())) return kExitCopyFailed;
-  return kExitOk;
+  RunSummary ended = backup.Summary();
+  ended.stopped = console.StoppedAtLastStatus();
+  return ExitStatusOf(ended);
 }
 
 }  // namespace
