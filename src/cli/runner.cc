@@ -4,7 +4,6 @@
 #include <exception>
 #include <memory>
 #include <optional>
-#include <string_view>
 
 #include "build_config.h"
 #include "cli/console_monitor.h"
@@ -37,13 +36,6 @@ namespace {
 // Result lines of a large run are written in big blocks (and flushed within a
 // tenth of a second all the same: ConsoleMonitor).
 constexpr std::size_t kOutputBufferSize = 1 << 20;
-
-void PrintError(std::string_view message) {
-  std::fflush(stdout);
-  WriteText(stderr, "pikorem-cli: ");
-  WriteText(stderr, message);
-  WriteText(stderr, "\n");
-}
 
 // The settings are loaded as the window loads them, but a run without a
 // window stops where the window would fall back or do nothing (run_checks.h).

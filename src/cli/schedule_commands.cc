@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <string_view>
 #include <vector>
 
 #include "cli/escape.h"
@@ -26,11 +25,6 @@ namespace pikorem::cli {
 namespace {
 
 void Print(FILE* to, const std::string& line) { WriteText(to, line + "\n"); }
-
-void PrintError(const std::string& message) {
-  std::fflush(stdout);
-  Print(stderr, "pikorem-cli: " + message);
-}
 
 // The runs of the settings file's history, oldest first.
 std::vector<RunRecord> ReadRecords(FileServices& fs, const std::string& settings) {
