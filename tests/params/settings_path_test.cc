@@ -15,6 +15,7 @@
 namespace pikorem {
 namespace {
 
+using testing::DrivePathOnZ;
 using testing::Sandbox;
 
 TEST(SettingsFilePath, BothProgramsUseTheWindowProgramsFileBesideThem) {
@@ -72,11 +73,6 @@ class ScopedEnv {
   const char* name_;
   std::optional<std::string> old_;
 };
-
-std::string DrivePathOnZ(std::string host) {
-  for (char& c : host) c = c == '/' ? '\\' : c;
-  return "Z:" + host;
-}
 
 TEST(SettingsFilePath, ProgramsInTheInstallFolderUseTheUsersConfigurationFolder) {
   // Root may write the install folder, but a user's settings do not belong there.

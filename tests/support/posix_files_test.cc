@@ -297,8 +297,7 @@ TEST_F(PosixFilesTest, AReplacementIsDurableBeforeItReplaces) {
     ~Unmount() { std::system(("umount '" + folder + "'").c_str()); }
   } unmount{mounted};
   box_.WriteFile("C:\\a.bin", std::string(1 << 20, 'n'));
-  std::string target = "Z:" + mounted + "/a.bin";
-  std::replace(target.begin(), target.end(), '/', '\\');
+  const std::string target = testing::DrivePathOnZ(mounted + "/a.bin");
 
   ASSERT_TRUE(fs().CopyFile("C:\\a.bin", target).ok());
   const std::optional<bool> new_file = HasDirtyPages(mounted + "/a.bin");

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -73,12 +72,6 @@ class Mounted {
   std::string why_not_;
 };
 
-std::string DrivePath(const std::string& host) {
-  std::string path = "Z:" + host;
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return path;
-}
-
 // Makes `host` `size` bytes long with 4 KB of data at each of `at`, holes
 // elsewhere.
 void WriteWithHoles(const std::string& host, off_t size, std::initializer_list<off_t> at) {
@@ -134,7 +127,7 @@ TEST_P(SparseCopyTest, HolesStayWhereTheDestinationKeepsThem) {
     ASSERT_LT(Allocated(source), kMiB) << "the sandbox's file system keeps no holes";
     const std::string target = destination.folder() + "/disk.img";
 
-    const Status copied = box.fs().CopyFile("C:\\disk.img", DrivePath(target));
+    const Status copied = box.fs().CopyFile("C:\\disk.img", DrivePathOnZ(target));
     ASSERT_TRUE(copied.ok()) << copied.message();
     EXPECT_TRUE(Contents(target) == Contents(source));
     if (GetParam().keeps_holes) {
