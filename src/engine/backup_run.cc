@@ -144,7 +144,7 @@ BackupEngine::SpaceFigures BackupEngine::SearchedSpace() const {
 
 void BackupEngine::CheckSpace() {
   // A stopped search copies nothing: there is nothing to ask.
-  if (!space_check_ || monitor_.StopFlag()) return;
+  if (monitor_.StopFlag()) return;
   // Every file as if new is the most the copies can need: when that fits, no
   // target need be asked (an unchanged rerun on a roomy disk costs nothing).
   const std::string destination = params_.destination();
