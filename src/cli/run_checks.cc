@@ -38,15 +38,11 @@ SearchCheck CheckSearch(const ParamModel& params) {
                            Escaped(params.settings_file()));
   }
   // The source folders as the run takes them from the list.
-  std::vector<std::string> items;
-  CommaToList(params.source_dir, items);
+  const std::vector<std::string> folders = params.SourceFolders();
   std::vector<std::string> missing;
-  bool any_named = false;
+  const bool any_named = !folders.empty();
   bool any_exists = false;
-  for (const std::string& item : items) {
-    const std::string folder = ReplaceAll(TrimBlanks(item), "|", " ");
-    if (folder.empty()) continue;
-    any_named = true;
+  for (const std::string& folder : folders) {
     if (params.fs().FolderExists(folder)) {
       any_exists = true;
     } else {
