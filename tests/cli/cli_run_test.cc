@@ -227,15 +227,6 @@ CliOptions WithArgs(std::vector<std::string> args, std::string cwd = "") {
   return options;
 }
 
-std::string DrivePathUnderDefaultMap(const std::string& host) {
-  // Z: is the root of the host file system until the settings file says more.
-  std::string path = "Z:" + host;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Forms, CliIniForms,
     ::testing::Values(IniForm{"AbsoluteHostPath",
@@ -252,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                               }},
                       IniForm{"DrivePath",
                               [](const Sandbox&, const std::string& ini) {
-                                return WithArgs({"--ini", DrivePathUnderDefaultMap(ini)});
+                                return WithArgs({"--ini", DrivePathOnZ(ini)});
                               }}),
     [](const ::testing::TestParamInfo<IniForm>& info) { return info.param.name; });
 

@@ -23,6 +23,7 @@
 #endif
 
 #include "common/sandbox.h"
+#include "common/scoped_env.h"
 #include "engine/sys_text.h"
 #include "history/history_fixture.h"
 #include "support/file_services.h"
@@ -192,31 +193,11 @@ TEST(HistoryFolder, BesideTheSettingsFileNamedAfterIt) {
 
 #ifndef _WIN32
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 TEST(HistoryFolder, TheInstalledProgramsKeepItInTheUsersStateFolder) {
   Sandbox box;
   box.MakeDir("C:\\config\\pikorem");
-  ScopedEnv config("XDG_CONFIG_HOME", box.Host("C:\\config"));
-  ScopedEnv state("XDG_STATE_HOME", box.Host("C:\\state"));
+  testing::ScopedEnv config("XDG_CONFIG_HOME", box.Host("C:\\config"));
+  testing::ScopedEnv state("XDG_STATE_HOME", box.Host("C:\\state"));
   EXPECT_EQ(HistoryFolder(box.fs(), "C:\\config\\pikorem\\Pikorem.Ini"), "C:\\state\\pikorem");
   // A file named with --ini elsewhere keeps its history beside it.
   EXPECT_EQ(HistoryFolder(box.fs(), "C:\\other\\Pikorem.Ini"), "C:\\other\\PikoremHistory");
