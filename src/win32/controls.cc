@@ -20,14 +20,6 @@ namespace {
 // reflected), and the property that leads from a control window to its wrapper.
 constexpr wchar_t kWrapperProperty[] = L"PikoremControl";
 
-std::wstring FromUtf8(const char* utf8) {
-  const int size = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(std::max(size, 1)), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), size);
-  wide.resize(wcslen(wide.c_str()));
-  return wide;
-}
-
 int CALLBACK FoundFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
   *reinterpret_cast<bool*>(found) = true;
   return 0;
@@ -49,7 +41,7 @@ bool HasFamily(const std::wstring& family) {
 HFONT MakeFont(const std::vector<const char*>& families, int pixels) {
   std::wstring chosen;
   for (const char* family : families) {
-    chosen = FromUtf8(family);
+    chosen = Wide(family);
     if (HasFamily(chosen)) break;
   }
   return CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
