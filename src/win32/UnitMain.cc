@@ -184,12 +184,7 @@ void TFormMain::BuildMenu() {
         continue;
       }
       const int id = IdOf(entry.command);
-      std::string caption = Text(entry.caption);
-      if (entry.key != front::forms::Key::kNone) {
-        caption += '\t';
-        caption += front::forms::KeyName(entry.key);
-      }
-      AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(id), Wide(caption).c_str());
+      AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(id), win32::MenuCaption(entry).c_str());
       if (entry.key == front::forms::Key::kF8) {
         keys.push_back({FVIRTKEY, VK_F8, static_cast<WORD>(id)});
       }

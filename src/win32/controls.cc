@@ -63,6 +63,15 @@ bool ControlHeld() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 
 const std::string& Text(const char* utf8) { return SystemText(utf8); }
 
+std::wstring MenuCaption(const front::forms::Entry& entry) {
+  std::string caption = Text(entry.caption);
+  if (entry.key != front::forms::Key::kNone) {
+    caption += '\t';
+    caption += front::forms::KeyName(entry.key);
+  }
+  return Wide(caption);
+}
+
 HFONT MainFont() {
   static const HFONT font = MakeFont(front::forms::FontFamilies(false), front::forms::kFontPixels);
   return font;
@@ -960,11 +969,6 @@ void VirtualList::ContextMenu(POINT screen) {
       AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
       continue;
     }
-    std::string caption = Text(entry.caption);
-    if (entry.key != front::forms::Key::kNone) {
-      caption += '\t';
-      caption += front::forms::KeyName(entry.key);
-    }
     UINT id = 0, state = MF_ENABLED;
     switch (entry.command) {
       case Command::kCopy:
@@ -981,7 +985,7 @@ void VirtualList::ContextMenu(POINT screen) {
       default:
         continue;
     }
-    AppendMenuW(menu, MF_STRING | state, id, Wide(caption).c_str());
+    AppendMenuW(menu, MF_STRING | state, id, MenuCaption(entry).c_str());
   }
   const int chosen =
       TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, hwnd(), nullptr);
