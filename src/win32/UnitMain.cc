@@ -508,10 +508,7 @@ LRESULT TFormMain::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 // ---------------------------------------------------------------------------
 // What the run control shows
 
-void TFormMain::ShowStatus(const std::string& text) {
-  status_shown_ = text;
-  StatusBar1.SetPanelText(0, text);
-}
+void TFormMain::ShowStatus(const std::string& text) { StatusBar1.SetPanelText(0, text); }
 
 void TFormMain::ShowSecondPanel(const front::SecondPanel& panel) {
   HICON icon =
@@ -550,7 +547,7 @@ void TFormMain::HandlePendingEvents() {
     const double pause = static_cast<double>(now.QuadPart - last_events_) / ticks_per_ms_;
     if (pause > longest_pause_ms_) {
       longest_pause_ms_ = pause;
-      longest_pause_status_ = status_shown_;
+      longest_pause_status_ = Binding().status();
     }
   }
   MSG msg;
