@@ -12,12 +12,10 @@
 #include "engine/backup_engine.h"
 #include "front/auto_run.h"
 #include "front/forms.h"
-#include "front/history_list.h"
 #include "front/log_text.h"
 #include "front/second_panel.h"
 #include "front/window_geometry.h"
 #include "front/window_rules.h"
-#include "history/history_time.h"
 #include "params/params.h"
 #include "support/file_services.h"
 #include "win32/UnitHistory.h"
@@ -306,17 +304,9 @@ void TFormMain::FormShow() {
 }
 
 void TFormMain::ShowLastBackup() {
-  if (!control_ || !forms_.params) return;
-  const front::StartNotice notice =
-      front::StartNoticeFor(fs_, forms_.params->settings_file(), NowSeconds());
-  if (!notice.status.empty()) {
-    Binding().ShowStatus(notice.status);
-    Binding().Flush();
-  }
-  if (notice.warning && !automatic_ && BackupNowQuestion &&
-      BackupNowQuestion(hwnd(), *notice.warning)) {
-    R2Click();
-  }
+  if (!control_) return;
+  const std::optional<std::string> warning = control_->ShowLastBackup(automatic_);
+  if (warning && BackupNowQuestion && BackupNowQuestion(hwnd(), *warning)) R2Click();
 }
 
 void TFormMain::History1Click() {
