@@ -17,18 +17,10 @@ TFormHistory::TFormHistory(HWND owner, FileServices& fs, const std::string& sett
   const front::forms::Dialog& form = front::forms::HistoryDialog();
   CreateFrame(owner, form.caption, WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME,
               form.width, form.height, form.client_size);
-  const auto label = [this, &form](win32::TextLabel& made, int id, const char* name) {
-    const front::forms::Item& item = form[name];
-    made.Create({.parent = hwnd(),
-                 .id = id,
-                 .text = Text(item.text),
-                 .left = item.place.left,
-                 .top = item.place.top});
-  };
-  label(Label1, kLabel1, "Label1");
+  Label1.Create(win32::TextLabel::Of(hwnd(), kLabel1, form["Label1"]));
   ListRuns.Create({.at = {hwnd(), kListRuns, form["ListRuns"].place}, .item_height = 16});
   ListRuns.set_rows(runs_.get());
-  label(Label2, kLabel2, "Label2");
+  Label2.Create(win32::TextLabel::Of(hwnd(), kLabel2, form["Label2"]));
   const front::forms::Place memo = form["MemoLog"].place;
   MemoLog = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL |
