@@ -77,7 +77,7 @@ QToolButton* NewToolButton(const front::forms::ToolButton& form, QWidget* parent
   auto* button = new QToolButton(parent);
   button->setObjectName(form.name);
   button->setAutoRaise(true);
-  button->setGeometry(form.place.left, form.place.top, form.place.width, form.place.height);
+  button->setGeometry(ui::RectOf(form.place));
   button->setToolTip(QString::fromUtf8(form.hint));
   button->setIcon(IconOf(form.command));
   button->setIconSize(QSize(24, 24));

@@ -20,8 +20,7 @@ namespace forms = front::forms;
 
 void PlaceControl(QWidget* widget, const forms::Control& control) {
   widget->setObjectName(control.name);
-  widget->setGeometry(control.place.left, control.place.top, control.place.width,
-                      control.place.height);
+  widget->setGeometry(ui::RectOf(control.place));
 }
 
 std::int64_t Now() { return static_cast<std::int64_t>(std::time(nullptr)); }
