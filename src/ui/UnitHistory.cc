@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kWidth = 720;
 constexpr int kHeight = 520;
-constexpr int kRowHeight = 16;
 
 }  // namespace
 
@@ -33,7 +32,7 @@ TFormHistory::TFormHistory(FileServices& fs, const std::string& settings_file, Q
   auto* layout = new QVBoxLayout(this);
   Label1 = new QLabel(QString::fromUtf8(form["Label1"].text), this);
   Label1->setObjectName("Label1");
-  ListRuns = new ui::StringListBox("ListRuns", kRowHeight, this);
+  ListRuns = new ui::StringListBox("ListRuns", front::forms::kHistoryRowHeight, this);
   ListRuns->items().set_rows(runs_.get());
   Label2 = new QLabel(QString::fromUtf8(form["Label2"].text), this);
   Label2->setObjectName("Label2");

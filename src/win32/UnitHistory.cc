@@ -18,7 +18,8 @@ TFormHistory::TFormHistory(HWND owner, FileServices& fs, const std::string& sett
   CreateFrame(owner, form.caption, WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME,
               form.width, form.height, form.client_size);
   Label1.Create(win32::TextLabel::Of(hwnd(), kLabel1, form["Label1"]));
-  ListRuns.Create({.at = {hwnd(), kListRuns, form["ListRuns"].place}, .item_height = 16});
+  ListRuns.Create({.at = {hwnd(), kListRuns, form["ListRuns"].place},
+                   .item_height = front::forms::kHistoryRowHeight});
   ListRuns.set_rows(runs_.get());
   Label2.Create(win32::TextLabel::Of(hwnd(), kLabel2, form["Label2"]));
   const front::forms::Place memo = form["MemoLog"].place;
