@@ -33,7 +33,7 @@ RUN_PACKAGES += libdbus-1-dev pkgconf
 # Everything for the tests and the package; windows.mk adds its own.
 PACKAGES := $(RUN_PACKAGES) python3 libgtest-dev googletest xvfb xauth rsync time \
             dpkg-dev file desktop-file-utils man-db openbox clang libclang-rt-dev \
-            dosfstools fusefat exfatprogs exfat-fuse \
+            dosfstools fusefat exfatprogs exfat-fuse e2fsprogs \
             dbus-daemon python3-dbus python3-dbusmock systemd
 # Locales the tests need (windows.mk).
 LOCALES :=

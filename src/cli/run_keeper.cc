@@ -21,17 +21,6 @@
 
 namespace pikorem::cli {
 
-namespace {
-
-void PrintError(std::string_view message) {
-  std::fflush(stdout);
-  WriteText(stderr, "pikorem-cli: ");
-  WriteText(stderr, message);
-  WriteText(stderr, "\n");
-}
-
-}  // namespace
-
 RunKeeper::RunKeeper(std::unique_ptr<Notifier> notifier)
     : fs_(NewFileServices()), notifier_(std::move(notifier)) {}
 

@@ -4,7 +4,6 @@
 #include <exception>
 #include <memory>
 #include <optional>
-#include <string_view>
 
 #include "build_config.h"
 #include "cli/console_monitor.h"
@@ -23,6 +22,7 @@
 #include "engine/engine_settings.h"
 #include "engine/engine_texts.h"
 #include "engine/run_summary.h"
+#include "history/run_recording.h"
 #include "params/params.h"
 #include "support/error.h"
 #include "support/file_services.h"
@@ -36,13 +36,6 @@ namespace {
 // Result lines of a large run are written in big blocks (and flushed within a
 // tenth of a second all the same: ConsoleMonitor).
 constexpr std::size_t kOutputBufferSize = 1 << 20;
-
-void PrintError(std::string_view message) {
-  std::fflush(stdout);
-  WriteText(stderr, "pikorem-cli: ");
-  WriteText(stderr, message);
-  WriteText(stderr, "\n");
-}
 
 // The settings are loaded as the window loads them, but a run without a
 // window stops where the window would fall back or do nothing (run_checks.h).
@@ -146,12 +139,12 @@ int RunBackup(const Options& options, RunKeeper& keeper) {
   }
   console.ShowFinalStatus();
   if (output_failed) return kExitError;
-  if (backup.Summary().destination_full) return kExitDestinationFull;
-  if (console.StoppedAtLastStatus()) return kExitStopped;
-  // A folder that could not be read, or a named source folder that is missing,
+  // Stopped as the final status says: a preview's summary tells no stop. A
+  // folder that could not be read, or a named source folder that is missing,
   // left its files out, in a preview too.
-  if (HasFailures(backup.Summary())) return kExitCopyFailed;
-  return kExitOk;
+  RunSummary ended = backup.Summary();
+  ended.stopped = console.StoppedAtLastStatus();
+  return ExitStatusOf(ended);
 }
 
 }  // namespace

@@ -2,14 +2,12 @@
 
 #include <cstdio>
 #include <ctime>
-#include <string_view>
 #include <vector>
 
 #include "cli/escape.h"
 #include "cli/options.h"
 #include "cli/runner.h"
 #include "cli/terminal.h"
-#include "history/run_history.h"
 #include "history/run_record.h"
 #include "params/params.h"
 #include "params/settings_table.h"
@@ -27,16 +25,6 @@ namespace {
 
 void Print(FILE* to, const std::string& line) { WriteText(to, line + "\n"); }
 
-void PrintError(const std::string& message) {
-  std::fflush(stdout);
-  Print(stderr, "pikorem-cli: " + message);
-}
-
-// The runs of the settings file's history, oldest first.
-std::vector<RunRecord> ReadRecords(FileServices& fs, const std::string& settings) {
-  return RunHistory(fs, HistoryFolder(fs, settings)).Read();
-}
-
 std::string Describe(const Schedule& schedule) {
   if (schedule.empty()) return Say("なし (Days が空)", "none (Days is empty)");
   const ScheduleText text = FormatSchedule(schedule);
@@ -47,16 +35,16 @@ std::string Describe(const Schedule& schedule) {
   return line;
 }
 
-int Show(FileServices& fs, const std::string& settings, const ScheduleReading& reading) {
+int Show(FileServices& fs, const std::string& settings) {
+  ScheduleReading reading;
+  const DueState state =
+      ScheduleStateOf(fs, settings, static_cast<std::int64_t>(std::time(nullptr)), reading);
   Print(stdout, Say("設定ファイル: ", "Settings file: ") + Escaped(settings));
   if (!reading.schedule) {
     Print(stdout, Say("スケジュール: なし (読めない値: ", "Schedule: none (a value refused: ") +
                       reading.refused + ")");
   } else {
     Print(stdout, Say("スケジュール: ", "Schedule: ") + Describe(*reading.schedule));
-    const std::vector<RunRecord> records = ReadRecords(fs, settings);
-    const DueState state =
-        AskDue(*reading.schedule, records, static_cast<std::int64_t>(std::time(nullptr)), false);
     if (state.next_time) {
       Print(stdout, Say("次の実行予定: ", "Next time: ") + LocalTimeText(*state.next_time));
     }
@@ -84,12 +72,12 @@ int Show(FileServices& fs, const std::string& settings, const ScheduleReading& r
   return reading.schedule ? kExitOk : kExitError;
 }
 
-int Change(FileServices& fs, const std::string& settings, const ScheduleReading& reading,
-           bool install) {
+int Change(FileServices& fs, const std::string& settings, bool install) {
   const std::unique_ptr<SystemSchedule> system = NewSystemSchedule(fs);
   std::string done;
   Status status;
   if (install) {
+    const ScheduleReading reading = ReadSchedule(fs, settings);
     if (!reading.schedule) {
       PrintError(Say("スケジュールの設定が読めないため登録しません: ",
                      "the schedule is not installed, a value is refused: ") +
@@ -134,10 +122,9 @@ std::optional<int> AskScheduled(FileServices& fs, const std::string& settings) {
 
 std::optional<int> RunScheduleCommand(const Options& options, FileServices& fs,
                                       const std::string& settings) {
-  const ScheduleReading reading = ReadSchedule(fs, settings);
-  if (options.schedule_show) return Show(fs, settings, reading);
-  if (options.schedule_install) return Change(fs, settings, reading, true);
-  if (options.schedule_remove) return Change(fs, settings, reading, false);
+  if (options.schedule_show) return Show(fs, settings);
+  if (options.schedule_install) return Change(fs, settings, true);
+  if (options.schedule_remove) return Change(fs, settings, false);
   if (options.scheduled) return AskScheduled(fs, settings);
   return std::nullopt;
 }

@@ -101,4 +101,11 @@ bool UserSpeaksJapanese() {
 
 #endif
 
+void PrintError(std::string_view message) {
+  std::fflush(stdout);
+  WriteText(stderr, "pikorem-cli: ");
+  WriteText(stderr, message);
+  WriteText(stderr, "\n");
+}
+
 }  // namespace pikorem::cli

@@ -19,6 +19,10 @@ std::size_t TerminalColumns(std::FILE* stream);
 // else its bytes as they are: UTF-8 on Windows, the host's bytes on POSIX.
 void WriteText(std::FILE* stream, std::string_view text);
 
+// "pikorem-cli: <message>" on a line of standard error, after what standard
+// output holds.
+void PrintError(std::string_view message);
+
 // True when the user's language is Japanese: POSIX, the locale that messages
 // follow (LC_ALL, else LC_MESSAGES, else LANG) is ja_*; Windows, the user's
 // interface language.

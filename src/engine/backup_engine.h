@@ -49,9 +49,8 @@ class BackupEngine {
   // Between its search and its copy phase, a run that would not fit its
   // destination (space_estimate.h) asks the monitor (ConfirmShortSpace) once
   // per such volume; declined, it copies nothing and throws Refusal with
-  // engine_texts::ShortSpaceText. With set_space_check(false) it does not ask.
+  // engine_texts::ShortSpaceText.
   bool Run();
-  void set_space_check(bool check) { space_check_ = check; }
 
   // The room the last search phase's files need at most (every file found as
   // if new: `needed`) and the room on the destination's volume (`available`;
@@ -146,7 +145,6 @@ class BackupEngine {
   std::chrono::steady_clock::time_point started_;
   // The destinations this run holds (or tried to).
   DestinationLocks locks_;
-  bool space_check_ = true;
   // The bytes of the files the last search phase kept (or told).
   std::uint64_t found_bytes_ = 0;
   // The found list (Found()). The ages let "overwrite when newer" ask the

@@ -129,11 +129,8 @@ bool BackupEngine::DestinationMeetsASource() const {
   };
   const std::string destination = native(params_.destination());
   if (destination.empty()) return false;
-  std::vector<std::string> sources;
-  CommaToList(params_.source_dir, sources);
-  for (const std::string& item : sources) {
-    const std::string folder = ReplaceAll(TrimBlanks(item), "|", " ");
-    if (!folder.empty() && meets(destination, native(folder))) return true;
+  for (const std::string& folder : params_.SourceFolders()) {
+    if (meets(destination, native(folder))) return true;
   }
   return false;
 }
@@ -147,7 +144,7 @@ BackupEngine::SpaceFigures BackupEngine::SearchedSpace() const {
 
 void BackupEngine::CheckSpace() {
   // A stopped search copies nothing: there is nothing to ask.
-  if (!space_check_ || monitor_.StopFlag()) return;
+  if (monitor_.StopFlag()) return;
   // Every file as if new is the most the copies can need: when that fits, no
   // target need be asked (an unchanged rerun on a roomy disk costs nothing).
   const std::string destination = params_.destination();
@@ -208,23 +205,19 @@ void BackupEngine::SearchPhase(FoundEntries found) {
   started_ = std::chrono::steady_clock::now();
   {
     PathList entries;
-    std::vector<std::string> sources;
     std::vector<std::string> filter;
     try {
       found_.Clear();
       monitor_.FoundCleared();
       monitor_.ClearLog();
       monitor_.SetProgressPosition(0);
-      CommaToList(params_.source_dir, sources);
       // The stop flag is not consulted between source folders: after a stop each
       // remaining folder still gives its own entry, which still goes through the
       // filter.
-      for (const std::string& item : sources) {
-        std::string folder = ReplaceAll(TrimBlanks(item), "|", " ");
+      for (std::string folder : params_.SourceFolders()) {
         // A folder typed as a host path ('/srv/photos') is searched in its drive
         // form, so that its files map into the destination like any other's;
         // without one it is missing.
-        if (folder.empty()) continue;
         const std::string named = folder;
         if (folder[0] == '/') folder = fs_.FromNativePath(folder);
         if (folder.empty() || !fs_.FolderExists(folder)) {

@@ -29,22 +29,10 @@ void Fail(CopyOutcome& outcome, const std::string& target, std::string reason) {
 }  // namespace
 
 std::uint64_t FoldedKey(std::string_view target) {
-  std::uint64_t hash = 14695981039346656037ULL;
-  FoldName(ActiveCodePage(), target, [&hash](unsigned char c) {
-    hash ^= c == '/' ? '\\' : c;
-    hash *= 1099511628211ULL;
-  });
-  return hash;
+  return FeedFoldedHash(ActiveCodePage(), kNameHashStart, target);
 }
 
-std::uint64_t ExactKey(std::string_view target) {
-  std::uint64_t hash = 14695981039346656037ULL;
-  for (const char c : target) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ULL;
-  }
-  return hash;
-}
+std::uint64_t ExactKey(std::string_view target) { return FeedHash(kNameHashStart, target); }
 
 bool CopyPhase::TargetThere(const HeldLock& held, const std::string& target, bool& there,
                             CopyOutcome& outcome) {

@@ -12,7 +12,7 @@ namespace pikorem {
 struct CopyOrder {
   std::size_t index = 0;    // its place in the found list
   std::string source;       // the found entry, as found
-  std::string source_path;  // the source as the copy reads it (see BackupEngine::OrderFor)
+  std::string source_path;  // the source as the copy reads it (see CopyPhase::OrderFor)
   std::string dest;         // the normalised destination path
   std::string destination;  // the destination folder the parameters name
   int policy = -1;
@@ -41,7 +41,7 @@ struct CopyOutcome {
   // Not begun: an earlier copy found the destination full.
   bool skipped = false;
   // The target written (when `wrote`), as a file system that folds case
-  // names it, and as written (CopyPhase::TargetKeys).
+  // names it, and as written (FoldedKey, ExactKey).
   std::uint64_t written_folded = 0;
   std::uint64_t written_exact = 0;
 

@@ -1,5 +1,7 @@
 #include "engine/name_fold.h"
 
+#include "support/utf8.h"
+
 namespace pikorem {
 
 char32_t SimpleUpper(char32_t c) {
@@ -62,25 +64,6 @@ void FoldShiftJis(unsigned char lead, unsigned char& trail) {
   }
 }
 
-std::size_t Encode(char32_t c, char out[4]) {
-  if (c < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (c >> 6));
-    out[1] = static_cast<char>(0x80 | (c & 0x3F));
-    return 2;
-  }
-  if (c < 0x10000) {
-    out[0] = static_cast<char>(0xE0 | (c >> 12));
-    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (c & 0x3F));
-    return 3;
-  }
-  out[0] = static_cast<char>(0xF0 | (c >> 18));
-  out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-  out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  out[3] = static_cast<char>(0x80 | (c & 0x3F));
-  return 4;
-}
-
 }  // namespace
 
 std::size_t FoldChar(CodePage code_page, std::string_view text, std::size_t i, char out[4],
@@ -121,7 +104,7 @@ std::size_t FoldChar(CodePage code_page, std::string_view text, std::size_t i, c
     for (std::size_t k = 0; k < length; ++k) out[k] = text[i + k];
     written = length;
   } else {
-    written = Encode(upper, out);
+    written = EncodeUtf8(upper, out);
   }
   return length;
 }

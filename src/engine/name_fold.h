@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "support/codepage.h"
@@ -20,6 +21,12 @@ char32_t SimpleUpper(char32_t c);
 // Calls `take(byte)` for each byte of `text` folded, in code page `code_page`.
 template <typename Take>
 void FoldName(CodePage code_page, std::string_view text, Take&& take);
+
+// Names hashed (FNV-1a, fed piece by piece from kNameHashStart): as written,
+// and folded as FoldName folds them, with '/' read as '\'.
+inline constexpr std::uint64_t kNameHashStart = 14695981039346656037ULL;
+inline std::uint64_t FeedHash(std::uint64_t hash, std::string_view text);
+inline std::uint64_t FeedFoldedHash(CodePage code_page, std::uint64_t hash, std::string_view text);
 
 namespace name_fold_detail {
 // The folded form of the character at `i` of `text` into `out` (at most 4
@@ -42,6 +49,23 @@ void FoldName(CodePage code_page, std::string_view text, Take&& take) {
     i += name_fold_detail::FoldChar(code_page, text, i, out, written);
     for (std::size_t k = 0; k < written; ++k) take(static_cast<unsigned char>(out[k]));
   }
+}
+
+namespace name_fold_detail {
+inline std::uint64_t Mix(std::uint64_t hash, unsigned char c) {
+  return (hash ^ c) * 1099511628211ULL;
+}
+}  // namespace name_fold_detail
+
+inline std::uint64_t FeedHash(std::uint64_t hash, std::string_view text) {
+  for (const char c : text) hash = name_fold_detail::Mix(hash, static_cast<unsigned char>(c));
+  return hash;
+}
+
+inline std::uint64_t FeedFoldedHash(CodePage code_page, std::uint64_t hash, std::string_view text) {
+  FoldName(code_page, text,
+           [&hash](unsigned char c) { hash = name_fold_detail::Mix(hash, c == '/' ? '\\' : c); });
+  return hash;
 }
 
 }  // namespace pikorem

@@ -16,6 +16,37 @@ std::string Figure(const char* japanese, const char* english, std::size_t count)
   return Say(japanese, english) + " " + std::to_string(count);
 }
 
+// A count of the summary with its words.
+struct Counted {
+  const char* japanese;
+  const char* english;
+  std::size_t RunSummary::*count;
+};
+
+// What the entries came to but a copy under their own name, in the summary's order.
+constexpr Counted kOutcomes[] = {
+    {"最新のまま", "already current", &RunSummary::current},
+    {"別名", "numbered", &RunSummary::numbered},
+    {"コピーしない", "not copied", &RunSummary::not_copied},
+};
+
+// The failures of other kinds than a failed copy, in the summary's order.
+constexpr Counted kOtherFailures[] = {
+    {"読めないフォルダ", "folders not read", &RunSummary::unreadable_folders},
+    {"読めないファイル", "files not read", &RunSummary::unreadable_entries},
+    {"ない検索フォルダ", "source folders missing", &RunSummary::missing_sources},
+    {"片付けられないフォルダ", "folders not cleared", &RunSummary::uncleared_folders},
+};
+
+// Appends `counted`'s figure of `summary` after `separator`; with `nonzero`
+// only where it is not 0.
+void AddFigure(std::string& text, const std::string& separator, const Counted& counted,
+               const RunSummary& summary, bool nonzero) {
+  const std::size_t count = summary.*counted.count;
+  if (nonzero && count == 0) return;
+  text += separator + Figure(counted.japanese, counted.english, count);
+}
+
 }  // namespace
 
 std::string ElapsedText(std::chrono::milliseconds elapsed) {
@@ -48,20 +79,15 @@ bool HasFailures(const RunSummary& summary) {
 }
 
 std::size_t FailureCount(const RunSummary& summary) {
-  return summary.failed + summary.unreadable_folders + summary.unreadable_entries +
-         summary.missing_sources + summary.uncleared_folders;
+  std::size_t total = summary.failed;
+  for (const Counted& counted : kOtherFailures) total += summary.*counted.count;
+  return total;
 }
 
 std::string FailuresText(const RunSummary& summary) {
   const std::string separator = Say("、", ", ");
   std::string text = Figure("失敗", "failed", summary.failed);
-  const auto add = [&](const char* japanese, const char* english, std::size_t count) {
-    if (count > 0) text += separator + Figure(japanese, english, count);
-  };
-  add("読めないフォルダ", "folders not read", summary.unreadable_folders);
-  add("読めないファイル", "files not read", summary.unreadable_entries);
-  add("ない検索フォルダ", "source folders missing", summary.missing_sources);
-  add("片付けられないフォルダ", "folders not cleared", summary.uncleared_folders);
+  for (const Counted& counted : kOtherFailures) AddFigure(text, separator, counted, summary, true);
   // "失敗" alone counts the failed copies (their red lines); with failures of
   // other kinds the total follows, the number the live panel showed.
   const std::size_t total = FailureCount(summary);
@@ -106,9 +132,7 @@ std::string SummaryText(const RunSummary& summary) {
   const std::string separator = Say("、", ", ");
   std::string text = StopText(summary);
   text += Figure("コピー", "copied", summary.copied);
-  text += separator + Figure("最新のまま", "already current", summary.current);
-  text += separator + Figure("別名", "numbered", summary.numbered);
-  text += separator + Figure("コピーしない", "not copied", summary.not_copied);
+  for (const Counted& counted : kOutcomes) AddFigure(text, separator, counted, summary, false);
   text += separator + FailuresText(summary);
   text += separator + ElapsedText(summary.elapsed);
   return text;
@@ -117,12 +141,7 @@ std::string SummaryText(const RunSummary& summary) {
 std::string ShortSummaryText(const RunSummary& summary) {
   const std::string separator = Say("、", ", ");
   std::string text = StopText(summary) + Figure("コピー", "copied", summary.copied);
-  const auto add = [&](const char* japanese, const char* english, std::size_t count) {
-    if (count > 0) text += separator + Figure(japanese, english, count);
-  };
-  add("最新のまま", "already current", summary.current);
-  add("別名", "numbered", summary.numbered);
-  add("コピーしない", "not copied", summary.not_copied);
+  for (const Counted& counted : kOutcomes) AddFigure(text, separator, counted, summary, true);
   text += separator + Figure("失敗", "failed", FailureCount(summary));
   return text + separator + ElapsedText(summary.elapsed);
 }

@@ -59,7 +59,7 @@ std::string FailuresText(const RunSummary& summary);
 // The summary as one line, short enough for a status bar, in the program's
 // language and the system's code page: "コピー 12、最新のまま 3、別名 1、
 // コピーしない 0、失敗 2、4.2 秒"; its failures are FailuresText; a stopped run starts with how far
-// it got ("100 件中 40 件で 中止、"), as the status showed it, and how many of those it went
+// it got ("100 件中 40 件で中止、"), as the status showed it, and how many of those it went
 // through where that is fewer ("100 件中 40 件目で中止（うち 25 件を処理）、"); one that ended on a
 // full destination says so first ("保存先がいっぱいのため 100 件中 40 件で中止、").
 std::string SummaryText(const RunSummary& summary);

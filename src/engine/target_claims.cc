@@ -16,29 +16,8 @@ namespace pikorem {
 
 namespace {
 
-constexpr std::uint64_t kHashStart = 14695981039346656037ULL;
-
-// FNV-1a, fed piece by piece.
-std::uint64_t Feed(std::uint64_t hash, std::string_view text) {
-  for (char c : text) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ULL;
-  }
-  return hash;
-}
-
 // 0 is kept for "none".
 std::uint64_t Final(std::uint64_t hash) { return hash == 0 ? 1 : hash; }
-
-// As Feed, with the name folded as a case-insensitive file system compares
-// names (name_fold.h).
-std::uint64_t FeedUpper(CodePage code_page, std::uint64_t hash, std::string_view text) {
-  FoldName(code_page, text, [&hash](unsigned char c) {
-    hash ^= c;
-    hash *= 1099511628211ULL;
-  });
-  return hash;
-}
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -82,12 +61,12 @@ struct NameState {
 
 // The state of `name` (one name as the file system keeps it) after `before`.
 NameState StateOf(CodePage code_page, std::uint64_t before, std::string_view name) {
-  NameState state{Feed(FeedUpper(code_page, before, name), "\\"), {0, 0}};
+  NameState state{FeedHash(FeedFoldedHash(code_page, before, name), "\\"), {0, 0}};
   const NumberedReadings readings = ReadKeptNumberedName(name);
   for (std::size_t i = 0; i < readings.count; ++i) {
     const NumberedParts& parts = readings.parts[i];
-    const std::uint64_t stem = FeedUpper(code_page, before, name.substr(0, parts.stem_end));
-    state.series[i] = Feed(FeedUpper(code_page, stem, name.substr(parts.ext_start)), "\\");
+    const std::uint64_t stem = FeedFoldedHash(code_page, before, name.substr(0, parts.stem_end));
+    state.series[i] = FeedHash(FeedFoldedHash(code_page, stem, name.substr(parts.ext_start)), "\\");
   }
   return state;
 }
@@ -99,7 +78,7 @@ void Take(CodePage code_page, std::string_view name, Names& names) {
   if (name == "..") {
     if (names.size() > 1) names.pop_back();  // never above the drive
   } else if (!name.empty() && name != ".") {
-    names.push_back(StateOf(code_page, names.empty() ? kHashStart : names.back().after, name));
+    names.push_back(StateOf(code_page, names.empty() ? kNameHashStart : names.back().after, name));
   }
 }
 

@@ -9,19 +9,13 @@ namespace pikorem {
 
 namespace {
 
-bool Japanese() { return CurrentLanguage() == Language::kJapanese; }
-
-std::string Tr(const char* japanese, const char* english) {
-  return Japanese() ? japanese : english;
-}
-
 bool Failed(const RunRecord& record) {
   return record.end == RunEnd::kFailed || record.end == RunEnd::kRefused ||
          HasFailures(record.summary);
 }
 
 std::string Count(const char* japanese, const char* english, std::size_t n) {
-  return Tr(japanese, english) + " " + std::to_string(n);
+  return Say(japanese, english) + " " + std::to_string(n);
 }
 
 std::string BytesText(std::uint64_t bytes) {
@@ -46,20 +40,20 @@ std::string BytesText(std::uint64_t bytes) {
 std::string EndText(RunEnd end) {
   switch (end) {
     case RunEnd::kDone:
-      return Tr("完了", "done");
+      return Say("完了", "done");
     case RunEnd::kStopped:
-      return Tr("中止", "stopped");
+      return Say("中止", "stopped");
     case RunEnd::kRefused:
-      return Tr("実行せず", "refused");
+      return Say("実行せず", "refused");
     case RunEnd::kFailed:
       break;
   }
-  return Tr("失敗", "failed");
+  return Say("失敗", "failed");
 }
 
 std::string CountsText(const RunRecord& record) {
   const RunSummary& s = record.summary;
-  const std::string separator = Tr("、", ", ");
+  const std::string separator = Say("、", ", ");
   const std::string failures = FailuresText(s);
   const std::string copied = Count("コピー", "copied", s.copied + s.numbered);
   return Failed(record) ? failures + separator + copied : copied + separator + failures;
@@ -74,16 +68,16 @@ std::optional<Notice> NoticeFor(const RunRecord& record, bool notify_success) {
   std::string lead;
   switch (record.end) {
     case RunEnd::kDone:
-      lead = Tr("バックアップ完了", "Backup done");
+      lead = Say("バックアップ完了", "Backup done");
       break;
     case RunEnd::kStopped:
-      lead = Tr("バックアップ中止", "Backup stopped");
+      lead = Say("バックアップ中止", "Backup stopped");
       break;
     case RunEnd::kRefused:
-      lead = Tr("バックアップできませんでした", "Backup not run");
+      lead = Say("バックアップできませんでした", "Backup not run");
       break;
     case RunEnd::kFailed:
-      lead = Tr("バックアップ失敗", "Backup failed");
+      lead = Say("バックアップ失敗", "Backup failed");
       break;
   }
   notice.body = lead + ": " + CountsText(record);
@@ -99,20 +93,20 @@ std::string HistoryLine(const RunRecord& record) {
   line += TriggerName(record.trigger);
   line += "  ";
   line += CountsText(record);
-  line += Tr("、最新のまま ", ", current ") + std::to_string(s.current);
-  line += Tr("、コピーしない ", ", not copied ") + std::to_string(s.not_copied);
+  line += Say("、最新のまま ", ", current ") + std::to_string(s.current);
+  line += Say("、コピーしない ", ", not copied ") + std::to_string(s.not_copied);
   line += "  ";
   line += BytesText(s.bytes_copied);
   line += "  ";
-  line += std::to_string(record.ended - record.started) + Tr(" 秒", " s");
+  line += std::to_string(record.ended - record.started) + Say(" 秒", " s");
   line += "  ";
   line += record.destination;
   return line;
 }
 
 std::string LastBackupText(const std::vector<RunRecord>& records) {
-  const std::string lead = Tr("前回のバックアップ: ", "Last backup: ");
-  if (records.empty()) return lead + Tr("なし", "none");
+  const std::string lead = Say("前回のバックアップ: ", "Last backup: ");
+  if (records.empty()) return lead + Say("なし", "none");
   const RunRecord& last = records.back();
   return lead + LocalDateTime(last.started) + " " + EndText(last.end);
 }
@@ -120,11 +114,11 @@ std::string LastBackupText(const std::vector<RunRecord>& records) {
 std::string WarningText(const BackupWarning& warning) {
   const std::string days = std::to_string(warning.days);
   if (warning.never_succeeded) {
-    return Tr("バックアップが ", "No backup has succeeded for ") + days +
-           Tr(" 日間成功していません。今すぐバックアップしますか?", " days. Back up now?");
+    return Say("バックアップが ", "No backup has succeeded for ") + days +
+           Say(" 日間成功していません。今すぐバックアップしますか?", " days. Back up now?");
   }
-  return Tr("最後にバックアップが成功してから ", "The last successful backup was ") + days +
-         Tr(" 日たちました。今すぐバックアップしますか?", " days ago. Back up now?");
+  return Say("最後にバックアップが成功してから ", "The last successful backup was ") + days +
+         Say(" 日たちました。今すぐバックアップしますか?", " days ago. Back up now?");
 }
 
 }  // namespace pikorem

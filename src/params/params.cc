@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "params/type_folder.h"
 #include "support/error.h"
@@ -155,6 +156,17 @@ void ParamModel::SaveParams() {
 
 const std::string& ParamModel::ListInForce(std::size_t i) const {
   return kCategories[i].others ? ext_edit[i] : ext_list[kCategories[i].number];
+}
+
+std::vector<std::string> ParamModel::SourceFolders() const {
+  std::vector<std::string> items;
+  CommaToList(source_dir, items);
+  std::vector<std::string> folders;
+  for (const std::string& item : items) {
+    std::string folder = ReplaceAll(TrimBlanks(item), "|", " ");
+    if (!folder.empty()) folders.push_back(std::move(folder));
+  }
+  return folders;
 }
 
 std::string ParamModel::GetExtList() const {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "params/settings_table.h"
 
@@ -59,6 +60,10 @@ class ParamModel {
 
   // The extension filter text of the enabled categories.
   std::string GetExtList() const;
+
+  // The source folders as a run takes them from source_dir, in its order:
+  // each item trimmed, '|' read as a blank, empty items left out.
+  std::vector<std::string> SourceFolders() const;
 
   // The type folder for an extension with its dot ('.JPG') or empty.
   std::string GetFolderName(const std::string& ext) const;

@@ -99,8 +99,6 @@ bool ParseTime(std::string_view text, int& hour, int& minute, std::string& why) 
 
 }  // namespace
 
-std::string_view WeekdayKey(int slot) { return kWeekdayKeys.at(slot); }
-
 bool Schedule::daily() const {
   for (const bool day : days) {
     if (!day) return false;

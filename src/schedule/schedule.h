@@ -18,8 +18,6 @@ class FileServices;
 
 // Weekday slots, Monday first, as the settings file lists them.
 inline constexpr int kWeekdays = 7;
-// "Mon" .. "Sun".
-std::string_view WeekdayKey(int slot);
 
 struct Schedule {
   std::array<bool, kWeekdays> days{};  // Monday .. Sunday

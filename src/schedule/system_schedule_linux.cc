@@ -9,7 +9,7 @@
 #include "schedule/system_schedule.h"
 #include "schedule/systemd_units.h"
 #include "support/file_services.h"
-#include "support/home_folder.h"
+#include "support/installed_settings.h"
 #include "support/system_text.h"
 
 namespace pikorem {
@@ -18,10 +18,10 @@ namespace {
 
 namespace fsys = std::filesystem;
 
+// Where the user's units go; empty without a configuration folder.
 fsys::path UnitFolder() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config && config[0] == '/') return fsys::path(config) / "systemd" / "user";
-  return fsys::path(HomeFolder()) / ".config" / "systemd" / "user";
+  const std::string config = ConfigHome();
+  return config.empty() ? fsys::path() : fsys::path(config) / "systemd" / "user";
 }
 
 CommandResult Systemctl(std::vector<std::string> args) {
@@ -76,6 +76,9 @@ class LinuxSchedule : public SystemSchedule {
     }
     const SystemdUnits units = MakeSystemdUnits(schedule, target);
     const fsys::path folder = UnitFolder();
+    if (folder.empty()) {
+      return Failed(Say("ホーム フォルダがわかりません", "no home folder is known"), {});
+    }
     std::error_code error;
     fsys::create_directories(folder, error);
     if (error) {
@@ -108,7 +111,8 @@ class LinuxSchedule : public SystemSchedule {
     const fsys::path timer = folder / (name + ".timer");
     const fsys::path service = folder / (name + ".service");
     std::error_code error;
-    const bool held = fsys::exists(timer, error) || fsys::exists(service, error);
+    const bool held =
+        !folder.empty() && (fsys::exists(timer, error) || fsys::exists(service, error));
     if (!held) {
       done = Say("登録されたスケジュールはありません", "no schedule was installed");
       return Status();
@@ -136,6 +140,7 @@ class LinuxSchedule : public SystemSchedule {
     std::vector<std::string> lines;
     const std::string name = SystemdUnitName(fs_.ToNativePath(settings_file));
     const fsys::path folder = UnitFolder();
+    if (folder.empty()) return lines;
     std::error_code error;
     for (const char* suffix : {".timer", ".service"}) {
       const fsys::path unit = folder / (name + suffix);

@@ -14,28 +14,11 @@
 #include "schedule/task_xml.h"
 #include "support/file_services.h"
 #include "support/system_text.h"
+#include "support/wide_text_windows.h"
 
 namespace pikorem {
 
 namespace {
-
-std::wstring Wide(const std::string& text) {
-  if (text.empty()) return {};
-  const int size =
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-  return wide;
-}
-
-std::string Narrow(const wchar_t* text) {
-  if (!text || !*text) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), size, nullptr, nullptr);
-  if (!narrow.empty()) narrow.pop_back();
-  return narrow;
-}
 
 // The system's text for `hr`, in the program's language where it has one.
 std::string Reason(HRESULT hr) {
@@ -43,7 +26,7 @@ std::string Reason(HRESULT hr) {
   FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, static_cast<DWORD>(hr), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string reason = Narrow(text);
+  std::string reason = text ? Utf8(text) : std::string();
   if (text) LocalFree(text);
   while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
   char code[16];
@@ -132,7 +115,7 @@ bool NotFound(HRESULT hr) {
 std::string Environment(const wchar_t* name) {
   wchar_t value[256];
   const DWORD n = GetEnvironmentVariableW(name, value, 256);
-  return n > 0 && n < 256 ? Narrow(value) : std::string();
+  return n > 0 && n < 256 ? Utf8(std::wstring_view(value, n)) : std::string();
 }
 
 class WindowsSchedule : public SystemSchedule {

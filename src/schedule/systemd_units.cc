@@ -1,7 +1,5 @@
 #include "schedule/systemd_units.h"
 
-#include <cstdio>
-
 #include "schedule/schedule_name.h"
 
 namespace pikorem {
@@ -56,18 +54,9 @@ std::string Argument(const std::string& text) {
 }  // namespace
 
 std::string OnCalendar(const Schedule& schedule) {
-  std::string days;
-  if (!schedule.daily()) {
-    for (int i = 0; i < kWeekdays; ++i) {
-      if (!schedule.days[i]) continue;
-      if (!days.empty()) days += ',';
-      days += WeekdayKey(i);
-    }
-    days += ' ';
-  }
-  char time[16];
-  std::snprintf(time, sizeof time, "%02d:%02d:00", schedule.hour % 100, schedule.minute % 100);
-  return days + "*-*-* " + time;
+  // systemd reads the settings file's weekday list and time as they are.
+  const ScheduleText text = FormatSchedule(schedule);
+  return (schedule.daily() ? std::string() : text.days + " ") + "*-*-* " + text.time + ":00";
 }
 
 std::string SystemdUnitName(const std::string& settings_file) {

@@ -62,12 +62,16 @@ bool StatEntry(const std::string& host, struct stat& st) {
     return false;
   }
   if (!host.empty() && host.back() == '/') return ::fstatat(at.dir(), at.name(), &st, 0) == 0;
+  return StatEntryAt(at.dir(), at.name(), st);
+}
+
+bool StatEntryAt(int dir, const char* name, struct stat& st) {
   // The link itself first: one lookup for everything but links, and for names
   // that are missing (the usual answer for a target not copied yet).
-  if (::fstatat(at.dir(), at.name(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
   if (S_ISLNK(st.st_mode)) {
     struct stat target {};
-    if (::fstatat(at.dir(), at.name(), &target, 0) == 0) st = target;
+    if (::fstatat(dir, name, &target, 0) == 0) st = target;
   }
   return true;
 }

@@ -23,6 +23,10 @@ namespace pikorem {
 // when nothing can be queried there (errno tells why).
 bool StatEntry(const std::string& host, struct stat& st);
 
+// StatEntry of entry `name` of the open folder `dir` (AT_FDCWD: `name` a
+// path), without the final '/' rule.
+bool StatEntryAt(int dir, const char* name, struct stat& st);
+
 // stat of `host`, links followed: 0, or the errno value of the failure.
 int StatFollowing(const std::string& host, struct stat& st);
 

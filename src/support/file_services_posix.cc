@@ -75,18 +75,6 @@ class HostReachedFolder final : public ReachedFolder {
   UniqueFd fd_;
 };
 
-// StatEntry of the entry `name` of the open folder `dir`: the link itself
-// first (one lookup for everything but links, and for a name that is
-// missing), then what a link leads to, where it leads anywhere.
-bool StatEntryAt(int dir, const char* name, struct stat& st) {
-  if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-  if (S_ISLNK(st.st_mode)) {
-    struct stat target {};
-    if (::fstatat(dir, name, &target, 0) == 0) st = target;
-  }
-  return true;
-}
-
 // The name that drive path `path` ends in from `name_at` on, where it is one
 // host name as it stands; null for anything the drive map reads otherwise
 // (a separator, a ':', "." or "..") or a name too long to be one.

@@ -149,16 +149,16 @@ class Handle {
   HANDLE handle_;
 };
 
-// Copies `source` to a new temporary file beside `target`, made by CopyFileW,
-// which fails rather than replace a file of that name. `temp` receives its name.
-Status CopyToTemporary(const std::string& source, const std::string& target, std::string& temp) {
-  const SysPath from(source);
-  if (!from.ok()) return NotUnicode();
+// Copies the file `from` (its long form) to a new temporary file beside
+// `target`, made by CopyFileW, which fails rather than replace a file of that
+// name. `temp` receives its name and `temp_path` its long form, for the
+// caller's further calls.
+Status CopyToTemporary(const wchar_t* from, const std::string& target, std::string& temp,
+                       std::wstring& temp_path) {
   for (int attempt = 0; attempt < 16; ++attempt) {
     temp = TempNameFor(target);
-    const SysPath to(temp);
-    if (!to.ok()) return NotUnicode();
-    if (::CopyFileW(from.get(), to.get(), TRUE)) return {};
+    if (!ToLongPath(temp, temp_path)) return NotUnicode();
+    if (::CopyFileW(from, temp_path.c_str(), TRUE)) return {};
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
     RemoveFile(temp);  // what the failed copy may have made of it
@@ -528,7 +528,8 @@ class WindowsFileServices : public FileServices {
       // The data go to a temporary file beside the target and replace the
       // target only when it is complete, so a failed copy leaves the old target.
       std::string temp;
-      if (Status copied = CopyToTemporary(source, target, temp); !copied.ok()) {
+      std::wstring held_path;
+      if (Status copied = CopyToTemporary(from.get(), target, temp, held_path); !copied.ok()) {
         const int code = copied.code();
         const bool source_side = code == ERROR_FILE_NOT_FOUND || code == ERROR_SHARING_VIOLATION ||
                                  code == ERROR_LOCK_VIOLATION;
@@ -536,8 +537,7 @@ class WindowsFileServices : public FileServices {
       }
       // Open from the copy to the rename, so that no cleaner takes it for a
       // leftover; the rename is allowed to the holder.
-      const SysPath held_path(temp);
-      Handle held(CreateFileW(held_path.get(), GENERIC_READ,
+      Handle held(CreateFileW(held_path.c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
       if (!held.valid()) {
@@ -575,7 +575,7 @@ class WindowsFileServices : public FileServices {
           return std::move(flushed).At(CopyStage::kWrite);
         }
       }
-      if (!MoveFileExW(held_path.get(), to.get(),
+      if (!MoveFileExW(held_path.c_str(), to.get(),
                        MOVEFILE_REPLACE_EXISTING | (replaces ? MOVEFILE_WRITE_THROUGH : 0))) {
         Status refused = LastError();
         held.Close();
@@ -781,15 +781,16 @@ class WindowsFileServices : public FileServices {
       return FromWin32Error(ERROR_ACCESS_DENIED);
     }
     std::string temp;
+    std::wstring sys_temp;
     if (existing == INVALID_FILE_ATTRIBUTES) {
       temp = TempNameFor(file);
-    } else if (Status copied = CopyToTemporary(file, file, temp); !copied.ok()) {
+      if (!ToLongPath(temp, sys_temp)) return NotUnicode();
+    } else if (Status copied = CopyToTemporary(sys.get(), file, temp, sys_temp); !copied.ok()) {
       return copied;
     }
-    const SysPath sys_temp(temp);
     // Kept in the code page while it spells everything (profile_encoding_windows.h).
     std::string data;
-    if (Status read = ReadWhole(sys_temp.get(), data); !read.ok()) {
+    if (Status read = ReadWhole(sys_temp.c_str(), data); !read.ok()) {
       RemoveFile(temp);
       return read;
     }
@@ -797,14 +798,14 @@ class WindowsFileServices : public FileServices {
     if (form == ProfileForm::kUtf8 ||
         (form == ProfileForm::kCodePage &&
          !(FitsCodePage(wide_section) && FitsCodePage(wide_key) && FitsCodePage(wide_value)))) {
-      if (Status made = MakeUnicodeProfile(sys_temp.get()); !made.ok()) {
+      if (Status made = MakeUnicodeProfile(sys_temp.c_str()); !made.ok()) {
         RemoveFile(temp);
         return made;
       }
     }
     if (!WritePrivateProfileStringW(wide_section.c_str(), wide_key.c_str(), wide_value.c_str(),
-                                    sys_temp.get()) ||
-        !MoveFileExW(sys_temp.get(), sys.get(), MOVEFILE_REPLACE_EXISTING)) {
+                                    sys_temp.c_str()) ||
+        !MoveFileExW(sys_temp.c_str(), sys.get(), MOVEFILE_REPLACE_EXISTING)) {
       Status failed = LastError();
       RemoveFile(temp);
       return failed;

@@ -38,15 +38,6 @@ bool SameFolder(const std::string& a, const std::string& b) {
   return WithoutFinalSlash(a) == WithoutFinalSlash(b);
 }
 
-// The XDG base directory rule: a relative $XDG_CONFIG_HOME is ignored.
-std::string ConfigHome() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && config[0] == '/') return WithoutFinalSlash(config);
-  const std::string home = HomeFolder();
-  if (home.empty()) return {};
-  return WithoutFinalSlash(home) + (home == "/" ? ".config" : "/.config");
-}
-
 // The same rule for $XDG_STATE_HOME, default ~/.local/state.
 std::string StateHome() {
   const char* state = std::getenv("XDG_STATE_HOME");
@@ -57,6 +48,14 @@ std::string StateHome() {
 }
 
 }  // namespace
+
+std::string ConfigHome() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && config[0] == '/') return WithoutFinalSlash(config);
+  const std::string home = HomeFolder();
+  if (home.empty()) return {};
+  return WithoutFinalSlash(home) + (home == "/" ? ".config" : "/.config");
+}
 
 std::string InstalledSettingsFolder(const std::string& program_folder,
                                     const std::string& install_folder, std::string_view name) {

@@ -27,4 +27,11 @@ std::string InstalledSettingsFolder(const std::string& program_folder,
 // always on Windows.
 std::string InstalledStateFolder(const std::string& settings_folder, std::string_view name);
 
+#if !defined(_WIN32)
+// The user's configuration folder by the XDG base directory rule:
+// $XDG_CONFIG_HOME where it is absolute, else ~/.config; empty when there is
+// no home folder.
+std::string ConfigHome();
+#endif
+
 }  // namespace pikorem

@@ -83,10 +83,16 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
+// The calling thread's room for the bytes of a copy that reads and writes.
+std::vector<char>& CopyBuffer() {
+  thread_local std::vector<char> buffer(1 << 18);
+  return buffer;
+}
+
 // Copies what is left of `in` to `out`, adding the bytes to `copied`. On
 // failure `failed_at` says which side failed (errno why).
 bool CopyByReading(int in, int out, off_t& copied, CopyStage& failed_at) {
-  thread_local std::vector<char> buffer(1 << 18);
+  std::vector<char>& buffer = CopyBuffer();
   for (;;) {
     const ssize_t n = ::read(in, buffer.data(), buffer.size());
     if (n == 0) return true;
@@ -107,7 +113,7 @@ bool CopyByReading(int in, int out, off_t& copied, CopyStage& failed_at) {
 // Copies bytes [`at`, `end`) of `in` to the same place in `out`, through the
 // kernel while it takes the direct copy (`direct`), else read and written.
 bool CopyRange(int in, int out, off_t at, off_t end, bool& direct, CopyStage& failed_at) {
-  thread_local std::vector<char> buffer(1 << 18);
+  std::vector<char>& buffer = CopyBuffer();
   while (at < end) {
 #ifdef __linux__
     if (direct) {

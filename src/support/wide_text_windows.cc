@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "support/system_text.h"
+#include "support/utf8.h"
 
 namespace pikorem {
 
@@ -23,21 +24,8 @@ void AppendUtf16(std::wstring& out, char32_t c) {
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
+  char bytes[4];
+  out.append(bytes, EncodeUtf8(c, bytes));
 }
 
 // The character that starts at `s[i]`, strictly decoded (no overlong form, no
@@ -88,7 +76,6 @@ bool IsAscii(std::string_view s) {
   return true;
 }
 
-// Converts, with what cannot be converted as U+FFFD; false when anything could not.
 // Appends `utf8` to `wide` converted, with what cannot be converted as U+FFFD;
 // false when anything could not.
 bool Append(std::string_view utf8, std::wstring& wide) {

@@ -41,10 +41,11 @@ class CliIniStream : public CliFixture {
   }
 
   // Writes `text` into the FIFO once a reader has opened it, then closes it.
-  // Gives up after 10 s without a reader, so a fault cannot hang the test.
+  // Gives up after a minute without a reader (a busy machine may take a
+  // while to start the program), so a fault cannot hang the test.
   void StartWriter(std::string text) {
     writer_ = std::thread([this, text = std::move(text)] {
-      for (int round = 0; round < 1000; ++round) {
+      for (int round = 0; round < 6000; ++round) {
         const int fd = open(fifo_.c_str(), O_WRONLY | O_NONBLOCK);
         if (fd >= 0) {
           fcntl(fd, F_SETFL, 0);

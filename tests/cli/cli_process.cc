@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 #include "common/unprivileged.h"
@@ -173,6 +174,25 @@ bool CliProcess::WaitForOut(const std::string& text) {
 }
 
 void CliProcess::Signal(int signal) { kill(pid_, signal); }
+
+bool CliProcess::WaitUntilTaken(int signal) {
+  const std::string status_file = "/proc/" + std::to_string(pid_) + "/status";
+  const unsigned long long bit = 1ULL << (signal - 1);
+  for (;;) {
+    std::ifstream status(status_file);
+    std::string line;
+    bool pending = false, alive = false;
+    while (std::getline(status, line)) {
+      // Sent to the process: pending in the shared set until a thread takes it.
+      if (line.starts_with("ShdPnd:"))
+        pending = (std::stoull(line.substr(7), nullptr, 16) & bit) != 0;
+      if (line.starts_with("State:")) alive = line.find('Z') == std::string::npos;
+    }
+    if (!alive) return false;
+    if (!pending) return true;
+    Collect(1);
+  }
+}
 
 CliResult CliProcess::Finish() {
   while (Collect(1000)) {

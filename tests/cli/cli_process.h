@@ -43,6 +43,10 @@ class CliProcess {
   // The same for standard output.
   bool WaitForOut(const std::string& text);
   void Signal(int signal);
+  // Collects output until the signal `signal` sent to the program is no longer
+  // pending: a handler has taken it, so that one sent after it is not merged
+  // with it however busy the machine is. False when the program ended first.
+  bool WaitUntilTaken(int signal);
   // Collects the rest of the output and waits for the end.
   CliResult Finish();
 

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/cli_fixture.h"
 #include "history/run_history.h"
@@ -26,18 +28,34 @@ class CliSchedule : public CliFixture {
     CliOptions options;
     options.args = {"--ini", Ini()};
     options.args.insert(options.args.end(), more.begin(), more.end());
+    options.env = NoManager();
+    options.env.emplace_back("TZ", "UTC0");
+    return RunCli(options);
+  }
+  // The environment of a user session without a service manager or a bus.
+  std::vector<std::pair<std::string, std::string>> NoManager() const {
     fsys::create_directories(Runtime());
     fsys::permissions(Runtime(), fsys::perms::owner_all);
-    options.env = {{"XDG_CONFIG_HOME", Config()},
-                   {"XDG_RUNTIME_DIR", Runtime()},
-                   {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + Runtime() + "/no-bus"},
-                   {"TZ", "UTC0"}};
-    return RunCli(options);
+    return {{"XDG_CONFIG_HOME", Config()},
+            {"XDG_RUNTIME_DIR", Runtime()},
+            {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + Runtime() + "/no-bus"}};
   }
   std::string Config() const { return box_.root() + "/config"; }
   std::string Runtime() const { return box_.root() + "/runtime"; }
   std::string UnitFolder() const { return Config() + "/systemd/user"; }
+  // Every day at midnight: due, with no run since.
+  void ScheduleDaily() {
+    Set("Schedule", "Days", "Daily");
+    Set("Schedule", "Time", "00:00");
+  }
   bool BackupEmpty() const { return fsys::is_empty(box_.Host("E:\\Backup")); }
+  void EmptyBackup() {
+    fsys::remove_all(box_.Host("E:\\Backup"));
+    box_.MakeDir("E:\\Backup");
+  }
+  std::vector<RunRecord> Runs() {
+    return RunHistory(box_.fs(), HistoryFolder(box_.fs(), box_.SettingsFile())).Read();
+  }
 };
 
 TEST_F(CliSchedule, WithoutAScheduleAScheduledRunDoesNothing) {
@@ -48,17 +66,13 @@ TEST_F(CliSchedule, WithoutAScheduleAScheduledRunDoesNothing) {
 }
 
 TEST_F(CliSchedule, ADueRunRunsAsAnyOther) {
-  Set("Schedule", "Days", "Daily");
-  Set("Schedule", "Time", "00:00");
+  ScheduleDaily();
   Set("Schedule", "OnDrive", "Off");
   const CliResult scheduled = RunHere({"--scheduled"});
   EXPECT_EQ(scheduled.exit_code, 0) << scheduled.err;
   EXPECT_TRUE(box_.Exists("E:\\Backup\\ImageDir\\CDrive\\One\\a.jpg"));
-  fsys::remove_all(box_.Host("E:\\Backup"));
-  box_.MakeDir("E:\\Backup");
   // Done since the last time: asked again, it writes nothing.
-  fsys::remove_all(box_.Host("E:\\Backup"));
-  box_.MakeDir("E:\\Backup");
+  EmptyBackup();
   const CliResult again = RunHere({"--scheduled"});
   EXPECT_EQ(again.exit_code, 0) << again.err;
   EXPECT_EQ(again.out, "");
@@ -68,8 +82,7 @@ TEST_F(CliSchedule, ADueRunRunsAsAnyOther) {
   EXPECT_EQ(by_hand.exit_code, 0);
   EXPECT_EQ(scheduled.out, by_hand.out);
 
-  const std::vector<RunRecord> runs =
-      RunHistory(box_.fs(), HistoryFolder(box_.fs(), box_.SettingsFile())).Read();
+  const std::vector<RunRecord> runs = Runs();
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[0].trigger, RunTrigger::kSchedule);
   EXPECT_EQ(runs[0].end, RunEnd::kDone);
@@ -77,18 +90,15 @@ TEST_F(CliSchedule, ADueRunRunsAsAnyOther) {
 }
 
 TEST_F(CliSchedule, AFailedRunLeavesItDue) {
-  Set("Schedule", "Days", "Daily");
-  Set("Schedule", "Time", "00:00");
+  ScheduleDaily();
   Set("Source", "Dir", "C:\\One, C:\\Missing");
   const CliResult failed = RunHere({"--scheduled"});
   EXPECT_EQ(failed.exit_code, 1) << failed.err;
-  fsys::remove_all(box_.Host("E:\\Backup"));
-  box_.MakeDir("E:\\Backup");
+  EmptyBackup();
   const CliResult again = RunHere({"--scheduled"});
   EXPECT_EQ(again.exit_code, 1) << again.err;
   EXPECT_TRUE(box_.Exists("E:\\Backup\\ImageDir\\CDrive\\One\\a.jpg"));
-  const std::vector<RunRecord> runs =
-      RunHistory(box_.fs(), HistoryFolder(box_.fs(), box_.SettingsFile())).Read();
+  const std::vector<RunRecord> runs = Runs();
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[1].end, RunEnd::kFailed);
 }
@@ -100,12 +110,11 @@ TEST_F(CliSchedule, NotDueWritesNoHistory) {
   EXPECT_EQ(RunHere({"--schedule-remove"}).exit_code, 0);
   Set("Dest", "Dir", "E:\\Gone");
   EXPECT_EQ(RunHere({"--scheduled"}).exit_code, 0);
-  EXPECT_TRUE(RunHistory(box_.fs(), HistoryFolder(box_.fs(), box_.SettingsFile())).Read().empty());
+  EXPECT_TRUE(Runs().empty());
 }
 
 TEST_F(CliSchedule, AMissingDestinationWaitsAndWritesNothing) {
-  Set("Schedule", "Days", "Daily");
-  Set("Schedule", "Time", "00:00");
+  ScheduleDaily();
   Set("Dest", "Dir", "E:\\Gone");
   const CliResult result = RunHere({"--scheduled"});
   EXPECT_EQ(result.exit_code, 0) << result.err;
@@ -189,24 +198,16 @@ class WindowAuto : public CliSchedule {
     CliOptions options;
     options.program = program;
     options.args = {"--auto"};
-    fsys::create_directories(Runtime());
-    fsys::permissions(Runtime(), fsys::perms::owner_all);
-    options.env = {{"QT_QPA_PLATFORM", "offscreen"},
-                   {"XDG_CONFIG_HOME", Config()},
-                   {"XDG_RUNTIME_DIR", Runtime()},
-                   {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + Runtime() + "/no-bus"}};
+    options.env = NoManager();
+    options.env.emplace_back("QT_QPA_PLATFORM", "offscreen");
     return RunCli(options);
-  }
-  std::vector<RunRecord> Runs() {
-    return RunHistory(box_.fs(), HistoryFolder(box_.fs(), box_.SettingsFile())).Read();
   }
 };
 
 TEST_F(WindowAuto, NotDueOrNoDestinationOpensNothingAndWritesNothing) {
   const CliResult none = RunWindow();
   EXPECT_EQ(none.exit_code, 0) << none.err;
-  Set("Schedule", "Days", "Daily");
-  Set("Schedule", "Time", "00:00");
+  ScheduleDaily();
   Set("Dest", "Dir", "E:\\Gone");
   const CliResult gone = RunWindow();
   EXPECT_EQ(gone.exit_code, 0) << gone.err;
@@ -216,8 +217,7 @@ TEST_F(WindowAuto, NotDueOrNoDestinationOpensNothingAndWritesNothing) {
 }
 
 TEST_F(WindowAuto, ADueRunRunsClosesAndLeavesWhatTheConsoleRunnerLeaves) {
-  Set("Schedule", "Days", "Daily");
-  Set("Schedule", "Time", "00:00");
+  ScheduleDaily();
   // Ten days since the last backup: the window's question about it at start
   // is not asked, the run is coming.
   RunRecord old;
@@ -236,8 +236,7 @@ TEST_F(WindowAuto, ADueRunRunsClosesAndLeavesWhatTheConsoleRunnerLeaves) {
   EXPECT_EQ(box_.ReadFile("E:\\Backup\\ImageDir\\CDrive\\One\\a.jpg"), "one");
   EXPECT_EQ(box_.ReadFile("E:\\Backup\\ImageDir\\CDrive\\Two\\b.JPG"), "two");
   // Done since: the console runner's scheduled run does nothing now.
-  fsys::remove_all(box_.Host("E:\\Backup"));
-  box_.MakeDir("E:\\Backup");
+  EmptyBackup();
   EXPECT_EQ(RunHere({"--scheduled"}).out, "");
   EXPECT_TRUE(BackupEmpty());
   // The kept logs of the two programs' runs say the same.

@@ -92,7 +92,7 @@ TEST_P(CliSecondStop, EndsAtOnceAndLeavesNoTemporaryFile) {
     process.Signal(GetParam());
     // The first request lets the copy in hand go on; the second, once the
     // first is seen, ends the program.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(process.WaitUntilTaken(GetParam()));
     process.Signal(GetParam());
     const CliResult r = process.Finish();
     EXPECT_EQ(r.exit_code, -1) << r.err;  // ended by the signal

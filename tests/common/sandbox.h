@@ -51,4 +51,13 @@ class Sandbox {
   std::unique_ptr<FileServices> fs_;
 };
 
+// The drive path of host path `host` through Z:, which the drive map gives the
+// host's root until a settings file says otherwise ('/srv/a' -> 'Z:\srv\a';
+// POSIX).
+inline std::string DrivePathOnZ(std::string_view host) {
+  std::string path = "Z:";
+  for (const char c : host) path.push_back(c == '/' ? '\\' : c);
+  return path;
+}
+
 }  // namespace pikorem::testing

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/engine_fixture.h"
@@ -42,44 +43,43 @@ class CopyPhaseTest : public EngineJobsTest {
 
 PIKOREM_FOR_EACH_ENGINE(CopyPhaseTest);
 
+// The sequential engine alone, into E:\Backup: a pump between two entries
+// changes the destination before the second one begins (workers may copy
+// both at once).
+class SequentialCopyTest : public EngineTest {
+ protected:
+  SequentialCopyTest() { engine.set_jobs(1); }
+  void SetUp() override { UseDestination("E:\\Backup"); }
+};
+
 // A folder that could not be made is not one the phase has written to: when
 // it is there for a later entry (a file in its way went, and a killed run had
 // left a temporary in the folder put there), that entry clears the leftover
-// before it writes. The pump of the second entry changes the destination
-// between the two entries, so one engine shows it (workers may copy both at
-// once).
-TEST(CopyPhaseFolders, AFolderNotMadeIsClearedWhenItAppearsLater) {
+// before it writes.
+using CopyPhaseFolders = SequentialCopyTest;
+TEST_F(CopyPhaseFolders, AFolderNotMadeIsClearedWhenItAppearsLater) {
 #ifdef _WIN32
   GTEST_SKIP() << "no leftover is provably stale on Windows";
 #else
-  class Sequential : public EngineTest {
-   public:
-    void TestBody() override {}
-    void Check() {
-      engine.set_jobs(1);
-      UseDestination("E:\\Backup");
-      params.policy = 2;
-      box.WriteFile("C:\\Src\\a.jpg", "a");
-      box.WriteFile("C:\\Src\\b.jpg", "b");
-      const std::string folder = "E:\\Backup\\ImageDir\\CDrive\\Src";
-      box.WriteFile(folder, "in the way");
-      const std::string leftover = folder + "\\.pikorem-9-0000000000000009.tmp";
-      monitor.on_pump = [&](int pump) {
-        if (pump != 2) return;
-        std::filesystem::remove(box.Host(folder));
-        box.WriteFile(leftover, "half written");
-        std::filesystem::permissions(box.Host(leftover), std::filesystem::perms::sticky_bit,
-                                     std::filesystem::perm_options::add);
-      };
-      engine.SetFound({"C:\\Src\\a.jpg", "C:\\Src\\b.jpg"});
-      engine.CopyFiles();
-      EXPECT_EQ(monitor.log,
-                (std::vector<std::string>{folder + "\\a.jpg" + kFailed, folder + "\\b.jpg" + kOk}));
-      EXPECT_FALSE(box.Exists(leftover));
-      EXPECT_EQ(engine.Summary().uncleared_folders, 0u);
-    }
-  } run;
-  run.Check();
+  params.policy = 2;
+  box.WriteFile("C:\\Src\\a.jpg", "a");
+  box.WriteFile("C:\\Src\\b.jpg", "b");
+  const std::string folder = "E:\\Backup\\ImageDir\\CDrive\\Src";
+  box.WriteFile(folder, "in the way");
+  const std::string leftover = folder + "\\.pikorem-9-0000000000000009.tmp";
+  monitor.on_pump = [&](int pump) {
+    if (pump != 2) return;
+    std::filesystem::remove(box.Host(folder));
+    box.WriteFile(leftover, "half written");
+    std::filesystem::permissions(box.Host(leftover), std::filesystem::perms::sticky_bit,
+                                 std::filesystem::perm_options::add);
+  };
+  engine.SetFound({"C:\\Src\\a.jpg", "C:\\Src\\b.jpg"});
+  engine.CopyFiles();
+  EXPECT_EQ(monitor.log,
+            (std::vector<std::string>{folder + "\\a.jpg" + kFailed, folder + "\\b.jpg" + kOk}));
+  EXPECT_FALSE(box.Exists(leftover));
+  EXPECT_EQ(engine.Summary().uncleared_folders, 0u);
 #endif
 }
 
@@ -115,49 +115,46 @@ TEST_P(CopyPhaseTest, ChecksBelowTheDestinationFollowNoLink) {
 // through the link either (there, a newer b.jpg), whether the folder seen
 // before is gone or elsewhere; the entry fails as a copy through the link
 // would. One thread asks both: the pump between the two entries puts the link.
-TEST(CopyPhaseLinks, AFolderReplacedByALinkDuringThePhaseIsNotFollowed) {
-  class Sequential : public EngineTest {
-   public:
-    void TestBody() override {}
-    void Check(int policy, bool moved) {
-      namespace stdfs = std::filesystem;
-      engine.set_jobs(1);
-      UseDestination("E:\\Backup");
-      params.policy = policy;
-      const std::string folder = "E:\\Backup\\ImageDir\\CDrive\\Src";
-      box.WriteFile("C:\\Src\\a.jpg", "a", kBaseTime);
-      box.WriteFile("C:\\Src\\b.jpg", "b", kBaseTime);
-      box.WriteFile(folder + "\\a.jpg", "old a", kBaseTime + 100);
-      box.WriteFile("E:\\Backup\\Elsewhere\\b.jpg", "kept", kBaseTime + 100);
-      monitor.on_pump = [&](int pump) {
-        if (pump != 2) return;
-        if (moved) {
-          stdfs::rename(box.Host(folder), box.Host("E:\\Backup\\Away"));
-        } else {
-          stdfs::remove_all(box.Host(folder));
-        }
-        stdfs::create_directory_symlink(box.Host("E:\\Backup\\Elsewhere"), box.Host(folder));
-      };
-      engine.SetFound({"C:\\Src\\a.jpg", "C:\\Src\\b.jpg"});
-      engine.CopyFiles();
-      ASSERT_FALSE(monitor.log.empty());
-      EXPECT_EQ(monitor.log.back(), folder + "\\b.jpg" + kFailed);
-      ASSERT_EQ(monitor.failures.size(), 1u);
-      EXPECT_EQ(monitor.failures[0].reason,
-                Sys("コピー先への書き込みに失敗: ") + LinkInDestinationReason());
-      EXPECT_EQ(box.ReadFile("E:\\Backup\\Elsewhere\\b.jpg"), "kept");
-      const stdfs::directory_iterator elsewhere(box.Host("E:\\Backup\\Elsewhere"));
-      EXPECT_EQ(std::distance(stdfs::begin(elsewhere), stdfs::end(elsewhere)), 1);
+// By the policies that ask (0, 1, 3), the folder moved away or removed.
+class CopyPhaseLinks : public SequentialCopyTest,
+                       public ::testing::WithParamInterface<std::tuple<int, bool>> {};
+
+TEST_P(CopyPhaseLinks, AFolderReplacedByALinkDuringThePhaseIsNotFollowed) {
+  namespace stdfs = std::filesystem;
+  const auto [policy, moved] = GetParam();
+  params.policy = policy;
+  const std::string folder = "E:\\Backup\\ImageDir\\CDrive\\Src";
+  box.WriteFile("C:\\Src\\a.jpg", "a", kBaseTime);
+  box.WriteFile("C:\\Src\\b.jpg", "b", kBaseTime);
+  box.WriteFile(folder + "\\a.jpg", "old a", kBaseTime + 100);
+  box.WriteFile("E:\\Backup\\Elsewhere\\b.jpg", "kept", kBaseTime + 100);
+  monitor.on_pump = [&, moved = moved](int pump) {
+    if (pump != 2) return;
+    if (moved) {
+      stdfs::rename(box.Host(folder), box.Host("E:\\Backup\\Away"));
+    } else {
+      stdfs::remove_all(box.Host(folder));
     }
+    stdfs::create_directory_symlink(box.Host("E:\\Backup\\Elsewhere"), box.Host(folder));
   };
-  for (int policy : {0, 1, 3}) {
-    for (bool moved : {false, true}) {
-      SCOPED_TRACE(std::to_string(policy) + (moved ? " moved" : " removed"));
-      Sequential run;
-      run.Check(policy, moved);
-    }
-  }
+  engine.SetFound({"C:\\Src\\a.jpg", "C:\\Src\\b.jpg"});
+  engine.CopyFiles();
+  ASSERT_FALSE(monitor.log.empty());
+  EXPECT_EQ(monitor.log.back(), folder + "\\b.jpg" + kFailed);
+  ASSERT_EQ(monitor.failures.size(), 1u);
+  EXPECT_EQ(monitor.failures[0].reason,
+            Sys("コピー先への書き込みに失敗: ") + LinkInDestinationReason());
+  EXPECT_EQ(box.ReadFile("E:\\Backup\\Elsewhere\\b.jpg"), "kept");
+  const stdfs::directory_iterator elsewhere(box.Host("E:\\Backup\\Elsewhere"));
+  EXPECT_EQ(std::distance(stdfs::begin(elsewhere), stdfs::end(elsewhere)), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Policies, CopyPhaseLinks,
+                         ::testing::Combine(::testing::Values(0, 1, 3), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<int, bool>>& info) {
+                           return "Policy" + std::to_string(std::get<0>(info.param)) +
+                                  (std::get<1>(info.param) ? "Moved" : "Removed");
+                         });
 #endif
 
 TEST_P(CopyPhaseTest, PoliciesDecideByExistenceAndAge) {

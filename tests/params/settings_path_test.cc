@@ -9,12 +9,14 @@
 
 #include "build_config.h"
 #include "common/sandbox.h"
+#include "common/scoped_env.h"
 #include "params/params.h"
 #include "support/file_services.h"
 
 namespace pikorem {
 namespace {
 
+using testing::DrivePathOnZ;
 using testing::Sandbox;
 
 TEST(SettingsFilePath, BothProgramsUseTheWindowProgramsFileBesideThem) {
@@ -47,36 +49,7 @@ TEST(SettingsFilePath, TheFirstSaveMakesItsFolder) {
 
 #ifndef _WIN32
 
-// Sets an environment variable for the life of the object (unsets it for nullopt).
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value->c_str(), 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-std::string DrivePathOnZ(std::string host) {
-  for (char& c : host) c = c == '/' ? '\\' : c;
-  return "Z:" + host;
-}
+using testing::ScopedEnv;
 
 TEST(SettingsFilePath, ProgramsInTheInstallFolderUseTheUsersConfigurationFolder) {
   // Root may write the install folder, but a user's settings do not belong there.

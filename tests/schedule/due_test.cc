@@ -123,12 +123,7 @@ TEST_F(DueRule, WeekdaysFindTheirLastAndNextTime) {
 
 #if !defined(_WIN32)
 std::int64_t Utc(int year, int month, int day, int hour, int minute) {
-  std::tm parts{};
-  parts.tm_year = year - 1900;
-  parts.tm_mon = month - 1;
-  parts.tm_mday = day;
-  parts.tm_hour = hour;
-  parts.tm_min = minute;
+  std::tm parts = TimeParts(year, month, day, hour, minute);
   return static_cast<std::int64_t>(timegm(&parts));
 }
 

@@ -22,15 +22,21 @@ inline Schedule ScheduleOn(std::initializer_list<int> slots, int hour, int minut
   return schedule;
 }
 
-// Seconds since the epoch of a local date and time (the zone decides whether
-// summer time is in force).
-inline std::int64_t LocalTime(int year, int month, int day, int hour, int minute) {
+// A date and time as the C library takes it apart.
+inline std::tm TimeParts(int year, int month, int day, int hour, int minute) {
   std::tm parts{};
   parts.tm_year = year - 1900;
   parts.tm_mon = month - 1;
   parts.tm_mday = day;
   parts.tm_hour = hour;
   parts.tm_min = minute;
+  return parts;
+}
+
+// Seconds since the epoch of a local date and time (the zone decides whether
+// summer time is in force).
+inline std::int64_t LocalTime(int year, int month, int day, int hour, int minute) {
+  std::tm parts = TimeParts(year, month, day, hour, minute);
   parts.tm_isdst = -1;
   return static_cast<std::int64_t>(std::mktime(&parts));
 }

@@ -11,84 +11,53 @@
 namespace pikorem {
 namespace {
 
+// Everything but the settings file, the calendar and the program is the same
+// for every pair of units.
+std::string Timer(const std::string& description, const std::string& calendars,
+                  const std::string& name) {
+  return "[Unit]\nDescription=Pikorem backup (" + description + ")\n\n[Timer]\n" + calendars +
+         "Persistent=true\nRandomizedDelaySec=120\nUnit=" + name +
+         ".service\n\n[Install]\nWantedBy=timers.target\n";
+}
+
+std::string Service(const std::string& description, const std::string& exec_start) {
+  return "[Unit]\nDescription=Pikorem backup (" + description +
+         ")\n\n[Service]\nType=oneshot\nExecStart=" + exec_start + "\n";
+}
+
 struct Case {
   Schedule schedule;
   UnitTarget target;
-  const char* name;
-  const char* timer;
-  const char* service;
+  std::string name;
+  std::string timer;
+  std::string service;
 };
 
 const Case kCases[] = {
     {ScheduleOn({0, 4}, 9, 5, false),
      {"/usr/bin/pikorem-cli", "/home/taro/.config/pikorem/Pikorem.Ini"},
      "pikorem-96c965f3abbbb075",
-     R"([Unit]
-Description=Pikorem backup (/home/taro/.config/pikorem/Pikorem.Ini)
-
-[Timer]
-OnCalendar=Mon,Fri *-*-* 09:05:00
-Persistent=true
-RandomizedDelaySec=120
-Unit=pikorem-96c965f3abbbb075.service
-
-[Install]
-WantedBy=timers.target
-)",
-     R"([Unit]
-Description=Pikorem backup (/home/taro/.config/pikorem/Pikorem.Ini)
-
-[Service]
-Type=oneshot
-ExecStart="/usr/bin/pikorem-cli" --scheduled --ini "/home/taro/.config/pikorem/Pikorem.Ini"
-)"},
+     Timer("/home/taro/.config/pikorem/Pikorem.Ini", "OnCalendar=Mon,Fri *-*-* 09:05:00\n",
+           "pikorem-96c965f3abbbb075"),
+     Service(
+         "/home/taro/.config/pikorem/Pikorem.Ini",
+         R"("/usr/bin/pikorem-cli" --scheduled --ini "/home/taro/.config/pikorem/Pikorem.Ini")")},
     // Daily with the drive's half-hourly question; names with blanks, '%',
     // '$', quotes and a backslash reach the program as they are.
     {ScheduleOn({0, 1, 2, 3, 4, 5, 6}, 21, 30, true),
      {"/opt/my tools/pikorem-cli", "/srv/100% \"$HOME\"\\x.Ini"},
      "pikorem-b4870c2e53cb7ccb",
-     R"([Unit]
-Description=Pikorem backup (/srv/100%% "$HOME"\x.Ini)
-
-[Timer]
-OnCalendar=*-*-* 21:30:00
-OnCalendar=*-*-* *:00/30:00
-Persistent=true
-RandomizedDelaySec=120
-Unit=pikorem-b4870c2e53cb7ccb.service
-
-[Install]
-WantedBy=timers.target
-)",
-     R"([Unit]
-Description=Pikorem backup (/srv/100%% "$HOME"\x.Ini)
-
-[Service]
-Type=oneshot
-ExecStart="/opt/my tools/pikorem-cli" --scheduled --ini "/srv/100%% \"$$HOME\"\\x.Ini"
-)"},
+     Timer(R"(/srv/100%% "$HOME"\x.Ini)",
+           "OnCalendar=*-*-* 21:30:00\nOnCalendar=*-*-* *:00/30:00\n", "pikorem-b4870c2e53cb7ccb"),
+     Service(R"(/srv/100%% "$HOME"\x.Ini)",
+             R"("/opt/my tools/pikorem-cli" --scheduled --ini "/srv/100%% \"$$HOME\"\\x.Ini")")},
     {ScheduleOn({6}, 0, 0, false),
      {"/usr/bin/pikorem-cli", "/home/taro/Backup sets/photos.Ini"},
      "pikorem-1e21ce6fe55d1df2",
-     R"([Unit]
-Description=Pikorem backup (/home/taro/Backup sets/photos.Ini)
-
-[Timer]
-OnCalendar=Sun *-*-* 00:00:00
-Persistent=true
-RandomizedDelaySec=120
-Unit=pikorem-1e21ce6fe55d1df2.service
-
-[Install]
-WantedBy=timers.target
-)",
-     R"([Unit]
-Description=Pikorem backup (/home/taro/Backup sets/photos.Ini)
-
-[Service]
-Type=oneshot
-ExecStart="/usr/bin/pikorem-cli" --scheduled --ini "/home/taro/Backup sets/photos.Ini"
-)"},
+     Timer("/home/taro/Backup sets/photos.Ini", "OnCalendar=Sun *-*-* 00:00:00\n",
+           "pikorem-1e21ce6fe55d1df2"),
+     Service("/home/taro/Backup sets/photos.Ini",
+             R"("/usr/bin/pikorem-cli" --scheduled --ini "/home/taro/Backup sets/photos.Ini")")},
 };
 
 TEST(SystemdUnits, ComparedInFull) {

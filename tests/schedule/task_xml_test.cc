@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+
 #include "schedule/schedule_cases.h"
 
 namespace pikorem {
@@ -53,6 +55,24 @@ std::string Task(const std::string& description, const std::string& triggers,
 )";
 }
 
+// The calendar trigger of a schedule on the weekdays `days`.
+std::string ByWeek(const std::string& start, std::initializer_list<const char*> days) {
+  std::string elements;
+  for (const char* day : days) elements += std::string("          <") + day + " />\n";
+  return R"(    <CalendarTrigger>
+      <StartBoundary>2000-01-01T)" +
+         start + R"(</StartBoundary>
+      <Enabled>true</Enabled>
+      <ScheduleByWeek>
+        <DaysOfWeek>
+)" + elements +
+         R"(        </DaysOfWeek>
+        <WeeksInterval>1</WeeksInterval>
+      </ScheduleByWeek>
+    </CalendarTrigger>
+)";
+}
+
 struct Case {
   Schedule schedule;
   TaskTarget target;
@@ -63,34 +83,9 @@ TEST(TaskXml, ComparedInFull) {
   const TaskTarget tools = {"C:\\Tools\\Pikorem", "C:\\Tools\\Pikorem\\Pikorem.Ini", "PC\\taro"};
   const Case cases[] = {
       {ScheduleOn({0, 4}, 9, 5, false), tools, "C:\\Tools\\Pikorem\\Pikorem.Ini",
-       R"(    <CalendarTrigger>
-      <StartBoundary>2000-01-01T09:05:00</StartBoundary>
-      <Enabled>true</Enabled>
-      <ScheduleByWeek>
-        <DaysOfWeek>
-          <Monday />
-          <Friday />
-        </DaysOfWeek>
-        <WeeksInterval>1</WeeksInterval>
-      </ScheduleByWeek>
-    </CalendarTrigger>
-)",
-       "C:\\Tools\\Pikorem"},
+       ByWeek("09:05:00", {"Monday", "Friday"}), "C:\\Tools\\Pikorem"},
       {ScheduleOn({2, 5, 6}, 0, 0, false), tools, "C:\\Tools\\Pikorem\\Pikorem.Ini",
-       R"(    <CalendarTrigger>
-      <StartBoundary>2000-01-01T00:00:00</StartBoundary>
-      <Enabled>true</Enabled>
-      <ScheduleByWeek>
-        <DaysOfWeek>
-          <Wednesday />
-          <Saturday />
-          <Sunday />
-        </DaysOfWeek>
-        <WeeksInterval>1</WeeksInterval>
-      </ScheduleByWeek>
-    </CalendarTrigger>
-)",
-       "C:\\Tools\\Pikorem"},
+       ByWeek("00:00:00", {"Wednesday", "Saturday", "Sunday"}), "C:\\Tools\\Pikorem"},
       // Daily, and asked again at logon and every half hour for the drive;
       // a folder with a final separator and a name XML must escape.
       {ScheduleOn({0, 1, 2, 3, 4, 5, 6}, 21, 30, true),

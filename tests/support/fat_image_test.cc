@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "common/sandbox.h"
@@ -20,8 +19,7 @@ TEST_P(FatImageTest, ACopyLandsAndNamesFoldCase) {
   FatImage stick(GetParam(), box.root());
   if (!stick.mounted()) GTEST_SKIP() << stick.why_not();
   box.WriteFile("C:\\a.jpg", "photo");
-  std::string target = "Z:" + stick.folder() + "/IMG.JPG";
-  std::replace(target.begin(), target.end(), '/', '\\');
+  const std::string target = DrivePathOnZ(stick.folder() + "/IMG.JPG");
 
   ASSERT_TRUE(box.fs().CopyFile("C:\\a.jpg", target).ok());
   std::string folded = target;

@@ -19,13 +19,6 @@ namespace {
 std::atomic<int> fills{0};
 void CountFill(int) { ++fills; }
 
-// The drive path of host path `host` (through Z:, which is '/').
-std::string DrivePath(const std::string& host) {
-  std::string path = "Z:" + host;
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return path;
-}
-
 std::vector<std::string> Names(const std::string& host) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(host)) {
@@ -50,7 +43,7 @@ TEST_P(FatNamesTest, ARefusedNameFailsOnceWithItsReason) {
     fills = 0;
     SetSourceCopiedHook(CountFill);
     const Status copied =
-        box_.fs().CopyFile(std::string("C:\\") + name, DrivePath(stick.folder() + "/" + name));
+        box_.fs().CopyFile(std::string("C:\\") + name, DrivePathOnZ(stick.folder() + "/" + name));
     SetSourceCopiedHook(nullptr);
     EXPECT_FALSE(copied.ok());
     EXPECT_EQ(copied.message(), NameRefusedReason());
@@ -63,10 +56,10 @@ TEST_P(FatNamesTest, ARefusedNameFailsOnceWithItsReason) {
 TEST_P(FatNamesTest, ARefusedFolderNameBelowTheDestinationSaysSo) {
   FatImage stick(GetParam(), box_.root());
   if (!stick.mounted()) GTEST_SKIP() << stick.why_not();
-  LockAttempt held = box_.fs().LockFolder(DrivePath(stick.folder()));
+  LockAttempt held = box_.fs().LockFolder(DrivePathOnZ(stick.folder()));
   ASSERT_TRUE(held.lock) << held.status.message();
   const Status made =
-      box_.fs().CreateFoldersBelow(*held.lock, DrivePath(stick.folder() + "/ImageDir/q?/sub"));
+      box_.fs().CreateFoldersBelow(*held.lock, DrivePathOnZ(stick.folder() + "/ImageDir/q?/sub"));
   EXPECT_FALSE(made.ok());
   EXPECT_EQ(made.message(), NameRefusedReason());
   EXPECT_EQ(Names(stick.folder() + "/ImageDir"), std::vector<std::string>{});

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ext4_image.h"
 #include "common/sandbox.h"
 #include "support/file_services.h"
 
@@ -284,21 +285,11 @@ TEST_F(PosixFilesTest, ACopyFailingHalfWayLeavesTheOldTarget) {
 // behave), a power loss could otherwise leave an empty file where the old
 // backup was. A new file has nothing to lose and waits for the run's sync.
 TEST_F(PosixFilesTest, AReplacementIsDurableBeforeItReplaces) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a file system";
-  const std::string image = box_.Host("C:\\disk.img");
-  const std::string mounted = box_.Host("C:\\disk");
-  stdfs::create_directory(mounted);
-  const std::string make = "truncate -s 64M '" + image + "' && mkfs.ext4 -q -F '" + image +
-                           "' >/dev/null 2>&1 && mount -o loop,noauto_da_alloc '" + image + "' '" +
-                           mounted + "' 2>/dev/null";
-  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "cannot mount an ext4 image";
-  struct Unmount {
-    std::string folder;
-    ~Unmount() { std::system(("umount '" + folder + "'").c_str()); }
-  } unmount{mounted};
+  const testing::Ext4Image disk(box_.root(), "noauto_da_alloc");
+  if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+  const std::string& mounted = disk.folder();
   box_.WriteFile("C:\\a.bin", std::string(1 << 20, 'n'));
-  std::string target = "Z:" + mounted + "/a.bin";
-  std::replace(target.begin(), target.end(), '/', '\\');
+  const std::string target = testing::DrivePathOnZ(mounted + "/a.bin");
 
   ASSERT_TRUE(fs().CopyFile("C:\\a.bin", target).ok());
   const std::optional<bool> new_file = HasDirtyPages(mounted + "/a.bin");

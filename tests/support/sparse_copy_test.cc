@@ -8,16 +8,16 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
 
+#include "common/ext4_image.h"
 #include "common/fat_image.h"
 #include "common/sandbox.h"
+#include "common/small_disk.h"
 #include "support/file_services.h"
 
 namespace pikorem::testing {
@@ -32,33 +32,27 @@ enum class Kind { kTmpfs, kExt4, kFat32, kExfat };
 class Mounted {
  public:
   Mounted(Kind kind, const std::string& beside) {
-    if (kind == Kind::kFat32 || kind == Kind::kExfat) {
-      fat_ = std::make_unique<FatImage>(kind == Kind::kFat32 ? FatKind::kFat32 : FatKind::kExfat,
-                                        beside);
-      if (fat_->mounted()) folder_ = fat_->folder();
-      why_not_ = fat_->why_not();
-      return;
+    switch (kind) {
+      case Kind::kTmpfs: {
+        const std::string folder = beside + "/tmpfs";
+        tmpfs_ = std::make_unique<SmallDisk>(folder, "64m");
+        if (tmpfs_->mounted()) folder_ = folder;
+        why_not_ = tmpfs_->why_not();
+        return;
+      }
+      case Kind::kExt4:
+        ext4_ = std::make_unique<Ext4Image>(beside);
+        folder_ = ext4_->folder();
+        why_not_ = ext4_->why_not();
+        return;
+      case Kind::kFat32:
+      case Kind::kExfat:
+        fat_ = std::make_unique<FatImage>(kind == Kind::kFat32 ? FatKind::kFat32 : FatKind::kExfat,
+                                          beside);
+        if (fat_->mounted()) folder_ = fat_->folder();
+        why_not_ = fat_->why_not();
+        return;
     }
-    if (::geteuid() != 0) {
-      why_not_ = "needs root to mount a file system";
-      return;
-    }
-    const std::string folder = beside + "/mounted";
-    ::mkdir(folder.c_str(), 0755);
-    const std::string image = beside + "/ext4.img";
-    const std::string command =
-        kind == Kind::kTmpfs
-            ? "mount -t tmpfs -o size=64m tmpfs '" + folder + "' 2>/dev/null"
-            : "truncate -s 64M '" + image + "' && mkfs.ext4 -q -F '" + image +
-                  "' >/dev/null 2>&1 && mount -o loop '" + image + "' '" + folder + "' 2>/dev/null";
-    if (std::system(command.c_str()) != 0) {
-      why_not_ = "the system refused to mount the file system";
-      return;
-    }
-    folder_ = folder;
-  }
-  ~Mounted() {
-    if (fat_ == nullptr && !folder_.empty()) std::system(("umount '" + folder_ + "'").c_str());
   }
   Mounted(const Mounted&) = delete;
   Mounted& operator=(const Mounted&) = delete;
@@ -68,16 +62,12 @@ class Mounted {
   const std::string& why_not() const { return why_not_; }
 
  private:
+  std::unique_ptr<SmallDisk> tmpfs_;
+  std::unique_ptr<Ext4Image> ext4_;
   std::unique_ptr<FatImage> fat_;
   std::string folder_;
   std::string why_not_;
 };
-
-std::string DrivePath(const std::string& host) {
-  std::string path = "Z:" + host;
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return path;
-}
 
 // Makes `host` `size` bytes long with 4 KB of data at each of `at`, holes
 // elsewhere.
@@ -134,7 +124,7 @@ TEST_P(SparseCopyTest, HolesStayWhereTheDestinationKeepsThem) {
     ASSERT_LT(Allocated(source), kMiB) << "the sandbox's file system keeps no holes";
     const std::string target = destination.folder() + "/disk.img";
 
-    const Status copied = box.fs().CopyFile("C:\\disk.img", DrivePath(target));
+    const Status copied = box.fs().CopyFile("C:\\disk.img", DrivePathOnZ(target));
     ASSERT_TRUE(copied.ok()) << copied.message();
     EXPECT_TRUE(Contents(target) == Contents(source));
     if (GetParam().keeps_holes) {

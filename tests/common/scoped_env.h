@@ -1,0 +1,38 @@
+// A test's own value of an environment variable. POSIX only.
+#pragma once
+
+#ifndef _WIN32
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace pikorem::testing {
+
+// Sets an environment variable for the life of the object (unsets it for nullopt).
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      ::setenv(name, value->c_str(), 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+}  // namespace pikorem::testing
+#endif
