@@ -59,6 +59,14 @@ void Save(QWidget* window, const char* png) {
   }
 }
 
+// A picture of a dialog, shown for it and hidden again.
+void SaveShown(QWidget* dialog, const char* png) {
+  dialog->show();
+  QApplication::processEvents();
+  Save(dialog, png);
+  dialog->hide();
+}
+
 // Shows `window` and waits until the window manager has framed it.
 void PrintFrame(QWidget* window) {
   window->show();
@@ -246,19 +254,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     Save(&main, after_png);
   }
-  if (para_png) {
-    pikorem::TFormPara& para = program.FormPara();
-    para.show();
-    QApplication::processEvents();
-    Save(&para, para_png);
-    para.hide();
-  }
-  if (schedule_png) {
-    pikorem::TFormSchedule& schedule = program.FormSchedule();
-    schedule.show();
-    QApplication::processEvents();
-    Save(&schedule, schedule_png);
-    schedule.hide();
-  }
+  if (para_png) SaveShown(&program.FormPara(), para_png);
+  if (schedule_png) SaveShown(&program.FormSchedule(), schedule_png);
   return 0;
 }

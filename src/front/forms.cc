@@ -122,6 +122,20 @@ const Dialog& SourceListDialog() {
   return dialog;
 }
 
+const Dialog& HistoryDialog() {
+  static const Dialog dialog = {"実行履歴",
+                                640,
+                                460,
+                                true,
+                                {{"Label1", "実行した日時・結果・件数 (新しい順)", {8, 8, 0, 0}},
+                                 {"ListRuns", "", {8, 26, 624, 150}},
+                                 {"Label2", "この実行のログ", {8, 186, 0, 0}},
+                                 {"MemoLog", "", {8, 204, 624, 215}},
+                                 {"ShowLogBtn", "ログを表示(&L)", {439, 427, 110, 25}},
+                                 {"CloseBtn", "閉じる", {557, 427, 75, 25}}}};
+  return dialog;
+}
+
 const std::vector<Filter>& SaveLogFilters() {
   static const std::vector<Filter> filters = {{"テキスト ファイル", "*.txt"},
                                               {"すべてのファイル", nullptr}};

@@ -168,6 +168,12 @@ struct Dialog {
 const Dialog& VersionDialog();
 const Dialog& ParametersDialog();
 const Dialog& SourceListDialog();
+// The 履歴 window. The Win32 window places its controls as given here (its
+// ShowLogBtn shows the focused run's log); the Qt window lays the same texts
+// out in a window of its own size and shows a run's log as it is selected.
+const Dialog& HistoryDialog();
+// The height of a row of its list of runs (ListRuns), in pixels.
+inline constexpr int kHistoryRowHeight = 16;
 // The version label's lead, before the program's version ("version 1.0").
 inline constexpr char kVersionLead[] = "version ";
 // The program's name in the version dialog is this many pixels high.

@@ -16,18 +16,22 @@ namespace pikorem::front {
 HistoryList::HistoryList(FileServices& fs, std::string settings_file)
     : fs_(fs), settings_file_(std::move(settings_file)) {}
 
-bool HistoryList::Load() {
+void HistoryList::Load() {
   Status status;
   records_ = RunHistory(fs_, HistoryFolder(fs_, settings_file_)).Read(&status);
   std::reverse(records_.begin(), records_.end());
   rows_.clear();
   reasons_.clear();
-  error_ = status.ok() ? std::string() : status.message();
+  read_ = status.ok();
+  error_ = read_ ? std::string() : status.message();
   for (const RunRecord& record : records_) {
     rows_.push_back(Utf8ToSystem(HistoryLine(record)));
     reasons_.push_back(Utf8ToSystem(EndText(record.end)));
   }
-  return status.ok();
+}
+
+std::string HistoryList::NoRunText() const {
+  return read_ ? SystemText("まだ実行していません。") : error_;
 }
 
 bool HistoryList::Failed(std::size_t index) const {

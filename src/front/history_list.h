@@ -23,10 +23,12 @@ class HistoryList : public ListRows {
  public:
   HistoryList(FileServices& fs, std::string settings_file);
 
-  // Reads the history afresh; false (and no rows) when it cannot be read,
-  // then error() says why.
-  bool Load();
-  const std::string& error() const { return error_; }
+  // Reads the history afresh; when it cannot be read there are no rows, and
+  // NoRunText() says why.
+  void Load();
+  // What the log pane shows when there is no run: that none has run yet, or
+  // why the history could not be read.
+  std::string NoRunText() const;
 
   // --- ListRows: one row a run, newest first: its local time, its end, the
   // trigger, the counts, the bytes, the time it took, the destination.
@@ -50,6 +52,7 @@ class HistoryList : public ListRows {
   std::vector<std::string> rows_;
   std::vector<std::string> reasons_;
   std::string error_;
+  bool read_ = true;
 };
 
 // The main window at start: the status bar's "前回のバックアップ: <date time>

@@ -308,6 +308,7 @@ void RunBinding::Apply(Batch& batch) {
         // that line is marked, with its reason. A failure without a line is
         // kept apart.
         Failed& failed = batch.failures[op.count];
+        panel_due_ = true;
         if (failed.kind == Failure::kCopy && log_.MarkLastFailed(failed.reason)) break;
         log_.AddUnlisted(failed.kind, std::move(failed.path), std::move(failed.reason));
         break;
@@ -355,7 +356,7 @@ void RunBinding::Draw() {
     log_shown_ = log_.size();
     view_.ShowLogRows(log_shown_);
   }
-  UpdateSecondPanel();
+  if (panel_due_) UpdateSecondPanel();
   if (progress_dirty_) {
     // The bar is drawn anew for every value, so it only hears the latest one.
     progress_dirty_ = false;
@@ -374,6 +375,7 @@ void RunBinding::ShowRefusal(const std::string& reason) {
   log_.Clear();
   log_shown_ = 0;
   view_.ShowLogRows(0);
+  panel_due_ = true;
   progress_.position = progress_.min;
   progress_dirty_ = true;
   status_ = reason;
@@ -399,6 +401,7 @@ void RunBinding::ShowClosing() {
 }
 
 void RunBinding::UpdateSecondPanel() {
+  panel_due_ = false;
   SecondPanel panel = SecondPanelFor(log_, closing_);
   if (panel == panel_) return;
   panel_ = std::move(panel);

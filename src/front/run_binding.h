@@ -238,6 +238,9 @@ class RunBinding : public RunMonitor {
   bool progress_dirty_ = false;
   bool closing_ = false;
   SecondPanel panel_;
+  // The log changed since the panel was made (a failure came, a refusal
+  // emptied it): it is made again at the next draw.
+  bool panel_due_ = false;
   Commands commands_;
   bool delivering_ = false;
   bool showing_reason_ = false;  // the status shows a selected line's reason

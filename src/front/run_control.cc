@@ -2,11 +2,14 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "engine/engine_settings.h"
 #include "engine/refusal.h"
 #include "front/front_texts.h"
+#include "front/history_list.h"
 #include "front/run_view.h"
+#include "history/history_time.h"
 #include "params/params.h"
 #include "support/error.h"
 #include "support/system_text.h"
@@ -33,6 +36,16 @@ void RunControl::Shown() {
   binding_.SetCommandState(true, true, false);
   binding_.SetStopFlag(false);
   binding_.Flush();
+}
+
+std::optional<std::string> RunControl::ShowLastBackup(bool automatic) {
+  StartNotice notice = StartNoticeFor(fs_, params_.settings_file(), NowSeconds());
+  if (!notice.status.empty()) {
+    binding_.ShowStatus(notice.status);
+    binding_.Flush();
+  }
+  if (automatic) return std::nullopt;
+  return std::move(notice.warning);
 }
 
 bool RunControl::Start() {

@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/backup_engine.h"
@@ -37,6 +38,11 @@ class RunControl {
   // The window was shown and the parameters loaded: an empty extension
   // display, the idle command state, the stop flag clear.
   void Shown();
+
+  // At start: the status says when the last backup ran (StartNoticeFor), and
+  // the question whether to back up now comes back when that is old; none
+  // for a window the schedule started, whose run is coming.
+  std::optional<std::string> ShowLastBackup(bool automatic);
 
   // A whole run (R2Click), with the number of jobs read from the settings
   // file. Refused while a run is in progress (a start from the menu inside

@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kWidth = 720;
 constexpr int kHeight = 520;
-constexpr int kRowHeight = 16;
 
 }  // namespace
 
@@ -27,20 +26,21 @@ TFormHistory::TFormHistory(FileServices& fs, const std::string& settings_file, Q
     : ui::DialogBase(parent, Placement::kOverParent),
       runs_(std::make_unique<front::HistoryList>(fs, settings_file)) {
   setObjectName("FormHistory");
-  setWindowTitle(QString::fromUtf8("実行履歴"));
+  const front::forms::Dialog& form = front::forms::HistoryDialog();
+  setWindowTitle(QString::fromUtf8(form.caption));
   resize(kWidth, kHeight);
   auto* layout = new QVBoxLayout(this);
-  Label1 = new QLabel(QString::fromUtf8("実行した日時・結果・件数 (新しい順)"), this);
+  Label1 = new QLabel(QString::fromUtf8(form["Label1"].text), this);
   Label1->setObjectName("Label1");
-  ListRuns = new ui::StringListBox("ListRuns", kRowHeight, this);
+  ListRuns = new ui::StringListBox("ListRuns", front::forms::kHistoryRowHeight, this);
   ListRuns->items().set_rows(runs_.get());
-  Label2 = new QLabel(QString::fromUtf8("この実行のログ"), this);
+  Label2 = new QLabel(QString::fromUtf8(form["Label2"].text), this);
   Label2->setObjectName("Label2");
   MemoLog = new QPlainTextEdit(this);
   MemoLog->setObjectName("MemoLog");
   MemoLog->setReadOnly(true);
   MemoLog->setLineWrapMode(QPlainTextEdit::NoWrap);
-  CloseBtn = new QPushButton(QString::fromUtf8("閉じる"), this);
+  CloseBtn = new QPushButton(QString::fromUtf8(form["CloseBtn"].text), this);
   CloseBtn->setObjectName("CloseBtn");
   layout->addWidget(Label1);
   layout->addWidget(ListRuns, 1);
@@ -63,14 +63,13 @@ void TFormHistory::showEvent(QShowEvent* event) {
 }
 
 void TFormHistory::FormShow() {
-  const bool read = runs_->Load();
+  runs_->Load();
   ListRuns->ShowRows(runs_->size());
   if (runs_->size() > 0) {
     ListRuns->SelectRow(0);
     ListRunsClick();
   } else {
-    MemoLog->setPlainText(read ? QString::fromUtf8("まだ実行していません。")
-                               : ui::FromSystem(runs_->error()));
+    MemoLog->setPlainText(ui::FromSystem(runs_->NoRunText()));
   }
 }
 

@@ -30,12 +30,10 @@
 #include "engine/backup_engine.h"
 #include "front/auto_run.h"
 #include "front/forms.h"
-#include "front/history_list.h"
 #include "front/log_text.h"
 #include "front/run_control.h"
 #include "front/window_geometry.h"
 #include "front/window_rules.h"
-#include "history/history_time.h"
 #include "support/file_services.h"
 #include "ui/UnitHistory.h"
 #include "ui/UnitPara.h"
@@ -79,7 +77,7 @@ QToolButton* NewToolButton(const front::forms::ToolButton& form, QWidget* parent
   auto* button = new QToolButton(parent);
   button->setObjectName(form.name);
   button->setAutoRaise(true);
-  button->setGeometry(form.place.left, form.place.top, form.place.width, form.place.height);
+  button->setGeometry(ui::RectOf(form.place));
   button->setToolTip(QString::fromUtf8(form.hint));
   button->setIcon(IconOf(form.command));
   button->setIconSize(QSize(24, 24));
@@ -309,15 +307,10 @@ void TFormMain::FormShow() {
 }
 
 void TFormMain::ShowLastBackup() {
-  const front::StartNotice notice =
-      front::StartNoticeFor(fs_, para_->Model().settings_file(), NowSeconds());
-  if (!notice.status.empty()) {
-    control_->Binding().ShowStatus(notice.status);
-    control_->Binding().Flush();
-  }
-  if (!notice.warning || automatic_) return;
+  const std::optional<std::string> warning = control_->ShowLastBackup(automatic_);
+  if (!warning) return;
   // Asked once the window is on screen.
-  const QString question = ui::FromSystem(*notice.warning);
+  const QString question = ui::FromSystem(*warning);
   QTimer::singleShot(0, this, [this, question] {
     if (BackupNowQuestion && BackupNowQuestion(this, question)) Guard([this] { R2Click(); });
   });

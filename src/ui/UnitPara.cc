@@ -23,11 +23,10 @@ namespace pikorem {
 
 using ui::FromSystem;
 using ui::Guard;
+using ui::RectOf;
 using ui::ToSystem;
 
 namespace {
-
-QRect RectOf(const Place& place) { return QRect(place.left, place.top, place.width, place.height); }
 
 const front::forms::Dialog& ParaForm() { return front::forms::ParametersDialog(); }
 QRect RectOf(const char* name) { return RectOf(ParaForm()[name].place); }

@@ -18,10 +18,9 @@ namespace {
 
 namespace forms = front::forms;
 
-void PlaceControl(QWidget* widget, const forms::Control& control) {
+void PlaceControl(QWidget* widget, const forms::Item& control) {
   widget->setObjectName(control.name);
-  widget->setGeometry(control.place.left, control.place.top, control.place.width,
-                      control.place.height);
+  widget->setGeometry(ui::RectOf(control.place));
 }
 
 std::int64_t Now() { return static_cast<std::int64_t>(std::time(nullptr)); }
@@ -43,15 +42,15 @@ TFormSchedule::TFormSchedule(FileServices& fs, const std::string& settings_file,
   setFont(ui::DialogFont());
   setFixedSize(forms::kScheduleWidth, forms::kScheduleHeight);
 
-  DaysGroup = new QGroupBox(QString::fromUtf8(forms::kDaysGroup.caption), this);
+  DaysGroup = new QGroupBox(QString::fromUtf8(forms::kDaysGroup.text), this);
   PlaceControl(DaysGroup, forms::kDaysGroup);
   for (std::size_t i = 0; i < DayBoxes.size(); ++i) {
-    DayBoxes[i] = new QCheckBox(QString::fromUtf8(forms::kDayBoxes[i].caption), DaysGroup);
+    DayBoxes[i] = new QCheckBox(QString::fromUtf8(forms::kDayBoxes[i].text), DaysGroup);
     PlaceControl(DayBoxes[i], forms::kDayBoxes[i]);
     connect(DayBoxes[i], &QCheckBox::toggled, this,
             [this, i](bool on) { editor_.SetDay(static_cast<int>(i), on); });
   }
-  TimeLabel = new QLabel(QString::fromUtf8(forms::kTimeLabel.caption), this);
+  TimeLabel = new QLabel(QString::fromUtf8(forms::kTimeLabel.text), this);
   PlaceControl(TimeLabel, forms::kTimeLabel);
   TimeEdit = new QLineEdit(this);
   PlaceControl(TimeEdit, forms::kTimeEdit);
@@ -59,7 +58,7 @@ TFormSchedule::TFormSchedule(FileServices& fs, const std::string& settings_file,
   TimeLabel->setBuddy(TimeEdit);
   connect(TimeEdit, &QLineEdit::textEdited, this,
           [this](const QString& text) { editor_.SetTime(ui::ToSystem(text)); });
-  DriveBox = new QCheckBox(QString::fromUtf8(forms::kDriveBox.caption), this);
+  DriveBox = new QCheckBox(QString::fromUtf8(forms::kDriveBox.text), this);
   PlaceControl(DriveBox, forms::kDriveBox);
   connect(DriveBox, &QCheckBox::toggled, this, [this](bool on) { editor_.SetOnDrive(on); });
   NextLabel = new QLabel(this);
@@ -68,12 +67,12 @@ TFormSchedule::TFormSchedule(FileServices& fs, const std::string& settings_file,
   PlaceControl(LastLabel, forms::kLastLabel);
   StateLabel = new QLabel(this);
   PlaceControl(StateLabel, forms::kStateLabel);
-  RegisterBtn = new QPushButton(QString::fromUtf8(forms::kRegisterBtn.caption), this);
+  RegisterBtn = new QPushButton(QString::fromUtf8(forms::kRegisterBtn.text), this);
   PlaceControl(RegisterBtn, forms::kRegisterBtn);
   RegisterBtn->setDefault(true);
   connect(RegisterBtn, &QPushButton::clicked, this,
           [this] { ui::Guard([this] { RegisterBtnClick(); }); });
-  CloseBtn = new QPushButton(QString::fromUtf8(forms::kCloseBtn.caption), this);
+  CloseBtn = new QPushButton(QString::fromUtf8(forms::kCloseBtn.text), this);
   PlaceControl(CloseBtn, forms::kCloseBtn);
   connect(CloseBtn, &QPushButton::clicked, this,
           [this] { ui::Guard([this] { CloseBtnClick(); }); });

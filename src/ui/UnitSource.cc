@@ -23,10 +23,7 @@ TFormSource::TFormSource(QWidget* parent)
                  Qt::WindowCloseButtonHint);
   setFont(ui::DialogFont());
   ui::SetOuterSize(this, form.width, form.height);
-  const auto rect = [&form](const char* name) {
-    const front::forms::Place& p = form[name].place;
-    return QRect(p.left, p.top, p.width, p.height);
-  };
+  const auto rect = [&form](const char* name) { return ui::RectOf(form[name].place); };
 
   BitBtn1 = new QPushButton(ui::OkIcon(), QString::fromUtf8(form["BitBtn1"].text), this);
   BitBtn1->setObjectName("BitBtn1");

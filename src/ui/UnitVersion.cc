@@ -22,10 +22,7 @@ QLabel* NewLabel(const char* name, QWidget* parent, const char* more = "") {
   return label;
 }
 
-QRect RectOf(const char* name) {
-  const front::forms::Place& p = front::forms::VersionDialog()[name].place;
-  return QRect(p.left, p.top, p.width, p.height);
-}
+QRect RectOf(const char* name) { return ui::RectOf(front::forms::VersionDialog()[name].place); }
 
 }  // namespace
 

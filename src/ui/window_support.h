@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFont>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -24,6 +25,11 @@ inline constexpr const char* kTitle = front::forms::kTitle;
 // Core strings are in the system code page; the toolkit speaks Unicode.
 QString FromSystem(const std::string& text);
 std::string ToSystem(const QString& text);
+
+// A place of the forms' description as the toolkit takes it.
+inline QRect RectOf(const front::forms::Place& place) {
+  return QRect(place.left, place.top, place.width, place.height);
+}
 
 // The text the error display shows: the message followed by "." unless it is
 // empty or already ends in "." or a character that sorts below it.

@@ -12,12 +12,10 @@
 #include "engine/backup_engine.h"
 #include "front/auto_run.h"
 #include "front/forms.h"
-#include "front/history_list.h"
 #include "front/log_text.h"
 #include "front/second_panel.h"
 #include "front/window_geometry.h"
 #include "front/window_rules.h"
-#include "history/history_time.h"
 #include "params/params.h"
 #include "support/file_services.h"
 #include "win32/UnitHistory.h"
@@ -184,12 +182,7 @@ void TFormMain::BuildMenu() {
         continue;
       }
       const int id = IdOf(entry.command);
-      std::string caption = Text(entry.caption);
-      if (entry.key != front::forms::Key::kNone) {
-        caption += '\t';
-        caption += front::forms::KeyName(entry.key);
-      }
-      AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(id), Wide(caption).c_str());
+      AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(id), win32::MenuCaption(entry).c_str());
       if (entry.key == front::forms::Key::kF8) {
         keys.push_back({FVIRTKEY, VK_F8, static_cast<WORD>(id)});
       }
@@ -311,17 +304,9 @@ void TFormMain::FormShow() {
 }
 
 void TFormMain::ShowLastBackup() {
-  if (!control_ || !forms_.params) return;
-  const front::StartNotice notice =
-      front::StartNoticeFor(fs_, forms_.params->settings_file(), NowSeconds());
-  if (!notice.status.empty()) {
-    Binding().ShowStatus(notice.status);
-    Binding().Flush();
-  }
-  if (notice.warning && !automatic_ && BackupNowQuestion &&
-      BackupNowQuestion(hwnd(), *notice.warning)) {
-    R2Click();
-  }
+  if (!control_) return;
+  const std::optional<std::string> warning = control_->ShowLastBackup(automatic_);
+  if (warning && BackupNowQuestion && BackupNowQuestion(hwnd(), *warning)) R2Click();
 }
 
 void TFormMain::History1Click() {
@@ -513,10 +498,7 @@ LRESULT TFormMain::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 // ---------------------------------------------------------------------------
 // What the run control shows
 
-void TFormMain::ShowStatus(const std::string& text) {
-  status_shown_ = text;
-  StatusBar1.SetPanelText(0, text);
-}
+void TFormMain::ShowStatus(const std::string& text) { StatusBar1.SetPanelText(0, text); }
 
 void TFormMain::ShowSecondPanel(const front::SecondPanel& panel) {
   HICON icon =
@@ -555,7 +537,7 @@ void TFormMain::HandlePendingEvents() {
     const double pause = static_cast<double>(now.QuadPart - last_events_) / ticks_per_ms_;
     if (pause > longest_pause_ms_) {
       longest_pause_ms_ = pause;
-      longest_pause_status_ = status_shown_;
+      longest_pause_status_ = Binding().status();
     }
   }
   MSG msg;

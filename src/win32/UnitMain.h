@@ -133,7 +133,7 @@ class TFormMain : public win32::Form, private front::RunView {
   // The longest time between two rounds of message handling during the runs
   // so far, in milliseconds (the benchmark's figure of responsiveness).
   double LongestPause() const { return longest_pause_ms_; }
-  // Where the run stood when that pause ended: the status shown then.
+  // Where the run stood when that pause ended: the run's status then.
   const std::string& LongestPauseStatus() const { return longest_pause_status_; }
 
   // Controls, named as they are documented.
@@ -195,7 +195,6 @@ class TFormMain : public win32::Form, private front::RunView {
   long long last_events_ = 0;  // when messages were last handled (ticks)
   double longest_pause_ms_ = 0;
   std::string longest_pause_status_;
-  std::string status_shown_;
   bool quit_on_destroy_ = false;
   bool automatic_ = false;
   HACCEL accelerators_ = nullptr;

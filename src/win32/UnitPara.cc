@@ -92,15 +92,8 @@ void TFormPara::BuildFileGroup() {
       if (!refreshing_) editor_.SetEnabled(i, CheckBoxOf(i).Checked());
     };
     if (i == kCategoryCount - 1) {
-      const auto label = [this](win32::TextLabel& made, int id, const char* name) {
-        made.Create({.parent = GroupBox1.hwnd(),
-                     .id = id,
-                     .text = TextOf(name),
-                     .left = PlaceOf(name).left,
-                     .top = PlaceOf(name).top});
-      };
-      label(Label1, kLabel1, "Label1");
-      label(Label2, kLabel2, "Label2");
+      Label1.Create(win32::TextLabel::Of(GroupBox1.hwnd(), kLabel1, ParaForm()["Label1"]));
+      Label2.Create(win32::TextLabel::Of(GroupBox1.hwnd(), kLabel2, ParaForm()["Label2"]));
     }
     win32::Edit& edit = ExtEditOf(i);
     CreateEdit(edit, GroupBox1.hwnd(), kExtEdit + i, c.ext_place);

@@ -28,35 +28,35 @@ TFormSchedule::TFormSchedule(FileServices& fs, const std::string& settings_file,
   set_anchor(owner);
   CreateFrame(owner, forms::kScheduleTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME,
               forms::kScheduleWidth, forms::kScheduleHeight, true);
-  DaysGroup.Create({.at = {hwnd(), kDaysGroup, forms::kDaysGroup.place},
-                    .text = Text(forms::kDaysGroup.caption)});
+  DaysGroup.Create(
+      {.at = {hwnd(), kDaysGroup, forms::kDaysGroup.place}, .text = Text(forms::kDaysGroup.text)});
   for (std::size_t i = 0; i < DayBoxes.size(); ++i) {
-    const forms::Control& day = forms::kDayBoxes[i];
+    const forms::Item& day = forms::kDayBoxes[i];
     DayBoxes[i].Create({.at = {DaysGroup.hwnd(), kDayBox1 + static_cast<int>(i), day.place},
-                        .text = Text(day.caption)});
+                        .text = Text(day.text)});
     DayBoxes[i].on_click = [this, i] {
       editor_.SetDay(static_cast<int>(i), DayBoxes[i].Checked());
     };
   }
-  TimeLabel.Create({.at = {hwnd(), kTimeLabel, forms::kTimeLabel.place},
-                    .text = Text(forms::kTimeLabel.caption)});
+  TimeLabel.Create(
+      {.at = {hwnd(), kTimeLabel, forms::kTimeLabel.place}, .text = Text(forms::kTimeLabel.text)});
   TimeEdit.Create({.at = {hwnd(), kTimeEdit, forms::kTimeEdit.place}});
   SendMessageW(TimeEdit.hwnd(), EM_LIMITTEXT, 5, 0);
   TimeEdit.on_change = [this] {
     if (!loading_) editor_.SetTime(TimeEdit.GetText());
   };
   DriveBox.Create(
-      {.at = {hwnd(), kDriveBox, forms::kDriveBox.place}, .text = Text(forms::kDriveBox.caption)});
+      {.at = {hwnd(), kDriveBox, forms::kDriveBox.place}, .text = Text(forms::kDriveBox.text)});
   DriveBox.on_click = [this] { editor_.SetOnDrive(DriveBox.Checked()); };
   NextLabel.Create({.at = {hwnd(), kNextLabel, forms::kNextLabel.place}});
   LastLabel.Create({.at = {hwnd(), kLastLabel, forms::kLastLabel.place}});
   StateLabel.Create({.at = {hwnd(), kStateLabel, forms::kStateLabel.place}});
   RegisterBtn.Create({.at = {hwnd(), kRegisterBtn, forms::kRegisterBtn.place},
-                      .text = Text(forms::kRegisterBtn.caption),
+                      .text = Text(forms::kRegisterBtn.text),
                       .default_button = true});
   RegisterBtn.on_click = [this] { RegisterBtnClick(); };
   CloseBtn.Create(
-      {.at = {hwnd(), kCloseBtn, forms::kCloseBtn.place}, .text = Text(forms::kCloseBtn.caption)});
+      {.at = {hwnd(), kCloseBtn, forms::kCloseBtn.place}, .text = Text(forms::kCloseBtn.text)});
   CloseBtn.on_click = [this] { CloseBtnClick(); };
 }
 

@@ -38,13 +38,9 @@ TFormVersion::TFormVersion(HWND owner) : win32::DialogForm(Placement::kOnScreen)
                 .text = Text(form["OKBtn"].text),
                 .default_button = true});
   OKBtn.on_click = [this] { Close(kResultOk); };
-  const front::forms::Item& title = form["Label2"];
-  Label2.Create({.parent = hwnd(),
-                 .id = kLabel2,
-                 .text = Text(title.text),
-                 .left = title.place.left,
-                 .top = title.place.top,
-                 .font = win32::DialogFontOfHeight(front::forms::kVersionTitlePixels)});
+  win32::TextLabel::Args title = win32::TextLabel::Of(hwnd(), kLabel2, form["Label2"]);
+  title.font = win32::DialogFontOfHeight(front::forms::kVersionTitlePixels);
+  Label2.Create(title);
   const front::forms::Place image = form["Image1"].place;
   Image1 = NewStatic(hwnd(), kImage1, SS_ICON | SS_REALSIZECONTROL, image.left, image.top,
                      image.width, image.height);
@@ -54,12 +50,9 @@ TFormVersion::TFormVersion(HWND owner) : win32::DialogForm(Placement::kOnScreen)
   SetWindowPos(Image1, nullptr, image.left, image.top, image.width, image.height, SWP_NOZORDER);
   const auto label = [this, &form](win32::TextLabel& made, int id, const char* name,
                                    const char* more = "") {
-    const front::forms::Item& item = form[name];
-    made.Create({.parent = hwnd(),
-                 .id = id,
-                 .text = Text(item.text) + more,
-                 .left = item.place.left,
-                 .top = item.place.top});
+    win32::TextLabel::Args args = win32::TextLabel::Of(hwnd(), id, form[name]);
+    args.text += more;
+    made.Create(args);
   };
   label(Label7, kLabel7, "Label7");
   label(Label8, kLabel8, "Label8");

@@ -20,14 +20,6 @@ namespace {
 // reflected), and the property that leads from a control window to its wrapper.
 constexpr wchar_t kWrapperProperty[] = L"PikoremControl";
 
-std::wstring FromUtf8(const char* utf8) {
-  const int size = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(std::max(size, 1)), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), size);
-  wide.resize(wcslen(wide.c_str()));
-  return wide;
-}
-
 int CALLBACK FoundFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
   *reinterpret_cast<bool*>(found) = true;
   return 0;
@@ -49,7 +41,7 @@ bool HasFamily(const std::wstring& family) {
 HFONT MakeFont(const std::vector<const char*>& families, int pixels) {
   std::wstring chosen;
   for (const char* family : families) {
-    chosen = FromUtf8(family);
+    chosen = Wide(family);
     if (HasFamily(chosen)) break;
   }
   return CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
@@ -70,6 +62,15 @@ bool ControlHeld() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 // ---------------------------------------------------------------------------
 
 const std::string& Text(const char* utf8) { return SystemText(utf8); }
+
+std::wstring MenuCaption(const front::forms::Entry& entry) {
+  std::string caption = Text(entry.caption);
+  if (entry.key != front::forms::Key::kNone) {
+    caption += '\t';
+    caption += front::forms::KeyName(entry.key);
+  }
+  return Wide(caption);
+}
 
 HFONT MainFont() {
   static const HFONT font = MakeFont(front::forms::FontFamilies(false), front::forms::kFontPixels);
@@ -968,11 +969,6 @@ void VirtualList::ContextMenu(POINT screen) {
       AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
       continue;
     }
-    std::string caption = Text(entry.caption);
-    if (entry.key != front::forms::Key::kNone) {
-      caption += '\t';
-      caption += front::forms::KeyName(entry.key);
-    }
     UINT id = 0, state = MF_ENABLED;
     switch (entry.command) {
       case Command::kCopy:
@@ -989,7 +985,7 @@ void VirtualList::ContextMenu(POINT screen) {
       default:
         continue;
     }
-    AppendMenuW(menu, MF_STRING | state, id, Wide(caption).c_str());
+    AppendMenuW(menu, MF_STRING | state, id, MenuCaption(entry).c_str());
   }
   const int chosen =
       TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, hwnd(), nullptr);

@@ -33,6 +33,9 @@ namespace pikorem::win32 {
 // lives as long as the program).
 const std::string& Text(const char* utf8);
 
+// A menu entry's caption as a menu shows it: its key's name after a tab.
+std::wstring MenuCaption(const front::forms::Entry& entry);
+
 // The application's title, also the caption of the error display.
 inline constexpr const char* kTitle = front::forms::kTitle;
 

@@ -203,6 +203,14 @@ void ControlGroup::Create(const Args& args) {
   SetWindowSubclass(hwnd(), GroupProc, 1, 0);
 }
 
+TextLabel::Args TextLabel::Of(HWND parent, int id, const front::forms::Item& item) {
+  return {.parent = parent,
+          .id = id,
+          .text = Text(item.text),
+          .left = item.place.left,
+          .top = item.place.top};
+}
+
 void TextLabel::Create(const Args& args) {
   const std::string& text = args.text;
   const int x = args.left, y = args.top;

@@ -83,6 +83,9 @@ class TextLabel : public Label {
     int left = 0, top = 0;  // its size is its text's
     HFONT font = nullptr;   // null: the dialog's
   };
+  // The label that `item` of a form's description places: its text, at its
+  // place's top left.
+  static Args Of(HWND parent, int id, const front::forms::Item& item);
   void Create(const Args& args);
 };
 

@@ -10,16 +10,13 @@
 #include <filesystem>
 
 #include "front/history_list.h"
-#include "history/history_time.h"
-#include "history/run_history.h"
+#include "front/history_window_fixture.h"
 #include "ui/UnitHistory.h"
 #include "ui/string_list.h"
 #include "ui/window_fixture.h"
 
 namespace pikorem::testing {
 namespace {
-
-constexpr std::int64_t kDay = 24 * 60 * 60;
 
 class HistoryWindow : public WindowTest {
  protected:
@@ -28,21 +25,8 @@ class HistoryWindow : public WindowTest {
     TFormMain::BackupNowQuestion = saved_question_;
   }
   void StartWithPictures() {
-    box_.WriteFile("C:\\Data\\a.jpg", "aa");
-    box_.WriteFile("C:\\Data\\Sub\\c.JPG", "cc");
-    box_.MakeDir("E:\\Out");
+    WritePictures(box_);
     StartWith("[Source]\nImage=On\nDir=C:\\Data\n[Dest]\nDir=E:\\Out\nSame=3\n");
-  }
-  // A run of `days_ago` that ended `end`, added to the history.
-  void AddRun(std::int64_t days_ago, RunEnd end) {
-    RunRecord record;
-    record.started = NowSeconds() - days_ago * kDay - 60;
-    record.ended = record.started + 60;
-    record.trigger = RunTrigger::kConsole;
-    record.destination = "E:\\Out";
-    record.end = end;
-    record.summary.copied = 2;
-    ASSERT_TRUE(RunHistory(box_.fs(), "C:\\PikoremHistory").Append(record).ok());
   }
 
  private:
@@ -94,8 +78,8 @@ TEST_F(HistoryWindow, ShowsTheRunsNewestFirstAndEachRunsLog) {
 }
 
 TEST_F(HistoryWindow, TheStatusBarTellsTheLastBackupAtStart) {
-  AddRun(1, RunEnd::kDone);
-  AddRun(0, RunEnd::kFailed);
+  AddPastRun(box_, 1, RunEnd::kDone);
+  AddPastRun(box_, 0, RunEnd::kFailed);
   bool asked = false;
   TFormMain::BackupNowQuestion = [&](QWidget*, const QString&) { return asked = true; };
   StartWithPictures();
@@ -107,8 +91,8 @@ TEST_F(HistoryWindow, TheStatusBarTellsTheLastBackupAtStart) {
 }
 
 TEST_F(HistoryWindow, AnOldLastSuccessAsksToBackUpNowAndYesRuns) {
-  AddRun(8, RunEnd::kDone);
-  AddRun(2, RunEnd::kFailed);
+  AddPastRun(box_, 8, RunEnd::kDone);
+  AddPastRun(box_, 2, RunEnd::kFailed);
   QString question;
   TFormMain::BackupNowQuestion = [&](QWidget*, const QString& text) {
     question = text;
@@ -124,7 +108,7 @@ TEST_F(HistoryWindow, AnOldLastSuccessAsksToBackUpNowAndYesRuns) {
 }
 
 TEST_F(HistoryWindow, WarnDaysZeroNeverAsks) {
-  AddRun(30, RunEnd::kDone);
+  AddPastRun(box_, 30, RunEnd::kDone);
   bool asked = false;
   TFormMain::BackupNowQuestion = [&](QWidget*, const QString&) { return asked = true; };
   AddSettings("[History]\nWarnDays=0\n");

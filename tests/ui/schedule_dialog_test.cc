@@ -90,7 +90,7 @@ TEST_F(ScheduleDialog, ControlsStandWhereTheFormSaysWithTheirCaptions) {
   TFormSchedule& d = Dialog();
   EXPECT_EQ(d.windowTitle(), QString::fromUtf8("スケジュール"));
   EXPECT_EQ(d.size(), QSize(forms::kScheduleWidth, forms::kScheduleHeight));
-  auto placed = [](QWidget* widget, const forms::Control& control) {
+  auto placed = [](QWidget* widget, const forms::Item& control) {
     EXPECT_EQ(widget->objectName(), control.name);
     EXPECT_EQ(widget->geometry(), QRect(control.place.left, control.place.top, control.place.width,
                                         control.place.height))

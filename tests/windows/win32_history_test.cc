@@ -7,16 +7,13 @@
 #include <vector>
 
 #include "front/history_list.h"
-#include "history/history_time.h"
-#include "history/run_history.h"
+#include "front/history_window_fixture.h"
 #include "win32/UnitHistory.h"
 #include "win32/screen_shot.h"
 #include "windows/win32_dialog_fixture.h"
 
 namespace pikorem::testing {
 namespace {
-
-constexpr std::int64_t kDay = 24 * 60 * 60;
 
 class Win32History : public DialogTest {
  protected:
@@ -29,19 +26,8 @@ class Win32History : public DialogTest {
     DialogTest::TearDown();
   }
   void StartWithPictures() {
-    box_.WriteFile("C:\\Data\\a.jpg", "aa");
-    box_.WriteFile("C:\\Data\\Sub\\c.JPG", "cc");
-    box_.MakeDir("E:\\Out");
+    WritePictures(box_);
     StartWith("[Source]\r\nImage=On\r\nDir=C:\\Data\r\n[Dest]\r\nDir=E:\\Out\r\nSame=3\r\n");
-  }
-  void AddRun(std::int64_t days_ago, RunEnd end) {
-    RunRecord record;
-    record.started = NowSeconds() - days_ago * kDay - 60;
-    record.ended = record.started + 60;
-    record.trigger = RunTrigger::kConsole;
-    record.destination = "E:\\Out";
-    record.end = end;
-    ASSERT_TRUE(RunHistory(box_.fs(), "C:\\PikoremHistory").Append(record).ok());
   }
 
  private:
@@ -79,7 +65,7 @@ TEST_F(Win32History, ShowsTheRunsNewestFirstAndEachRunsLog) {
 }
 
 TEST_F(Win32History, TheStatusBarTellsTheLastBackupAndAnOldOneAsks) {
-  AddRun(8, RunEnd::kDone);
+  AddPastRun(box_, 8, RunEnd::kDone);
   std::string question;
   TFormMain::BackupNowQuestion = [&](HWND, const std::string& text) {
     question = text;

@@ -68,19 +68,19 @@ TEST_F(ScheduleDialog, OpensFromTheOptionsMenuWithItsControlsInPlace) {
       const forms::Place& want = forms::kDayBoxes[i].place;
       EXPECT_EQ(place.left, want.left);
       EXPECT_EQ(place.top, want.top);
-      EXPECT_EQ(TextOf(box), win32::Text(forms::kDayBoxes[i].caption));
+      EXPECT_EQ(TextOf(box), win32::Text(forms::kDayBoxes[i].text));
     }
     for (const auto& [hwnd, control] :
-         std::vector<std::pair<HWND, forms::Control>>{{s.TimeEdit.hwnd(), forms::kTimeEdit},
-                                                      {s.DriveBox.hwnd(), forms::kDriveBox},
-                                                      {s.RegisterBtn.hwnd(), forms::kRegisterBtn},
-                                                      {s.CloseBtn.hwnd(), forms::kCloseBtn}}) {
+         std::vector<std::pair<HWND, forms::Item>>{{s.TimeEdit.hwnd(), forms::kTimeEdit},
+                                                   {s.DriveBox.hwnd(), forms::kDriveBox},
+                                                   {s.RegisterBtn.hwnd(), forms::kRegisterBtn},
+                                                   {s.CloseBtn.hwnd(), forms::kCloseBtn}}) {
       const RECT place = PlaceIn(hwnd);
       EXPECT_EQ(place.left, control.place.left) << control.name;
       EXPECT_EQ(place.top, control.place.top) << control.name;
       EXPECT_EQ(place.right - place.left, control.place.width) << control.name;
-      if (*control.caption) {
-        EXPECT_EQ(TextOf(hwnd), win32::Text(control.caption));
+      if (*control.text) {
+        EXPECT_EQ(TextOf(hwnd), win32::Text(control.text));
       }
     }
     RECT client{};
